@@ -1,0 +1,23 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file replacement.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarvenza {
+
+namespace fs = std::filesystem;
+
+constexpr fs::perms OWNER_ONLY = fs::perms::owner_read | fs::perms::owner_write;
+constexpr fs::perms READABLE = OWNER_ONLY | fs::perms::group_read | fs::perms::others_read;
+
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> read_file(const fs::path& path);
+
+// Replaces path with data: a temp file in the same folder is written, flushed, synced and
+// renamed over the old one, so a stop at any moment leaves either the old or the new file
+// whole. Creates missing parent folders. False when anything failed (the old file stays).
+bool write_file_atomic(const fs::path& path, std::string_view data, fs::perms mode = READABLE);
+
+}  // namespace tarvenza
