@@ -11,6 +11,9 @@
 namespace tarvenza {
 
 std::optional<std::string> read_file(const fs::path& path) {
+    // A folder opens as a stream that reads as empty: refuse it here.
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream out;
@@ -43,6 +46,11 @@ void sync_folder(const fs::path& folder) {
 }  // namespace
 
 bool write_file_atomic(const fs::path& path, std::string_view data, fs::perms mode) {
+    return write_file_atomic(path, data, mode, nullptr);
+}
+
+bool write_file_atomic(const fs::path& path, std::string_view data, fs::perms mode,
+                       const BeforeReplace& before_replace) {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -50,14 +58,17 @@ bool write_file_atomic(const fs::path& path, std::string_view data, fs::perms mo
     temp_name.insert(0, 1, '.');
     temp_name.append(".tmp").append(std::to_string(::getpid()));
     const fs::path temp = folder / temp_name;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                          static_cast<mode_t>(mode));
+    // A leftover of a crashed run goes first; O_EXCL then never writes through a link.
+    ::unlink(temp.c_str());
+    const int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) return false;
     // The mode given at open is filtered by the umask; set it exactly.
-    const bool written = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && write_all(fd, data) &&
-                         ::fsync(fd) == 0;
+    const bool written =
+        ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && write_all(fd, data) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
+    const bool ready = written && closed && (!before_replace || before_replace(temp));
+    if (!ready || ::rename(temp.c_str(), path.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }

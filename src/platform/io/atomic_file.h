@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and crash-safe whole-file replacement.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,5 +20,11 @@ std::optional<std::string> read_file(const fs::path& path);
 // renamed over the old one, so a stop at any moment leaves either the old or the new file
 // whole. Creates missing parent folders. False when anything failed (the old file stays).
 bool write_file_atomic(const fs::path& path, std::string_view data, fs::perms mode = READABLE);
+
+// Test seam: runs once the temp file is complete and synced, just before it replaces path.
+// Returning false fails the write at that point, as a crash or a full disk would.
+using BeforeReplace = std::function<bool(const fs::path& temp)>;
+bool write_file_atomic(const fs::path& path, std::string_view data, fs::perms mode,
+                       const BeforeReplace& before_replace);
 
 }  // namespace tarvenza

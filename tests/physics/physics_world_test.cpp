@@ -1,0 +1,215 @@
+#include "physics/physics_world.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace tarvenza {
+namespace {
+
+constexpr double STEP = 1.0 / 120.0;
+
+FixtureDef ground_material() {
+    FixtureDef f;
+    f.friction = 0.9;
+    f.category = layer::WORLD;
+    f.mask = layer::NONE;  // the ground detects nothing itself
+    return f;
+}
+
+BodyId ground(PhysicsWorld& world, const std::vector<Vec2>& points) {
+    const BodyId body = world.create_body({.type = BodyType::Static});
+    world.add_chain(body, points, ground_material());
+    return body;
+}
+
+void run(PhysicsWorld& world, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 120); ++i) world.step(STEP);
+}
+
+struct Slope {
+    const char* name;
+    double degrees;  // positive: ground rising to the right
+};
+
+class DropOnSlope : public ::testing::TestWithParam<Slope> {};
+
+// Ground listed left to right must be solid from above whatever its slope; a chain wound
+// the wrong way lets everything fall through.
+TEST_P(DropOnSlope, CircleAndBoxLandOnTheGround) {
+    PhysicsWorld world;
+    const double rise = std::tan(GetParam().degrees * std::numbers::pi / 180.0);
+    std::vector<Vec2> line;
+    for (double x = -2000; x <= 2000; x += 100) line.push_back({x, -x * rise});
+    ground(world, line);
+
+    FixtureDef solid;
+    solid.category = layer::WHEELS;
+    solid.mask = layer::WORLD;
+    solid.friction = 1.0;
+    const BodyId ball = world.create_body({.position = {0, -200}, .bullet = true});
+    world.add_circle(ball, {}, 20, solid);
+    const BodyId box = world.create_body({.position = {300, -300 - 300 * rise}});
+    world.add_box(box, {}, {30, 15}, 0.0, solid);
+    run(world, 2.0);
+
+    const double cos_slope = std::cos(GetParam().degrees * std::numbers::pi / 180.0);
+    for (BodyId body : {ball, box}) {
+        const Vec2 p = world.position(body);
+        const double above = (-p.x * rise - p.y) * cos_slope;  // distance from the line
+        EXPECT_GT(above, 0.0) << "fell through at x " << p.x;
+        EXPECT_LT(above, 40.0) << "not resting on the ground at x " << p.x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Slopes, DropOnSlope,
+                         ::testing::Values(Slope{"flat", 0}, Slope{"up20", 20}, Slope{"down20", -20},
+                                           Slope{"up45", 45}, Slope{"down45", -45}, Slope{"up60", 60},
+                                           Slope{"down60", -60}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsWorld, ConvertsUnitsBothWays) {
+    PhysicsWorld world({0.0, 0.0});
+    const BodyId body = world.create_body({.position = {125, -75}, .angle = 0.5});
+    world.add_circle(body, {}, 10, {});
+    world.set_mass_data(body, {2.0, {0, 6}, 300.0});
+    EXPECT_NEAR(world.position(body).x, 125, 1e-4);
+    EXPECT_NEAR(world.position(body).y, -75, 1e-4);
+    EXPECT_NEAR(world.angle(body), 0.5, 1e-6);
+
+    const MassData md = world.mass_data(body);
+    EXPECT_NEAR(md.mass, 2.0, 1e-6);
+    EXPECT_NEAR(md.center.y, 6.0, 1e-4);
+    EXPECT_NEAR(md.inertia, 300.0, 1e-2);  // about the centre, not the origin
+
+    world.set_linear_velocity(body, {500, -250});
+    world.set_angular_velocity(body, 3.0);
+    EXPECT_NEAR(world.linear_velocity(body).x, 500, 1e-3);
+    EXPECT_NEAR(world.linear_velocity(body).y, -250, 1e-3);
+
+    // An impulse of m·v changes the velocity by v; a force of m·a for one step by a·dt.
+    world.set_linear_velocity(body, {});
+    world.set_angular_velocity(body, 0.0);
+    world.apply_impulse(body, {2.0 * 100, 0});
+    EXPECT_NEAR(world.linear_velocity(body).x, 100, 1e-3);
+    world.set_linear_velocity(body, {});
+    world.apply_force(body, {2.0 * 1200, 0});
+    world.step(0.01);
+    EXPECT_NEAR(world.linear_velocity(body).x, 12, 1e-3);
+    // A torque of I·α turns at α·dt.
+    world.apply_torque(body, 300.0 * 50.0);
+    world.step(0.01);
+    EXPECT_NEAR(world.angular_velocity(body), 0.5, 1e-4);
+}
+
+TEST(PhysicsWorld, GravityIsInPixels) {
+    PhysicsWorld world({0.0, 760.0});
+    EXPECT_NEAR(world.gravity().y, 760.0, 1e-3);
+    const BodyId body = world.create_body({});
+    world.add_circle(body, {}, 10, {});
+    world.step(0.1);
+    EXPECT_NEAR(world.linear_velocity(body).y, 76.0, 1e-3);
+}
+
+TEST(PhysicsWorld, MassScalesShapeInertiaAboutTheChosenCentre) {
+    PhysicsWorld world({0.0, 0.0});
+    const BodyId body = world.create_body({});
+    world.add_box(body, {}, {50, 10}, 0.0, {});
+    world.set_mass(body, 3.0, {0, 6});
+    const MassData md = world.mass_data(body);
+    EXPECT_NEAR(md.mass, 3.0, 1e-6);
+    EXPECT_NEAR(md.center.y, 6.0, 1e-4);
+    // A 100×20 box of mass 3: m(w²+h²)/12 = 2600 about its middle, plus m·6².
+    EXPECT_NEAR(md.inertia, 2600.0 + 3.0 * 36.0, 0.5);
+}
+
+TEST(PhysicsWorld, LayersCollideWhenEitherMaskHoldsTheOther) {
+    PhysicsWorld world;
+    ground(world, {{-500, 0}, {500, 0}});
+    FixtureDef chassis{.category = layer::CHASSIS, .mask = layer::WORLD};
+    FixtureDef wheel{.category = layer::WHEELS, .mask = layer::WORLD};
+    const BodyId a = world.create_body({.position = {0, -100}});
+    world.add_box(a, {}, {40, 10}, 0.0, chassis);
+    const BodyId b = world.create_body({.position = {0, -60}});
+    world.add_circle(b, {}, 15, wheel);
+    run(world, 1.5);
+    // Both rest on the ground and pass through each other.
+    EXPECT_NEAR(world.position(a).y, -10, 2.0);
+    EXPECT_NEAR(world.position(b).y, -15, 2.0);
+}
+
+TEST(PhysicsWorld, SensorOnNoLayerReportsGroundOnce) {
+    PhysicsWorld world;
+    const BodyId g = ground(world, {{-500, 0}, {500, 0}});
+    const BodyId body = world.create_body({.position = {0, -100}, .tag = 7});
+    world.add_box(body, {}, {20, 20}, 0.0, {.category = layer::CHASSIS, .mask = layer::WORLD});
+    const FixtureId head =
+        world.add_circle(body, {0, 15}, 10, {.density = 0, .category = layer::NONE, .mask = layer::WORLD, .sensor = true});
+    int entries = 0;
+    for (int i = 0; i < 240; ++i) {
+        world.step(STEP);
+        for (const SensorEvent& e : world.sensor_events()) {
+            EXPECT_EQ(e.sensor, head);
+            EXPECT_EQ(e.sensor_body, body);
+            EXPECT_EQ(e.other_body, g);
+            EXPECT_EQ(e.other_category, layer::WORLD);
+            ++entries;
+        }
+    }
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(world.contact_count(head), 1);
+    EXPECT_EQ(world.contact_count(body), 1);  // the box on the ground; the sensor's overlap is not a contact
+}
+
+TEST(PhysicsWorld, DestroyingABodyTakesItsFixturesAndJoints) {
+    PhysicsWorld world;
+    const BodyId a = world.create_body({});
+    const BodyId b = world.create_body({.position = {50, 0}});
+    const FixtureId fa = world.add_circle(a, {}, 5, {});
+    world.add_circle(b, {}, 5, {});
+    const JointId pin = world.create_revolute({.a = a, .b = b, .anchor = {25, 0}});
+    ASSERT_TRUE(world.alive(pin));
+    world.destroy_body(a);
+    EXPECT_FALSE(world.alive(a));
+    EXPECT_FALSE(world.alive(pin));
+    EXPECT_FALSE(world.body_of(fa).valid());
+    EXPECT_EQ(world.body_count(), 1u);
+    // Stale ids are harmless, even once their slots are reused.
+    const BodyId c = world.create_body({});
+    EXPECT_NE(c, a);
+    world.destroy_body(a);
+    world.apply_force(a, {1, 1});
+    EXPECT_TRUE(world.alive(c));
+    EXPECT_EQ(world.position(a), Vec2{});
+}
+
+TEST(PhysicsWorld, WheelJointSpringRestsAtItsAnchorWithinLimits) {
+    PhysicsWorld world({0.0, 0.0});
+    const BodyId frame = world.create_body({.type = BodyType::Static});
+    const BodyId wheel = world.create_body({.position = {0, 20}});
+    world.add_circle(wheel, {}, 10, {});
+    const JointId j = world.create_wheel({.a = frame, .b = wheel, .anchor = {0, 40}, .anchor_b = {0, 20},
+                                          .enable_limit = true, .lower = -30, .upper = -5,
+                                          .stiffness = 50, .damping = 5});
+    EXPECT_NEAR(world.joint_translation(j), -20, 1e-3);
+    run(world, 3.0);
+    EXPECT_NEAR(world.joint_translation(j), -5, 0.5);  // pushed down to the limit
+}
+
+TEST(PhysicsWorld, DegenerateShapesAddNothing) {
+    PhysicsWorld world;
+    const BodyId body = world.create_body({});
+    const std::vector<Vec2> line{{0, 0}, {10, 0}, {20, 0}};
+    EXPECT_TRUE(world.add_polygon(body, line, {}).empty());
+    EXPECT_FALSE(world.add_circle(body, {}, 0.0, {}).valid());
+    EXPECT_FALSE(world.add_circle(body, {}, std::nan(""), {}).valid());
+    const std::vector<Vec2> one_point{{0, 0}, {0.1, 0}};
+    EXPECT_FALSE(world.add_chain(body, one_point, {}).valid());
+    const std::vector<Vec2> bad{{0, 0}, {std::nan(""), 0}, {10, 10}};
+    EXPECT_TRUE(world.add_polygon(body, bad, {}).empty());
+}
+
+}  // namespace
+}  // namespace tarvenza
