@@ -1,0 +1,121 @@
+// Start-up: only pack files whose digest still matches are mounted and scanned, and a pack
+// file reaches no file outside its own folder.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/content.h"
+#include "content/installed_pack.h"
+#include "pack_world.h"
+#include "platform/io/atomic_file.h"
+#include "platform/io/sha256.h"
+
+namespace tarvenza {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+std::string pack_json(const char* map_id) {
+    return std::string(R"({"schema": 2, "maps": [{"id": ")") + map_id + R"(", "file": "m.json"}]})";
+}
+
+std::vector<std::string> installed_ids(const Content& content) {
+    std::vector<std::string> ids;
+    for (const InstalledPack& pack : content.installed()) ids.push_back(pack.id);
+    return ids;
+}
+
+class Start : public ::testing::Test {
+protected:
+    void SetUp() override { app.write("content/core/pack.json", pack_json("core_map")); }
+    test::TempDir app;
+    test::PackWorld world;
+};
+
+TEST_F(Start, PacksWithAWrongDigestOrNoFileAreDropped) {
+    world.install("good", {{"content/good/pack.json", pack_json("good_map")}});
+    world.install("tampered", {{"content/tampered/pack.json", pack_json("bad_map")}}, std::string(64, '0'));
+    world.list_installed("gone", {{"version", 1}, {"sha256", std::string(64, '0')}, {"file", "user://packs/gone-1.pck"}});
+    Content& content = world.start(app.path());
+    EXPECT_THAT(installed_ids(content), ElementsAre("good"));
+    EXPECT_TRUE(content.maps().contains("good_map"));
+    EXPECT_FALSE(content.maps().contains("bad_map"));
+    EXPECT_TRUE(world.vfs().exists("content/good/pack.json"));
+    EXPECT_FALSE(world.vfs().exists("content/tampered/pack.json"));
+    EXPECT_TRUE(std::filesystem::exists(world.packs_dir() / "tampered-1.pck"));  // the disk is left alone
+}
+
+TEST_F(Start, PackFileNamesOutsideThePacksFolderAreNeverOpened) {
+    const auto real = world.install("good", {{"content/good/pack.json", pack_json("good_map")}});
+    const std::string digest = sha256_file_hex(real).value_or("");
+    std::filesystem::copy_file(real, world.data_dir() / "elsewhere.pck");
+    const std::string files[] = {"user://packs/../elsewhere.pck", "user://elsewhere.pck",
+                                 (world.data_dir() / "elsewhere.pck").string(), "user://packs/good-1.zip"};
+    for (const std::string& file : files) {
+        world.list_installed("good", {{"version", 1}, {"sha256", digest}, {"file", file}});
+        EXPECT_THAT(installed_ids(world.start(app.path())), IsEmpty()) << file;
+    }
+}
+
+TEST_F(Start, ScanOrderIsCoreThenTheRegistryOrder) {
+    world.install("zeta", {{"content/zeta/pack.json", pack_json("shared")}});
+    world.install("alpha", {{"content/alpha/pack.json", pack_json("shared")}});
+    Content& content = world.start(app.path());
+    EXPECT_THAT(installed_ids(content), ElementsAre("zeta", "alpha"));
+    EXPECT_EQ(content.maps().find("shared")->pack, "alpha");
+}
+
+TEST_F(Start, AnInstalledCoreIsNeitherMountedNorScannedTwice) {
+    world.install("core", {{"content/core/pack.json", pack_json("impostor")}});
+    Content& content = world.start(app.path());
+    EXPECT_THAT(installed_ids(content), IsEmpty());
+    EXPECT_THAT(content.packs().size(), 1u);
+    EXPECT_TRUE(content.maps().contains("core_map"));
+    EXPECT_FALSE(content.maps().contains("impostor"));
+}
+
+TEST_F(Start, PackArchiveCannotReplaceFilesOutsideItsFolder) {
+    app.write("assets/paint/sky.jpg", "the game's sky");
+    const std::string core_pack = read_file(app / "content/core/pack.json").value_or("");
+    world.install("evil", {{"content/evil/pack.json", pack_json("evil_map")},
+                           {"content/core/pack.json", pack_json("hijacked")},
+                           {"content/other/pack.json", pack_json("other_map")},
+                           {"assets/paint/sky.jpg", "a pack's sky"}});
+    Content& content = world.start(app.path());
+    EXPECT_TRUE(content.maps().contains("evil_map"));
+    EXPECT_TRUE(content.maps().contains("core_map"));
+    EXPECT_FALSE(content.maps().contains("hijacked"));
+    EXPECT_FALSE(content.maps().contains("other_map"));
+    EXPECT_EQ(world.vfs().read("content/core/pack.json"), core_pack);
+    EXPECT_EQ(world.vfs().read("assets/paint/sky.jpg"), "the game's sky");
+    EXPECT_FALSE(world.vfs().exists("content/other/pack.json"));
+}
+
+TEST_F(Start, CreatesThePacksFolderAndStartsEmptyWithoutARegistry) {
+    Content& content = world.start(app.path());
+    EXPECT_TRUE(std::filesystem::is_directory(world.packs_dir()));
+    EXPECT_THAT(installed_ids(content), IsEmpty());
+    EXPECT_TRUE(content.maps().contains("core_map"));
+}
+
+TEST(InstalledPack, RegistryKeepsFileOrderCastsVersionsAndSkipsBadIds) {
+    const auto packs = InstalledPack::parse_registry(R"({
+        "zeta": {"version": 3.0, "sha256": "ab", "file": "user://packs/zeta-3.pck", "type": "map"},
+        "../evil": {"version": 1},
+        "alpha": {"version": 1e300},
+        "beta": "not a record"})");
+    ASSERT_EQ(packs.size(), 2u);
+    EXPECT_EQ(packs[0].id, "zeta");
+    EXPECT_EQ(packs[0].version, 3);
+    EXPECT_EQ(packs[0].file_name(), "zeta-3.pck");
+    EXPECT_EQ(packs[1].id, "alpha");
+    EXPECT_GT(packs[1].version, 0);
+    EXPECT_EQ(packs[1].file_name(), "");
+    EXPECT_THAT(InstalledPack::parse_registry("[1, 2]"), IsEmpty());
+    EXPECT_THAT(InstalledPack::parse_registry("not json"), IsEmpty());
+}
+
+}  // namespace
+}  // namespace tarvenza

@@ -1,0 +1,136 @@
+// The device services: language choice, volumes, effects and music, vibration, key actions,
+// and the texts of times, dates and countries.
+#include "game_world.h"
+#include "platform/input/input.h"
+
+namespace tarvenza::test {
+namespace {
+
+using ServicesTest = GameWorld;
+
+TEST(FmtTime, RaceTimeTexts) {
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {
+        {0.0, "--:--.--"},  {-3.0, "--:--.--"}, {83.456, "1:23.46"},  {59.999, "1:00.00"},
+        {0.004, "0:00.00"}, {9.5, "0:09.50"},   {62 * 60 + 5.5, "62:05.50"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Game::fmt_time(c.seconds), c.text) << c.seconds;
+}
+
+TEST(DetectCountry, FromTheSystemLocale) {
+    const struct {
+        const char* locale;
+        const char* country;
+    } cases[] = {
+        {"pt_BR", "BR"}, {"en-US", "US"},  {"en", "GB"},      {"fr_ca", "CA"},
+        {"de", "DE"},    {"fr_BE.UTF-8", "BE"}, {"zh_Hans_CN", "PT"}, {"", "PT"}, {"it", "IT"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Game::detect_country(c.locale), c.country) << c.locale;
+}
+
+TEST(VolumeDb, LinearVolumesToDecibels) {
+    EXPECT_DOUBLE_EQ(Game::volume_db(0.0), -80.0);
+    EXPECT_NEAR(Game::volume_db(0.5), -6.0206, 1e-4);
+    EXPECT_NEAR(Game::volume_db(0.9), -0.9151, 1e-4);
+    EXPECT_DOUBLE_EQ(Game::volume_db(1.0), 0.0);
+}
+
+TEST_F(ServicesTest, TodayIsTheUtcDate) { EXPECT_EQ(launch().today(), "2026-03-07"); }
+
+TEST_F(ServicesTest, AutomaticLanguageFollowsTheDeviceWhenSupported) {
+    const struct {
+        const char* system;
+        const char* language;
+    } cases[] = {{"de_DE", "en"}, {"es_ES", "es"}, {"pt_BR", "pt"}, {"FR", "fr"}, {"", "en"}};
+    for (const auto& c : cases) {
+        GameSetup s = setup();
+        s.system_locale = c.system;
+        EXPECT_EQ(launch(std::move(s)).locale(), c.language) << c.system;
+    }
+}
+
+TEST_F(ServicesTest, AChosenLanguageIsStoredAndAppliedAsIs) {
+    Game& g = launch();
+    g.set_locale("fr");
+    EXPECT_EQ(g.locale(), "fr");
+    g.set_locale("de");  // not offered, but applied unchanged
+    EXPECT_EQ(g.locale(), "de");
+    EXPECT_EQ(launch().locale(), "de");
+    launch().set_locale("");
+    EXPECT_EQ(game().locale(), "pt");  // back to the device's language
+}
+
+TEST_F(ServicesTest, VolumesSetTheBuses) {
+    Game& g = launch();
+    EXPECT_NEAR(audio->bus_volume_db("Music"), -6.0206, 1e-4);
+    EXPECT_NEAR(audio->bus_volume_db("SFX"), -0.9151, 1e-4);
+    g.settings()["music"] = 0.0;
+    g.settings()["sfx"] = 1.0;
+    g.apply_volumes();
+    EXPECT_DOUBLE_EQ(audio->bus_volume_db("Music"), -80.0);
+    EXPECT_DOUBLE_EQ(audio->bus_volume_db("SFX"), 0.0);
+}
+
+TEST_F(ServicesTest, EffectsPlayOnlyWhenTheirFileExists) {
+    Game& g = launch();
+    g.sfx("click", -6.0, 1.3);
+    g.sfx("click");
+    EXPECT_EQ(audio->voice_count(), 2u);  // each call its own voice
+    g.sfx("missing");
+    g.sfx("../audio/click");
+    EXPECT_EQ(audio->voice_count(), 2u);
+}
+
+TEST_F(ServicesTest, MusicStartsOnceAndStops) {
+    Game& g = launch();
+    g.music(true);
+    g.music(true);
+    EXPECT_EQ(audio->voice_count(), 1u);
+    g.music(false);
+    audio->update();
+    EXPECT_EQ(audio->voice_count(), 0u);
+    g.music(true);
+    EXPECT_EQ(audio->voice_count(), 1u);
+}
+
+TEST_F(ServicesTest, WithoutDevicesEverythingIsQuiet) {
+    GameSetup s = setup();
+    s.audio = nullptr;
+    Game& g = launch(std::move(s));
+    g.sfx("click");
+    g.music(true);
+    g.vibrate(40);  // a desktop has no vibrator
+    g.apply_volumes();
+    EXPECT_EQ(audio->voice_count(), 0u);
+}
+
+TEST_F(ServicesTest, VibrationRespectsTheSetting) {
+    std::vector<int> buzzes;
+    GameSetup s = setup();
+    s.vibrator = [&](int ms) { buzzes.push_back(ms); };
+    Game& g = launch(std::move(s));
+    g.vibrate(30);
+    g.settings()["vibrate"] = false;
+    g.vibrate(40);
+    EXPECT_EQ(buzzes, std::vector<int>{30});
+}
+
+TEST_F(ServicesTest, TheRaceActionsAreBound) {
+    Input input;
+    GameSetup s = setup();
+    s.input = &input;
+    launch(std::move(s));
+    for (const char* action : {"gas", "brake", "nitro", "pause", "restart"})
+        EXPECT_TRUE(input.has_action(action)) << action;
+    // Binding again (a second Game in the same process) keeps the actions usable.
+    GameSetup again = setup();
+    again.input = &input;
+    launch(std::move(again));
+    EXPECT_TRUE(input.has_action("gas"));
+    EXPECT_FALSE(input.held("gas"));
+}
+
+}  // namespace
+}  // namespace tarvenza::test
