@@ -1,18 +1,161 @@
 #include "app/app.h"
 
+#include <charconv>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/main_loop.h"
+#include "app/scene.h"
+#include "app/test_card.h"
+#include "platform/gfx/font.h"
+#include "platform/gfx/renderer.h"
+#include "platform/gfx/texture_cache.h"
+#include "platform/gfx/window.h"
+#include "platform/input/input.h"
+#include "platform/io/vfs.h"
+#include "platform/sys/command_line.h"
 
 namespace tarvenza {
 
-int App::run(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::puts("0.3.3");
-            return 0;
-        }
+namespace {
+
+constexpr std::string_view VERSION = TARVENZA_VERSION;
+constexpr long long HEADLESS_FRAMES = 5;  // enough for every scene to settle into a steady frame
+constexpr const char* FALLBACK_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Every option the program knows; --help prints this table and anything else is refused.
+struct OptionInfo {
+    std::string_view name;
+    std::string_view value;  // empty for a bare flag
+    std::string_view help;
+};
+
+constexpr OptionInfo OPTIONS[] = {
+    {"help", "", "list the options and quit"},
+    {"version", "", "print the version and quit"},
+    {"headless", "", "no display and no sound: offscreen drawing, silent audio"},
+    {"frames", "N", "quit after N frames (5 when headless)"},
+    {"size", "WxH", "window size in points (1280x720)"},
+    {"screenshot", "FILE", "write the last frame to FILE as a PNG picture"},
+    {"scene", "NAME", "the scene to run: testcard"},
+    {"data-dir", "DIR", "the per-user data directory"},
+    {"app-dir", "DIR", "the application directory (holding content/, assets/, audio/)"},
+    {"content-url", "URL", "address of the remote content manifest"},
+};
+
+constexpr std::string_view SCENES[] = {"testcard"};
+
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "tarvenza: %s (see --help)\n", message.c_str());
+    return 2;
+}
+
+void print_help() {
+    std::printf("Usage: tarvenza [options]\n");
+    for (const OptionInfo& o : OPTIONS) {
+        std::string left = "--" + std::string(o.name);
+        if (!o.value.empty()) left += "=" + std::string(o.value);
+        std::printf("  %-22s %.*s\n", left.c_str(), static_cast<int>(o.help.size()), o.help.data());
     }
-    return 0;
+}
+
+bool known_option(std::string_view name) {
+    for (const OptionInfo& o : OPTIONS)
+        if (o.name == name) return true;
+    return false;
+}
+
+struct WindowSize {
+    int width = 0, height = 0;
+};
+
+std::optional<int> parse_dimension(std::string_view text) {
+    int v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < 1 || v > 16384) return std::nullopt;
+    return v;
+}
+
+std::optional<WindowSize> parse_size(std::string_view text) {
+    const auto x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto w = parse_dimension(text.substr(0, x)), h = parse_dimension(text.substr(x + 1));
+    if (!w || !h) return std::nullopt;
+    return WindowSize{*w, *h};
+}
+
+std::unique_ptr<Font> open_interface_font(const std::filesystem::path& app_dir) {
+    const std::filesystem::path fredoka = app_dir / "assets/fonts/Fredoka.ttf";
+    if (std::filesystem::exists(fredoka))
+        if (auto font = Font::open(fredoka.string())) return font;
+    return Font::open(FALLBACK_FONT);
+}
+
+std::unique_ptr<Scene> make_scene(std::string_view name, SceneContext& context) {
+    if (name == "testcard") return std::make_unique<TestCard>(context);
+    return nullptr;
+}
+
+}  // namespace
+
+int App::run(int argc, char** argv) {
+    const CommandLine args(argc, argv);
+    for (const std::string& name : args.names())
+        if (!known_option(name)) return refuse("unknown option --" + name);
+    if (!args.positional().empty()) return refuse("unexpected argument " + args.positional().front());
+    if (args.has("help")) {
+        print_help();
+        return 0;
+    }
+    if (args.has("version")) {
+        std::printf("%.*s\n", static_cast<int>(VERSION.size()), VERSION.data());
+        return 0;
+    }
+
+    const bool headless = args.has("headless");
+    WindowConfig window_config;
+    window_config.headless = headless;
+    if (args.has("size")) {
+        const auto size = parse_size(args.get("size"));
+        if (!size) return refuse("--size wants WxH, such as 1280x720");
+        window_config.width = size->width;
+        window_config.height = size->height;
+    }
+    LoopSettings loop;
+    loop.fixed_clock = headless;
+    loop.max_frames = headless ? HEADLESS_FRAMES : 0;
+    if (args.has("frames")) {
+        loop.max_frames = args.get_int("frames", -1);
+        if (loop.max_frames < 1) return refuse("--frames wants a whole number above 0");
+    }
+    loop.screenshot = args.get("screenshot");
+    const std::string scene_name = args.get("scene", "testcard");
+    bool scene_known = false;
+    for (const std::string_view s : SCENES) scene_known = scene_known || s == scene_name;
+    if (!scene_known) return refuse("unknown scene " + scene_name);
+
+    if (headless) {
+        // Before any library starts: SDL and OpenAL read these when they open their devices.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+    }
+    const std::filesystem::path app_dir = Vfs::find_app_dir(args).value_or(".");
+
+    const auto window = Window::create(window_config);
+    if (!window) return 1;
+    Renderer renderer;
+    TextureCache textures(app_dir.string());
+    const auto font = open_interface_font(app_dir);
+    if (!font) return 1;
+    Input input;
+    SceneContext context{renderer, textures, *font, input, app_dir};
+    const auto scene = make_scene(scene_name, context);
+    return MainLoop(*window, renderer, input, loop).run(*scene);
 }
 
 }  // namespace tarvenza

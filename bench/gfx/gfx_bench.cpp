@@ -1,0 +1,87 @@
+// What a player feels of drawing: a frame full of sprites against a bare frame, and the cost
+// of tessellating one terrain band (48 steps).
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/gfx/image.h"
+#include "platform/gfx/mesh_data.h"
+#include "platform/gfx/render_target.h"
+#include "platform/gfx/renderer.h"
+#include "platform/gfx/texture.h"
+#include "platform/gfx/window.h"
+
+namespace tarvenza {
+namespace {
+
+struct Gpu {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<RenderTarget> target;
+    std::unique_ptr<Texture> texture;
+
+    static Gpu& get() {
+        static Gpu gpu = [] {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            Gpu g;
+            g.window = Window::create({.width = 1280, .height = 720, .headless = true, .hidden = true});
+            g.renderer = std::make_unique<Renderer>();
+            g.target = std::make_unique<RenderTarget>(1280, 720);
+            g.texture = Texture::from_image(Image(32, 32, {1, 0.5f, 0.2f, 1}));
+            return g;
+        }();
+        return gpu;
+    }
+};
+
+void run_frame(benchmark::State& state, int sprites) {
+    Gpu& gpu = Gpu::get();
+    Renderer& r = *gpu.renderer;
+    FrameStats stats;
+    for (auto _ : state) {
+        r.begin_frame(*gpu.target, Color::black());
+        r.set_camera({{640, 360}, 1.0});
+        for (int i = 0; i < sprites; ++i) {
+            r.draw_sprite({.texture = gpu.texture.get(),
+                           .position = {(i * 37) % 1280 * 1.0, (i * 53) % 720 * 1.0},
+                           .rotation = i * 0.01,
+                           .scale = {0.5, 0.5},
+                           .flip_x = i % 2 == 0,
+                           .tint = {1, 1, 1, 0.8f}},
+                          {.layer = i % 3});
+        }
+        r.end_frame();
+        glFinish();  // count the GPU's share too, not just the recording
+        stats = r.last_frame_stats();
+    }
+    state.counters["draw_calls"] = stats.draw_calls;
+    state.counters["vertices"] = stats.vertices;
+    state.counters["sprites"] = sprites;
+}
+
+// The baseline: an empty frame on the same target, measured in the same run.
+void BM_BareFrame(benchmark::State& state) { run_frame(state, 0); }
+BENCHMARK(BM_BareFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_Frame10000Sprites(benchmark::State& state) { run_frame(state, 10000); }
+BENCHMARK(BM_Frame10000Sprites)->Unit(benchmark::kMicrosecond);
+
+void BM_TessellateBand48(benchmark::State& state) {
+    std::vector<Vec2> surface;
+    for (int i = 0; i <= 48; ++i) surface.push_back({i * 25.0, 300 + 60 * std::sin(i * 0.3) + 20 * std::sin(i * 1.1)});
+    MeshData mesh;
+    for (auto _ : state) {
+        mesh.clear();
+        mesh.add_polyline(surface, {.width = 20, .color = {0.85f, 0.68f, 0.45f, 1}});
+        benchmark::DoNotOptimize(mesh.vertices.data());
+    }
+    state.counters["vertices"] = static_cast<double>(mesh.vertices.size());
+    state.counters["indices"] = static_cast<double>(mesh.indices.size());
+}
+BENCHMARK(BM_TessellateBand48)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tarvenza

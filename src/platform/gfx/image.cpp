@@ -1,0 +1,102 @@
+#include "platform/gfx/image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "platform/gfx/vertex.h"
+#include "platform/io/atomic_file.h"
+
+namespace tarvenza {
+
+namespace {
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+struct RwClose {
+    void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+};
+using RwPtr = std::unique_ptr<SDL_RWops, RwClose>;
+
+}  // namespace
+
+Image::Image(int width, int height, Color fill)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * height_ * 4) {
+    const std::uint32_t packed = pack_color(fill);
+    for (std::size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], &packed, 4);
+}
+
+Image Image::decode(std::span<const std::uint8_t> bytes, SizeHint hint, std::string& error) {
+    if (bytes.empty()) {
+        error = "no data";
+        return {};
+    }
+    RwPtr rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+    if (!rw) {
+        error = SDL_GetError();
+        return {};
+    }
+    // Vector pictures are rasterised at the size they will be shown at, so they stay sharp.
+    SurfacePtr loaded(IMG_isSVG(rw.get()) ? IMG_LoadSizedSVG_RW(rw.get(), hint.width, hint.height)
+                                          : IMG_Load_RW(rw.get(), 0));
+    if (!loaded) {
+        error = IMG_GetError();
+        return {};
+    }
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba || rgba->w <= 0 || rgba->h <= 0) {
+        error = rgba ? "empty picture" : SDL_GetError();
+        return {};
+    }
+    Image out(rgba->w, rgba->h);
+    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+    const std::size_t row = static_cast<std::size_t>(out.width_) * 4;
+    for (int y = 0; y < out.height_; ++y)
+        std::memcpy(&out.pixels_[y * row], src + static_cast<std::size_t>(y) * rgba->pitch, row);
+    return out;
+}
+
+Image Image::load(const std::string& path, SizeHint hint, std::string& error) {
+    const auto bytes = read_file(path);
+    if (!bytes) {
+        error = "cannot read the file";
+        return {};
+    }
+    return decode({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, hint,
+                  error);
+}
+
+bool Image::save_png(const std::string& path) const {
+    if (empty()) return false;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(pixels_.data()), width_, height_, 32, width_ * 4,
+        SDL_PIXELFORMAT_RGBA32));
+    return surface && IMG_SavePNG(surface.get(), path.c_str()) == 0;
+}
+
+Color Image::pixel(int x, int y) const {
+    std::uint32_t packed = 0;
+    std::memcpy(&packed, &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4], 4);
+    return unpack_color(packed);
+}
+
+void Image::set_pixel(int x, int y, Color c) {
+    const std::uint32_t packed = pack_color(c);
+    std::memcpy(&pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4], &packed, 4);
+}
+
+void Image::flip_vertically() {
+    const std::size_t row = static_cast<std::size_t>(width_) * 4;
+    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(pixels_.begin() + top * row, pixels_.begin() + (top + 1) * row,
+                         pixels_.begin() + bottom * row);
+}
+
+}  // namespace tarvenza

@@ -1,0 +1,43 @@
+#pragma once
+// A picture on the GPU. Colours are stored premultiplied by alpha, so filtering and mipmaps
+// never bleed dark fringes around transparent edges.
+#include <memory>
+
+#include "platform/sys/vec2.h"
+
+namespace tarvenza {
+
+class Image;
+
+struct TextureOptions {
+    bool mipmaps = true;
+    bool premultiply = true;  // false for data textures (glyph atlases) and already-premultiplied pixels
+};
+
+class Texture {
+public:
+    // Needs a current GL context.
+    static std::unique_ptr<Texture> from_image(const Image& image, TextureOptions options = {});
+    static std::unique_ptr<Texture> blank(int width, int height);
+
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    ~Texture();
+
+    // Replaces the pixels (and the size) in place; draws already recorded this frame see the new ones.
+    void upload(const Image& image, TextureOptions options);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Vec2 size() const { return {static_cast<double>(width_), static_cast<double>(height_)}; }
+    unsigned gl_name() const;
+
+private:
+    Texture();
+    struct Gl;
+    std::unique_ptr<Gl> gl_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace tarvenza

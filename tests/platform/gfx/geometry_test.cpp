@@ -1,0 +1,198 @@
+// Triangulation, band tessellation and canvas fitting: pure geometry, no GL needed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "platform/gfx/canvas_fit.h"
+#include "platform/gfx/mesh_data.h"
+#include "platform/gfx/triangulate.h"
+
+namespace tarvenza {
+namespace {
+
+double triangle_area(Vec2 a, Vec2 b, Vec2 c) { return 0.5 * (b - a).cross(c - a); }
+
+struct PolygonCase {
+    const char* name;
+    std::vector<Vec2> points;
+    // n - 2 for a plain polygon; points lying on an edge may be dropped, leaving fewer.
+    std::size_t max_triangles;
+};
+
+class TriangulateTest : public ::testing::TestWithParam<PolygonCase> {};
+
+TEST_P(TriangulateTest, TrianglesTileThePolygonWithItsWinding) {
+    const auto& c = GetParam();
+    const auto indices = triangulate(c.points);
+    ASSERT_EQ(indices.size() % 3, 0u);
+    ASSERT_LE(indices.size(), c.max_triangles * 3);
+    if (c.max_triangles > 0) {
+        ASSERT_FALSE(indices.empty());
+    }
+    const double area = polygon_area(c.points);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < indices.size(); i += 3) {
+        const double t = triangle_area(c.points[indices[i]], c.points[indices[i + 1]], c.points[indices[i + 2]]);
+        EXPECT_GT(t * area, 0.0) << "triangle " << i / 3 << " is flipped or flat";
+        sum += t;
+    }
+    EXPECT_NEAR(sum, area, 1e-6 * std::max(1.0, std::abs(area)));
+}
+
+std::vector<Vec2> star(int tips) {
+    std::vector<Vec2> p;
+    for (int i = 0; i < tips * 2; ++i) {
+        const double a = std::numbers::pi * i / tips, r = i % 2 ? 40.0 : 100.0;
+        p.push_back({std::cos(a) * r, std::sin(a) * r});
+    }
+    return p;
+}
+
+std::vector<Vec2> reversed(std::vector<Vec2> p) { return {p.rbegin(), p.rend()}; }
+
+// A terrain chunk: a bumpy surface closed by two corners far below it.
+std::vector<Vec2> ground_chunk() {
+    std::vector<Vec2> p;
+    for (int i = 0; i <= 48; ++i) p.push_back({i * 25.0, 300 + 80 * std::sin(i * 0.4) + (i % 3) * 9.0});
+    p.push_back({1200, 3400});
+    p.push_back({0, 3400});
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, TriangulateTest,
+    ::testing::Values(
+        PolygonCase{"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 2},
+        PolygonCase{"square_reversed", {{0, 10}, {10, 10}, {10, 0}, {0, 0}}, 2},
+        PolygonCase{"concave_l", {{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 30}, {0, 30}}, 4},
+        PolygonCase{"star", star(5), 8},
+        PolygonCase{"star_reversed", reversed(star(7)), 12},
+        PolygonCase{"collinear_edge_points", {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}, 3},
+        PolygonCase{"repeated_points", {{0, 0}, {0, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}, {0, 0}}, 2},
+        PolygonCase{"comb", {{0, 0}, {50, 0}, {50, 40}, {40, 40}, {40, 10}, {30, 10}, {30, 40},
+                             {20, 40}, {20, 10}, {10, 10}, {10, 40}, {0, 40}}, 10},
+        PolygonCase{"ground_chunk", ground_chunk(), 49},
+        PolygonCase{"degenerate_line", {{0, 0}, {5, 0}, {10, 0}}, 0},
+        PolygonCase{"two_points", {{0, 0}, {5, 5}}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+double distance_to_segment(Vec2 p, Vec2 a, Vec2 b) {
+    const Vec2 ab = b - a;
+    const double t = std::clamp((p - a).dot(ab) / ab.length_squared(), 0.0, 1.0);
+    return (p - (a + ab * t)).length();
+}
+
+double distance_to_line(Vec2 p, const std::vector<Vec2>& line) {
+    double best = 1e300;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) best = std::min(best, distance_to_segment(p, line[i], line[i + 1]));
+    return best;
+}
+
+TEST(Polyline, StraightBandHasFourVerticesPerPointAndItsWidth) {
+    std::vector<Vec2> line;
+    for (int i = 0; i <= 48; ++i) line.push_back({i * 25.0, 100.0});
+    MeshData mesh;
+    mesh.add_polyline(line, {.width = 20, .feather = 2});
+    EXPECT_EQ(mesh.vertices.size(), 49u * 4);
+    EXPECT_EQ(mesh.indices.size(), 48u * 18);
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vertex& v = mesh.vertices[i];
+        const bool edge = i % 4 == 0 || i % 4 == 3;
+        EXPECT_NEAR(std::abs(v.y - 100.0), edge ? 11.0 : 9.0, 1e-4) << i;
+        EXPECT_EQ(v.color().a, edge ? 0.0f : 1.0f);
+    }
+}
+
+TEST(Polyline, HardEdgedBandHasTwoVerticesPerPoint) {
+    MeshData mesh;
+    mesh.add_polyline(std::vector<Vec2>{{0, 0}, {10, 0}, {20, 0}}, {.width = 6, .feather = 0});
+    EXPECT_EQ(mesh.vertices.size(), 6u);
+    EXPECT_EQ(mesh.indices.size(), 2u * 6);
+}
+
+TEST(Polyline, RoundedJointStaysAtHalfWidthAroundASharpCorner) {
+    const std::vector<Vec2> line{{0, 0}, {100, 0}, {100, 100}};
+    MeshData round, sharp;
+    round.add_polyline(line, {.width = 40, .feather = 0, .round_joints = true});
+    sharp.add_polyline(line, {.width = 40, .feather = 0, .round_joints = false});
+    EXPECT_GT(round.vertices.size(), sharp.vertices.size()) << "a 90 degree turn needs an arc";
+    // Every vertex of the rounded band lies within half the width of the centre line, and the
+    // outside of the corner is swept: some vertex lies on the 45-degree diagonal past it.
+    bool diagonal = false;
+    for (const Vertex& v : round.vertices) {
+        const double d = distance_to_line(v.position(), line);
+        EXPECT_LE(d, 20.0 + 1e-3);  // vertices are floats
+        const Vec2 rel = v.position() - Vec2{100, 0};
+        if (rel.x > 10 && rel.y < -10 && std::abs(rel.length() - 20.0) < 1e-3) diagonal = true;
+    }
+    EXPECT_TRUE(diagonal);
+}
+
+TEST(Polyline, ClosedLoopJoinsTheEndsAndRepeatedPointsAreIgnored) {
+    const std::vector<Vec2> square{{0, 0}, {0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+    MeshData open, closed;
+    open.add_polyline(square, {.width = 2, .feather = 0, .round_joints = false});
+    closed.add_polyline(square, {.width = 2, .feather = 0, .round_joints = false, .closed = true});
+    EXPECT_EQ(open.vertices.size(), 5u * 2);  // the two repeated points are dropped
+    EXPECT_EQ(closed.vertices.size(), 4u * 2);
+    EXPECT_EQ(closed.indices.size(), 4u * 6);  // four sides, the last back to the start
+}
+
+TEST(Polygon, FeatherRingFadesOutsideTheOutline) {
+    const std::vector<Vec2> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    MeshData mesh;
+    mesh.add_polygon(square, Color::white(), {}, 2.0);
+    ASSERT_EQ(mesh.vertices.size(), 8u);
+    for (int i = 4; i < 8; ++i) {
+        const Vec2 p = mesh.vertices[i].position();
+        EXPECT_NEAR(std::max(std::max(-p.x, p.x - 10), std::max(-p.y, p.y - 10)), 2.0, 1e-4);
+        EXPECT_EQ(mesh.vertices[i].color().a, 0.0f);
+    }
+    EXPECT_EQ(mesh.indices.size(), 2u * 3 + 4u * 6);
+}
+
+TEST(Polygon, TiledUvFollowsPositions) {
+    MeshData mesh;
+    mesh.add_polygon(std::vector<Vec2>{{0, 0}, {128, 0}, {128, 64}}, Color::white(), UvMap::tiled({64, 64}, 1.6));
+    EXPECT_NEAR(mesh.vertices[1].u, 128 * 1.6 / 64, 1e-5);
+    EXPECT_NEAR(mesh.vertices[2].v, 64 * 1.6 / 64, 1e-5);
+}
+
+TEST(RoundedRect, OutlineHasTheAreaOfARoundedRectangle) {
+    std::vector<Vec2> outline;
+    rounded_rect_outline({10, 20, 200, 80}, 18, outline);
+    const double expected = 200 * 80 - (4 - std::numbers::pi) * 18 * 18;
+    EXPECT_NEAR(std::abs(polygon_area(outline)), expected, expected * 0.005);
+    for (const Vec2 p : outline) {
+        EXPECT_GE(p.x, 10 - 1e-9);
+        EXPECT_LE(p.x, 210 + 1e-9);
+        EXPECT_GE(p.y, 20 - 1e-9);
+        EXPECT_LE(p.y, 100 + 1e-9);
+    }
+    rounded_rect_outline({0, 0, 40, 10}, 50, outline);  // radius clamps to half the height
+    EXPECT_NEAR(std::abs(polygon_area(outline)), 40 * 10 - (4 - std::numbers::pi) * 25, 4.0);
+}
+
+struct FitCase {
+    int w, h;
+    double scale, canvas_w, canvas_h;
+};
+
+TEST(CanvasFit, ExpandsTheLongSideAndKeepsTheShortOne) {
+    const FitCase cases[] = {
+        {1280, 720, 1.0, 1280, 720},   {2560, 1440, 2.0, 1280, 720}, {2400, 1080, 1.5, 1600, 720},
+        {1024, 768, 0.8, 1280, 960},   {640, 360, 0.5, 1280, 720},   {0, 0, 1.0 / 1280, 1280, 1280},
+    };
+    for (const FitCase& c : cases) {
+        const CanvasFit fit = CanvasFit::expand(c.w, c.h);
+        EXPECT_NEAR(fit.scale, c.scale, 1e-9) << c.w << "x" << c.h;
+        EXPECT_NEAR(fit.size.x, c.canvas_w, 1e-6) << c.w << "x" << c.h;
+        EXPECT_NEAR(fit.size.y, c.canvas_h, 1e-6) << c.w << "x" << c.h;
+    }
+    EXPECT_EQ(CanvasFit::expand(2560, 1440).to_canvas({2560, 1440}), (Vec2{1280, 720}));
+}
+
+}  // namespace
+}  // namespace tarvenza

@@ -1,0 +1,345 @@
+// Drawing into offscreen targets and reading the pixels back (SDL offscreen video, llvmpipe).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <cstdlib>
+#include <new>
+
+#include "platform/gfx/font.h"
+#include "platform/gfx/mesh.h"
+#include "platform/gfx/render_target.h"
+#include "platform/gfx/renderer.h"
+#include "platform/gfx/texture.h"
+#include "platform/gfx/texture_cache.h"
+#include "platform/gfx/window.h"
+
+// Counts heap allocations while a test asks for it, to hold the renderer to its promise that a
+// steady frame allocates nothing.
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// The replacements pair malloc with free on purpose; GCC cannot see that once they are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+void* counted_alloc(std::size_t size, std::size_t align = 0) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    size = size ? size : 1;
+    // Every form is replaced, so whatever a library allocates comes back to the same free().
+    void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (size + align - 1) / align * align)
+                                                : std::malloc(size);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+}  // namespace
+void* operator new(std::size_t size) { return counted_alloc(size); }
+void* operator new[](std::size_t size) { return counted_alloc(size); }
+void* operator new(std::size_t size, std::align_val_t a) { return counted_alloc(size, static_cast<std::size_t>(a)); }
+void* operator new[](std::size_t size, std::align_val_t a) { return counted_alloc(size, static_cast<std::size_t>(a)); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace tarvenza {
+namespace {
+
+constexpr Color CLEAR{0, 0, 0, 0};
+constexpr Color RED{1, 0, 0, 1};
+constexpr Color BLUE{0, 0, 1, 1};
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window_ = Window::create({.width = 64, .height = 64, .headless = true, .hidden = true});
+        ASSERT_NE(window_, nullptr);
+        renderer_ = std::make_unique<Renderer>();
+        target_ = std::make_unique<RenderTarget>(64, 32);
+    }
+
+    Image render(const std::function<void(Renderer&)>& draw) {
+        renderer_->begin_frame(*target_, CLEAR);
+        draw(*renderer_);
+        renderer_->end_frame();
+        return renderer_->capture();
+    }
+
+    static std::unique_ptr<Texture> two_texels(Color left, Color right) {
+        Image img(2, 1);
+        img.set_pixel(0, 0, left);
+        img.set_pixel(1, 0, right);
+        return Texture::from_image(img, {.mipmaps = false});
+    }
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<RenderTarget> target_;
+};
+
+::testing::AssertionResult color_is(const Image& img, int x, int y, Color want, float tolerance = 0.02f) {
+    const Color got = img.pixel(x, y);
+    const auto near = [tolerance](float a, float b) { return std::abs(a - b) <= tolerance; };
+    if (near(got.r, want.r) && near(got.g, want.g) && near(got.b, want.b) && near(got.a, want.a))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is (" << got.r << ", " << got.g
+                                         << ", " << got.b << ", " << got.a << "), wanted (" << want.r
+                                         << ", " << want.g << ", " << want.b << ", " << want.a << ")";
+}
+
+TEST_F(RenderTest, AQuadLandsWhereItIsDrawnWithTheTopRowFirst) {
+    const Image img = render([](Renderer& r) { r.draw_rect({8, 4, 16, 8}, RED); });
+    EXPECT_TRUE(color_is(img, 10, 6, RED));
+    EXPECT_TRUE(color_is(img, 23, 11, RED));
+    EXPECT_TRUE(color_is(img, 24, 6, CLEAR));
+    EXPECT_TRUE(color_is(img, 10, 12, CLEAR));
+    EXPECT_TRUE(color_is(img, 10, 28, CLEAR)) << "not mirrored to the bottom";
+}
+
+TEST_F(RenderTest, AlphaBlendsAndAdditiveAdds) {
+    const Image img = render([](Renderer& r) {
+        r.draw_rect({0, 0, 64, 32}, {0.25f, 0, 0, 1});
+        r.draw_rect({0, 0, 32, 32}, {0.5f, 0, 0, 1}, {.blend = Blend::Additive});
+        r.draw_rect({32, 0, 32, 32}, {1, 1, 1, 0.5f});
+    });
+    EXPECT_TRUE(color_is(img, 16, 16, {0.75f, 0, 0, 1}));
+    EXPECT_TRUE(color_is(img, 48, 16, {0.625f, 0.5f, 0.5f, 1}));
+}
+
+TEST_F(RenderTest, LayersOrderDrawsAndEachLayerKeepsItsOrder) {
+    const Image img = render([](Renderer& r) {
+        r.draw_rect({0, 0, 32, 32}, RED, {.layer = 2});
+        r.draw_rect({0, 0, 32, 32}, BLUE, {.layer = 1});
+        r.draw_rect({32, 0, 32, 32}, RED, {.layer = -3});
+        r.draw_rect({32, 0, 32, 32}, BLUE, {.layer = -3});
+    });
+    EXPECT_TRUE(color_is(img, 16, 16, RED));
+    EXPECT_TRUE(color_is(img, 48, 16, BLUE));
+}
+
+TEST_F(RenderTest, RepeatWrapTilesTextureCoordinatesAndClampDoesNot) {
+    const auto tex = two_texels(RED, BLUE);
+    const std::vector<Vec2> strip{{0, 0}, {64, 0}, {64, 32}, {0, 32}};
+    // Four tiles across: u runs 0..4.
+    const UvMap uv{{4.0 / 64, 1.0 / 32}, {}};
+    const Image tiled = render([&](Renderer& r) {
+        r.draw_polygon(strip, Color::white(), {.wrap = Wrap::Repeat}, tex.get(), uv);
+    });
+    const Image clamped = render([&](Renderer& r) { r.draw_polygon(strip, Color::white(), {}, tex.get(), uv); });
+    // Texel centres fall at pixels 3.5 and 11.5 of each 16-pixel tile; filtering blends a little.
+    for (int tile = 0; tile < 4; ++tile) {
+        EXPECT_TRUE(color_is(tiled, tile * 16 + 4, 16, RED, 0.1f));
+        EXPECT_TRUE(color_is(tiled, tile * 16 + 12, 16, BLUE, 0.1f));
+    }
+    EXPECT_TRUE(color_is(clamped, 4, 16, RED, 0.1f));
+    EXPECT_TRUE(color_is(clamped, 36, 16, BLUE)) << "past u = 1 a clamped texture holds its edge";
+}
+
+TEST_F(RenderTest, HsvRecolourMovesOnlyTheBaseHue) {
+    const Color body{0.8f, 0.1f, 0.1f, 1};
+    const Color leaf{0.1f, 0.7f, 0.1f, 1};
+    const auto tex = two_texels(body, leaf);
+    const Image img = render([&](Renderer& r) {
+        r.draw_sprite({.texture = tex.get(), .anchor = {0, 0}, .size = {64, 32}},
+                      {.material = Material::hsv_recolor(0.0f, {0.1f, 0.3f, 0.9f, 1})});
+    });
+    const Color moved = img.pixel(8, 16);
+    EXPECT_GT(moved.b, 0.5f) << "red became blue";
+    EXPECT_LT(moved.r, 0.2f);
+    EXPECT_TRUE(color_is(img, 56, 16, leaf)) << "green is outside the hue band and stays";
+}
+
+TEST_F(RenderTest, PaletteRecolourPaintsTheWindowByLuminance) {
+    const Color skin{0.8f, 0.5f, 0.3f, 1};  // warm, saturated: inside the skin window
+    const Color cloth{0.3f, 0.3f, 0.8f, 1};  // blue: outside it
+    const auto tex = two_texels(skin, cloth);
+    const float lum = 0.299f * skin.r + 0.587f * skin.g + 0.114f * skin.b;
+    const PaletteWindow window{.target = {0.4f, 0.25f, 0.2f, 1}, .hue_min = 0.025f, .hue_max = 0.12f,
+                               .sat_min = 0.48f, .sat_max = 1.0f, .reference = lum, .amount = 1};
+    const Image img = render([&](Renderer& r) {
+        r.draw_sprite({.texture = tex.get(), .anchor = {0, 0}, .size = {64, 32}},
+                      {.material = Material::palette(window)});
+    });
+    EXPECT_TRUE(color_is(img, 8, 16, window.target)) << "luminance at the reference gives the target exactly";
+    EXPECT_TRUE(color_is(img, 56, 16, cloth));
+}
+
+TEST_F(RenderTest, ScrollShiftsARepeatingLayerAndClearsOutsideIt) {
+    const auto tex = two_texels(RED, BLUE);
+    const Image img = render([&](Renderer& r) {
+        r.draw_rect({0, 0, 64, 16}, Color::white(), {.material = Material::scroll(0.5f, 1.0f, 0.0f)}, tex.get());
+        r.draw_rect({0, 16, 64, 16}, Color::white(), {.material = Material::scroll(0.0f, 1.0f, 2.0f)}, tex.get());
+    });
+    // Half a tile of scroll brings the blue texel's centre to x = 16 and the red one's to 48.
+    EXPECT_TRUE(color_is(img, 16, 8, BLUE, 0.05f)) << "half a tile of scroll swaps the halves";
+    EXPECT_TRUE(color_is(img, 48, 8, RED, 0.05f));
+    EXPECT_TRUE(color_is(img, 8, 24, CLEAR)) << "offset past the picture leaves it transparent";
+}
+
+TEST_F(RenderTest, CameraCentresAndZoomsTheWorldButNotTheScreen) {
+    const Image img = render([](Renderer& r) {
+        r.set_camera({{100, 100}, 2.0});
+        r.draw_rect({98, 98, 4, 4}, RED);  // 8 x 8 canvas pixels around the middle (32, 16)
+        r.set_space(Space::Screen);
+        r.draw_rect({0, 0, 4, 4}, BLUE);
+    });
+    EXPECT_TRUE(color_is(img, 29, 13, RED));
+    EXPECT_TRUE(color_is(img, 35, 19, RED));
+    EXPECT_TRUE(color_is(img, 27, 16, CLEAR));
+    EXPECT_TRUE(color_is(img, 2, 2, BLUE));
+}
+
+TEST_F(RenderTest, CanvasTintDarkensTheWorldOnly) {
+    const Image img = render([](Renderer& r) {
+        r.set_canvas_tint({0.5f, 0.5f, 1, 1});
+        r.set_camera({{32, 16}, 1.0});
+        r.draw_rect({0, 0, 32, 32}, Color::white());
+        r.set_space(Space::Screen);
+        r.draw_rect({32, 0, 32, 32}, Color::white());
+    });
+    EXPECT_TRUE(color_is(img, 16, 16, {0.5f, 0.5f, 1, 1}));
+    EXPECT_TRUE(color_is(img, 48, 16, Color::white()));
+}
+
+TEST_F(RenderTest, StaticMeshDrawsWithItsTransformAndTint) {
+    MeshData data;
+    data.add_quad({0, 0}, {4, 4}, Color::white());
+    const Mesh mesh(data);
+    const Image img = render([&](Renderer& r) {
+        r.draw_mesh(mesh, Transform{{40, 8}, 0.0, {2, 2}}, nullptr, {.tint = RED});
+    });
+    EXPECT_TRUE(color_is(img, 41, 9, RED));
+    EXPECT_TRUE(color_is(img, 47, 15, RED));
+    EXPECT_TRUE(color_is(img, 49, 9, CLEAR));
+    EXPECT_EQ(renderer_->last_frame_stats().draw_calls, 1);
+}
+
+TEST_F(RenderTest, SpritesSharingATextureBatchIntoOneDrawCall) {
+    const auto tex = two_texels(RED, BLUE);
+    render([&](Renderer& r) {
+        for (int i = 0; i < 300; ++i)
+            r.draw_sprite({.texture = tex.get(), .position = {i * 0.2, 10.0}, .rotation = i * 0.1,
+                           .tint = {1, 1, 1, 0.5f}},
+                          {.tint = i % 2 ? RED : Color::white()});
+    });
+    FrameStats stats = renderer_->last_frame_stats();
+    EXPECT_EQ(stats.draw_calls, 1);
+    EXPECT_EQ(stats.vertices, 1200);
+    EXPECT_EQ(stats.texture_binds, 1);
+
+    // A layer change splits the batch; alternating textures split it every time.
+    const auto other = two_texels(BLUE, RED);
+    render([&](Renderer& r) {
+        for (int i = 0; i < 10; ++i) r.draw_sprite({.texture = (i % 2 ? tex : other).get()});
+    });
+    stats = renderer_->last_frame_stats();
+    EXPECT_EQ(stats.draw_calls, 10);
+    EXPECT_EQ(stats.texture_binds, 10);
+}
+
+TEST_F(RenderTest, SpriteMirrorsAboutItsAnchorAndRotates) {
+    const auto tex = two_texels(RED, BLUE);
+    const Image img = render([&](Renderer& r) {
+        // Anchored at its left edge: mirrored, the picture extends to the left of x = 32.
+        r.draw_sprite({.texture = tex.get(), .position = {32, 8}, .anchor = {0, 0.5}, .flip_x = true,
+                       .size = {16, 8}});
+        // A quarter turn stands a 16 x 4 bar upright.
+        r.draw_sprite({.texture = nullptr, .position = {56, 16}, .rotation = std::numbers::pi / 2,
+                       .size = {16, 4}});
+    });
+    EXPECT_TRUE(color_is(img, 30, 8, RED)) << "the left texel lies next to the anchor";
+    EXPECT_TRUE(color_is(img, 18, 8, BLUE));
+    EXPECT_TRUE(color_is(img, 36, 8, CLEAR));
+    EXPECT_TRUE(color_is(img, 56, 10, Color::white()));
+    EXPECT_TRUE(color_is(img, 56, 22, Color::white()));
+    EXPECT_TRUE(color_is(img, 50, 16, CLEAR));
+}
+
+TEST_F(RenderTest, RenderTargetTextureDrawsUpright) {
+    RenderTarget inner(8, 8);
+    renderer_->begin_frame(inner, CLEAR);
+    renderer_->draw_rect({0, 0, 8, 4}, RED);
+    renderer_->draw_rect({0, 4, 8, 4}, BLUE);
+    renderer_->end_frame();
+    const Image img = render([&](Renderer& r) {
+        r.draw_sprite({.texture = &inner.texture(), .anchor = {0, 0}, .size = {32, 32}});
+    });
+    EXPECT_TRUE(color_is(img, 16, 4, RED));
+    EXPECT_TRUE(color_is(img, 16, 28, BLUE));
+}
+
+TEST_F(RenderTest, OutlinedTextShowsFillInsideOutlineColour) {
+    auto font = Font::open(std::string(TARVENZA_SOURCE_DIR) + "/assets/fonts/Fredoka.ttf");
+    ASSERT_NE(font, nullptr);
+    const Image img = render([&](Renderer& r) {
+        r.draw_rect({0, 0, 64, 32}, Color::black());
+        r.draw_text(*font, "I", {32, 16}, {.size = 30, .embolden = 0.75f, .outline = 4, .outline_color = BLUE},
+                    RED, {0.5, 0.5});
+    });
+    int red = 0, blue = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const Color c = img.pixel(x, y);
+            red += c.r > 0.9f && c.b < 0.1f;
+            blue += c.b > 0.9f && c.r < 0.1f;
+        }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(blue, red / 2) << "a ring of outline around the stem";
+    EXPECT_TRUE(color_is(img, 32, 16, RED, 0.1f));
+}
+
+TEST_F(RenderTest, TextureCacheSharesLoadedPictures) {
+    TextureCache cache(TARVENZA_SOURCE_DIR);
+    const auto a = cache.load_texture("tests/platform/gfx/fixtures/badge.svg", {24, 24});
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->width(), 24);
+    EXPECT_EQ(cache.load_texture("tests/platform/gfx/fixtures/badge.svg", {24, 24}), a);
+    const auto big = cache.load_texture("tests/platform/gfx/fixtures/badge.svg", {48, 48});
+    EXPECT_NE(big, a) << "a vector picture at another size is another texture";
+    EXPECT_EQ(big->width(), 48);
+}
+
+TEST_F(RenderTest, ASteadyFrameAllocatesNothing) {
+    auto font = Font::open(std::string(TARVENZA_SOURCE_DIR) + "/assets/fonts/Fredoka.ttf");
+    ASSERT_NE(font, nullptr);
+    const auto tex = two_texels(RED, BLUE);
+    MeshData data;
+    data.add_polyline(std::vector<Vec2>{{0, 0}, {20, 5}, {40, 0}}, {.width = 6});
+    const Mesh band(data);
+    const std::vector<Vec2> spring{{0, 0}, {5, 4}, {10, 0}, {15, 4}, {20, 0}};
+    const std::vector<Vec2> flame{{0, -6}, {-14, -9}, {-40, -3}, {-56, 0}, {-40, 3}, {-14, 9}, {0, 6}};
+    auto frame = [&](Renderer& r) {
+        r.set_camera({{32, 16}, 1.5});
+        for (int i = 0; i < 500; ++i) r.draw_sprite({.texture = tex.get(), .position = {i * 0.1, 8.0}});
+        r.draw_mesh(band, Affine::identity(), nullptr, {.layer = 1});
+        r.draw_polyline(spring, {.width = 3});
+        r.draw_polygon(flame, RED, {.blend = Blend::Additive});
+        r.set_space(Space::Screen);
+        r.draw_text(*font, "Ação 123 m", {2, 2}, {.size = 12, .outline = 1}, Color::white());
+    };
+    render(frame);
+    render(frame);
+    g_allocations = 0;
+    g_counting = true;
+    renderer_->begin_frame(*target_, CLEAR);
+    frame(*renderer_);
+    renderer_->end_frame();
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+}
+
+}  // namespace
+}  // namespace tarvenza
