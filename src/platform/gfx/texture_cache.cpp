@@ -12,7 +12,7 @@ TextureCache::~TextureCache() = default;
 std::string TextureCache::key_of(std::string_view name, SizeHint hint) {
     std::string key(name);
     if (hint.width > 0 || hint.height > 0)
-        key += "@" + std::to_string(hint.width) + "x" + std::to_string(hint.height);
+        key.append("@").append(std::to_string(hint.width)).append("x").append(std::to_string(hint.height));
     return key;
 }
 
@@ -20,7 +20,7 @@ TextureCache::Handle TextureCache::load_texture(std::string_view path, SizeHint 
     std::string key = key_of(path, hint);
     if (const auto it = entries_.find(key); it != entries_.end()) return it->second;
     std::string full(path);
-    if (!root_.empty() && !full.starts_with('/')) full = root_ + "/" + full;
+    if (!root_.empty() && !full.starts_with('/')) full.insert(0, root_ + '/');
     std::string error;
     const Image image = Image::load(full, hint, error);
     return remember(std::move(key), path, image, error);

@@ -1,0 +1,122 @@
+#include "world/bridge.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "world/art_colors.h"
+#include "world/terrain.h"
+
+namespace tarvenza {
+
+namespace {
+// The planks start and end a little inside the ground on both sides.
+constexpr double OVERLAP = 0.7 * Bridge::PLANK;
+constexpr double ANCHOR_DEPTH = 3.0;
+constexpr double ROPES_NEAR = 3000.0;
+constexpr double FREE_BEHIND = 8000.0;
+constexpr Color DEFAULT_WOOD{0.55f, 0.36f, 0.2f, 1.0f};
+
+// How far the parabola hangs at fraction u of the span.
+double sag_at(double u) { return 4.0 * Bridge::SAG * u * (1.0 - u); }
+}  // namespace
+
+int Bridge::plank_count(double span_px) {
+    return std::max(MIN_PLANKS, static_cast<int>(std::ceil(span_px / PLANK)));
+}
+
+Bridge Bridge::build(PhysicsWorld& world, const Terrain& terrain, double x0, double x1, const Json& art) {
+    Bridge bridge(world);
+    const double xa = x0 - OVERLAP;
+    const double xb = x1 + OVERLAP;
+    bridge.a_ = {xa, terrain.height_at(xa) + ANCHOR_DEPTH};
+    bridge.b_ = {xb, terrain.height_at(xb) + ANCHOR_DEPTH};
+    const Vec2 a = bridge.a_;
+    const int n = plank_count((bridge.b_ - a).length());
+    const Vec2 seg = (bridge.b_ - a) / n;
+
+    BodyDef anchor_def;
+    anchor_def.type = BodyType::Static;
+    bridge.anchor_ = ScopedBody(world, world.create_body(anchor_def));
+
+    const Color wood = art_color(art, "bridge_wood", DEFAULT_WOOD);
+    bridge.post_color_ = darkened(wood, 0.35);
+    FixtureDef fd;
+    fd.friction = jget<double>(art, "friction", 3.0);
+    fd.restitution = 0.0;
+    fd.category = layer::WORLD;
+    fd.mask = layer::CHASSIS | layer::WHEELS;  // not the terrain, not the other planks
+
+    BodyId previous = bridge.anchor_.id();
+    for (int i = 0; i < n; ++i) {
+        const double u = (i + 0.5) / n;
+        BodyDef def;
+        def.type = BodyType::Dynamic;
+        def.position = a + seg * (i + 0.5) + Vec2{0.0, sag_at(u)};
+        def.angle = seg.angle();
+        def.angular_damping = 3.0;
+        def.linear_damping = 0.8;
+        const BodyId plank = world.create_body(def);
+        world.add_box(plank, {}, {(seg.length() - 3.0) / 2.0, THICK / 2.0}, 0.0, fd);
+        world.set_mass(plank, PLANK_MASS);
+        bridge.planks_.emplace_back(world, plank);
+        bridge.looks_.push_back({seg.length() / 2.0 - 2.5, THICK, lightened(wood, 0.08 * (i % 3) - 0.06),
+                                 darkened(wood, 0.5)});
+
+        const double t = static_cast<double>(i) / n;
+        RevoluteJointDef pin;
+        pin.a = previous;
+        pin.b = plank;
+        pin.anchor = a + seg * i + Vec2{0.0, sag_at(t)};
+        bridge.pins_.push_back(world.create_revolute(pin));
+        previous = plank;
+    }
+    RevoluteJointDef last;
+    last.a = previous;
+    last.b = bridge.anchor_.id();
+    last.anchor = bridge.b_;
+    bridge.pins_.push_back(world.create_revolute(last));
+
+    bridge.update_ropes();
+    return bridge;
+}
+
+Vec2 Bridge::plank_position(int i) const { return world_->position(plank(i)); }
+
+double Bridge::plank_angle(int i) const { return world_->angle(plank(i)); }
+
+bool Bridge::update(Vec2 camera) {
+    if (!alive()) return false;
+    const double middle = (a_.x + b_.x) / 2.0;
+    if (std::abs(camera.x - middle) <= ROPES_NEAR) {
+        update_ropes();
+        return true;
+    }
+    // Only a camera that has passed the whole bridge frees it, never one that drove back.
+    if (camera.x - a_.x > FREE_BEHIND && camera.x > b_.x) {
+        planks_.clear();
+        pins_.clear();
+        anchor_.reset();
+        return false;
+    }
+    return true;
+}
+
+void Bridge::update_ropes() {
+    const int n = planks();
+    handrail_.assign({a_ + Vec2{0.0, -66.0}});
+    low_rope_.assign({a_ + Vec2{0.0, -2.0}});
+    for (int i = 0; i < n; ++i) {
+        const Vec2 p = plank_position(i);
+        handrail_.push_back(p + Vec2{0.0, -50.0 + 8.0 * std::sin(std::numbers::pi * (i + 0.5) / n)});
+        low_rope_.push_back(p);
+    }
+    handrail_.push_back(b_ + Vec2{0.0, -66.0});
+    low_rope_.push_back(b_ + Vec2{0.0, -2.0});
+}
+
+std::array<Vec2, 4> Bridge::post(int end) const {
+    const Vec2 at = end == 0 ? a_ : b_;
+    return {at + Vec2{-6.0, 30.0}, at + Vec2{6.0, 30.0}, at + Vec2{5.0, -70.0}, at + Vec2{-5.0, -70.0}};
+}
+
+}  // namespace tarvenza
