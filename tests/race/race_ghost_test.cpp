@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "../platform/io/temp_dir.h"
+#include "platform/io/atomic_file.h"
+#include "race_world.h"
+
+namespace tarvenza::test {
+namespace {
+
+class RaceGhosts : public ::testing::Test {
+protected:
+    // One whole run on the fixture map; gas released every other second makes it slower.
+    void drive(RaceMode mode, const std::string& today, bool dawdle) {
+        RaceSetup s;
+        s.map = world.map("flat");
+        s.mode = mode;
+        s.today = today;
+        s.ghosts = GhostStore(dir.path());
+        Race race(world.content(), std::move(s));
+        while (!race.ended() && race.steps() < 120 * 120) {
+            const bool coast = dawdle && (race.steps() / 120) % 2 == 1;
+            race.step(coast ? NONE : GAS);
+        }
+        ASSERT_TRUE(race.ended());
+        last_frames = race.frames().size();
+        stored_before = race.stored_ghost().frames.size();
+    }
+    std::optional<std::string> file(const std::string& key) const { return read_file(dir / (key + ".ghost")); }
+
+    RaceWorld world;
+    TempDir dir;
+    std::size_t last_frames = 0;
+    std::size_t stored_before = 0;
+};
+
+TEST_F(RaceGhosts, FirstRunSavesAWholeGhostAndASlowerFinishDoesNotReplaceIt) {
+    drive(RaceMode::event, "", false);
+    const auto first = file("flat");
+    ASSERT_TRUE(first);
+    const auto rec = GhostRecord::decode(*first);
+    ASSERT_TRUE(rec);
+    EXPECT_TRUE(rec->finished);
+    EXPECT_DOUBLE_EQ(rec->dist, 76.0);
+    EXPECT_EQ(rec->frames.size(), last_frames);
+    EXPECT_EQ(rec->car, "rally");
+    EXPECT_GT(rec->inputs.steps(), 0u);
+
+    drive(RaceMode::event, "", true);
+    EXPECT_EQ(stored_before, rec->frames.size()) << "the next race loads the saved ghost";
+    EXPECT_GT(last_frames, rec->frames.size());
+    EXPECT_EQ(file("flat"), first) << "a slower finish keeps the faster ghost";
+}
+
+TEST_F(RaceGhosts, DailyGhostsAreKeyedByTheDate) {
+    drive(RaceMode::daily, "2025-03-01", false);
+    EXPECT_TRUE(file("daily_2025-03-01"));
+    EXPECT_FALSE(file("flat"));
+    drive(RaceMode::daily, "2025-03-02", false);
+    EXPECT_EQ(stored_before, 0u) << "the next day starts without a ghost";
+    EXPECT_TRUE(file("daily_2025-03-02"));
+}
+
+TEST_F(RaceGhosts, UnsafeMapIdsTouchNoFile) {
+    Json map = world.map("flat");
+    map["id"] = "../../escape";
+    RaceSetup s;
+    s.map = map;
+    s.ghosts = GhostStore(dir.path());
+    Race race(world.content(), std::move(s));
+    while (!race.ended() && race.steps() < 120 * 60) race.step(GAS);
+    ASSERT_TRUE(race.ended());
+    EXPECT_FALSE(race.last_end()->ghost_saved);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+}  // namespace
+}  // namespace tarvenza::test
