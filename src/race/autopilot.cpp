@@ -33,6 +33,13 @@ constexpr double AIR_MAX_SPIN = 3.0;     // rad/s
 constexpr double AIR_DEAD = 0.35;        // rad/s of spin error left alone
 constexpr double CLIMB = -0.18;          // ground angle of a climb worth nitro
 constexpr double NITRO_TOP_KMH = 70.0;
+constexpr double NITRO_NOSE_UP = -0.12;  // rad: nitro only with the nose no higher than this
+constexpr double NITRO_RISE = -0.6;      // rad/s: nor while the nose is coming up
+constexpr double CREST_DROP = 0.3;       // rad the ground ahead falls away from the ground here
+constexpr double CREST_LOOK = 0.35;      // s of travel ahead where a crest is looked for
+constexpr double CREST_KMH = 60.0;       // below this a crest cannot throw the car
+constexpr double BRIDGE_LOOK_PX = 45.0 * 50.0;
+constexpr double BRIDGE_KMH = 50.0;      // a rope deck taken faster throws the car or sinks
 constexpr double LOW_TANK = 0.22;
 constexpr double CAN_NEAR_PX = 60.0 * 50.0;
 constexpr double COAST_MIN_KMH = 25.0;
@@ -53,12 +60,13 @@ Pedals Autopilot::on_ground(const Race& race) const {
     Pedals p;
     if (rel < NOSE_UP_BRAKE) {
         p.brake = true;
-    } else if (rel < NOSE_UP_EASE || (rel < NOSE_UP_EASE * 0.5 && spin < RISE_RATE)) {
+    } else if (rel < NOSE_UP_EASE || (rel < 0.0 && spin < RISE_RATE)) {
         // Neither pedal: the wheelie torque lets go and the nose settles.
     } else {
-        p.gas = !coast_for_fuel(race);
+        p.gas = !coast_for_fuel(race) && !crest_ahead(race);
     }
-    p.nitro = p.gas && wants_nitro(race);
+    if (bridge_too_fast(race)) p = {false, true, false};
+    p.nitro = p.gas && rel > NITRO_NOSE_UP && spin > NITRO_RISE && wants_nitro(race);
     // A start needs a pedal: the first step always gives gas.
     if (!race.started()) p = {true, false, false};
     return p;
@@ -86,6 +94,28 @@ bool Autopilot::wants_nitro(const Race& race) const {
     if (car.nitro <= 0.0 || car.speed_kmh() > NITRO_TOP_KMH) return false;
     const double x = car.position().x;
     return ground_angle(race, x, 150.0) < CLIMB;
+}
+
+bool Autopilot::crest_ahead(const Race& race) const {
+    const Vehicle& car = race.car();
+    const double kmh = car.speed_kmh();
+    if (kmh < CREST_KMH) return false;
+    const double x = car.position().x;
+    const double ahead = std::max(car.velocity().x, 0.0) * CREST_LOOK;
+    return ground_angle(race, x + ahead, 80.0) - ground_angle(race, x - 40.0, 80.0) > CREST_DROP;
+}
+
+bool Autopilot::bridge_too_fast(const Race& race) const {
+    const Vehicle& car = race.car();
+    if (car.speed_kmh() < BRIDGE_KMH) return false;
+    const double x = car.position().x;
+    const PhysicsWorld& world = race.world();
+    return std::any_of(race.bridges().begin(), race.bridges().end(), [&](const Bridge& b) {
+        if (!b.alive() || b.planks() == 0) return false;
+        const double x0 = world.position(b.plank(0)).x;
+        const double x1 = world.position(b.plank(b.planks() - 1)).x;
+        return x < x1 && x0 - x < BRIDGE_LOOK_PX;
+    });
 }
 
 bool Autopilot::coast_for_fuel(const Race& race) const {

@@ -24,6 +24,8 @@ public:
     void push(Pedals p);
     void clear() { runs_.clear(); steps_ = 0; }
     uint64_t steps() const { return steps_; }
+    // The memory the coded runs take, bytes.
+    size_t bytes() const { return runs_.size() * sizeof(Run); }
 
     // [[bits, count], ...]; from_json gives an empty tape for anything malformed.
     Json to_json() const;

@@ -371,7 +371,8 @@ void Race::print_result(const RunEndInfo& info) const {
 }
 
 bool Race::continue_run() {
-    if (!end_reason_ || *end_reason_ == RunEnd::finish || continued_) return false;
+    if (!end_reason_ || *end_reason_ == RunEnd::finish || continues_used_ >= setup_.continues) return false;
+    ++continues_used_;
     continued_ = true;
     const double x = std::clamp(car_->position().x - CONTINUE_BACK, START_X, finish_x_ - 10.0);
     car_->respawn({x, terrain_->height_at(x) - RESPAWN_ABOVE}, terrain_->slope_at(x));

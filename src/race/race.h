@@ -50,6 +50,9 @@ struct RaceSetup {
     Game* game = nullptr;   // records the result; none: the run is scored by nobody
     GhostStore ghosts;      // where ghosts are read and saved; off by default
     PictureSizeFn picture_size;
+    // Second chances after an end that was not a finish: the game offers one; soak drivers
+    // that must keep one run going for hours offer more.
+    int continues = 1;
 };
 
 // A text for the HUD: a translation key, an optional text after it, its colour.
@@ -110,7 +113,8 @@ public:
 
     // One physics step with these pedals held.
     void step(Pedals pedals);
-    // The second chance after an end that was not a finish; false when refused.
+    // A second chance after an end that was not a finish; false when refused (a finish, or
+    // none of the setup's continues left).
     bool continue_run();
 
     // ---- The run ----------------------------------------------------------------------
@@ -252,6 +256,7 @@ private:
     std::optional<int> crash_end_in_;  // steps until a crash ends the run
     std::optional<RunEnd> end_reason_;
     bool continued_ = false;
+    int continues_used_ = 0;
     std::optional<RunEndInfo> last_end_;
     RaceCounts counts_;
 

@@ -98,6 +98,16 @@ TEST(InputTape, RunLengthRoundTripAndReader) {
     EXPECT_EQ(InputTape::from_json(Json::parse(R"([[1, 0]])")).steps(), 0u);
 }
 
+TEST(InputTape, HeldPedalsCostNoMemory) {
+    InputTape tape;
+    tape.push({true, false, false});
+    const size_t one_run = tape.bytes();
+    for (int i = 0; i < 120 * 60; ++i) tape.push({true, false, false});
+    EXPECT_EQ(tape.bytes(), one_run) << "a minute of held gas stays one run";
+    tape.push({false, true, false});
+    EXPECT_EQ(tape.bytes(), 2 * one_run);
+}
+
 TEST(GhostPlayback, BlendsFramesAndEndsWithTheRecording) {
     GhostRecord rec = recording(20, false, 10);
     rec.frames[1][2] = static_cast<float>(2 * std::numbers::pi - 0.1);  // just across the wrap

@@ -145,5 +145,22 @@ TEST_F(RaceRules, FallingBelowTheWorldEndsAsACrashAndOneContinueRespawns) {
     EXPECT_FALSE(race.continue_run()) << "one continue per run";
 }
 
+TEST_F(RaceRules, ASetupMayOfferMoreContinuesAndEachOneIsCounted) {
+    RaceSetup s = setup(flat_map(150));
+    s.continues = 3;
+    Race race(world.content(), std::move(s));
+    race.step(GAS);
+    for (int i = 0; i < 3; ++i) {
+        race.world().set_transform(race.car().chassis(), {1000.0, 2000.0}, 0.0);
+        race.step(GAS);
+        ASSERT_TRUE(race.ended()) << "fall " << i;
+        ASSERT_TRUE(race.continue_run()) << "continue " << i;
+    }
+    race.world().set_transform(race.car().chassis(), {1000.0, 2000.0}, 0.0);
+    race.step(GAS);
+    ASSERT_TRUE(race.ended());
+    EXPECT_FALSE(race.continue_run()) << "the fourth end finds no continue left";
+}
+
 }  // namespace
 }  // namespace tarvenza::test
