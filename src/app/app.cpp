@@ -10,14 +10,18 @@
 
 #include "app/main_loop.h"
 #include "app/scene.h"
+#include "app/services.h"
 #include "app/test_card.h"
+#include "app/title_scene.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/texture_cache.h"
 #include "platform/gfx/window.h"
-#include "platform/input/input.h"
+#include "platform/io/data_dir.h"
 #include "platform/io/vfs.h"
 #include "platform/sys/command_line.h"
+#include "race/drive_mode.h"
+#include "race/monitor_mode.h"
 
 namespace tarvenza {
 
@@ -41,13 +45,33 @@ constexpr OptionInfo OPTIONS[] = {
     {"frames", "N", "quit after N frames (5 when headless)"},
     {"size", "WxH", "window size in points (1280x720)"},
     {"screenshot", "FILE", "write the last frame to FILE as a PNG picture"},
-    {"scene", "NAME", "the scene to run: testcard"},
-    {"data-dir", "DIR", "the per-user data directory"},
+    {"scene", "NAME", "the scene to run: title (the default) or testcard"},
+    {"data-dir", "DIR",
+     "the per-user data directory; without it the development modes (--scene=testcard, "
+     "--drive, --verify-ghost, --monitor) load and save nothing"},
     {"app-dir", "DIR", "the application directory (holding content/, assets/, audio/)"},
     {"content-url", "URL", "address of the remote content manifest"},
+    // The headless race modes.
+    {"drive", "MAP_ID", "drive one whole race on the map (or daily) and print its figures as JSON"},
+    {"mode", "MODE", "with --drive: career, event, extra or daily"},
+    {"date", "YYYY-MM-DD", "with --drive: the day, for the daily map"},
+    {"car", "ID", "with --drive: the car (the player's selected one by default)"},
+    {"levels", "CAT:N,...", "with --drive: upgrade levels, such as engine:10,tyres:4"},
+    {"autopilot", "", "with --drive: the autopilot drives (else the gas is held all the way)"},
+    {"inputs", "FILE", "with --drive: drive the pedals of a ghost file or a saved tape"},
+    {"save-inputs", "FILE", "with --drive: write the pedals driven to FILE"},
+    {"max-seconds", "S", "with --drive: stop after S seconds of race time (900)"},
+    {"json", "", "with --drive: print the JSON line only"},
+    {"verify-ghost", "FILE", "drive a ghost's pedals again: exit 0 when its run comes out, 1 when not"},
+    {"monitor", "", "draw the physics monitor of a race driven by the autopilot (--drive applies)"},
+    {"at", "SECONDS", "with --monitor: the moment to show, or bridge (3)"},
+    {"zoom", "Z", "with --monitor: the view's zoom (0.9)"},
 };
 
-constexpr std::string_view SCENES[] = {"testcard"};
+constexpr std::string_view GAME_SCENE = "title";
+// Every scene but the game's own is a test mode: it only computes, so it reads and writes no
+// save file unless a data directory is named.
+constexpr std::string_view SCENES[] = {GAME_SCENE, "testcard"};
 
 int refuse(const std::string& message) {
     std::fprintf(stderr, "tarvenza: %s (see --help)\n", message.c_str());
@@ -97,7 +121,16 @@ std::unique_ptr<Font> open_interface_font(const std::filesystem::path& app_dir) 
 
 std::unique_ptr<Scene> make_scene(std::string_view name, SceneContext& context) {
     if (name == "testcard") return std::make_unique<TestCard>(context);
-    return nullptr;
+    return std::make_unique<TitleScene>(context);
+}
+
+// The data directory the run saves in; empty for a test mode, or when the player's own
+// cannot be had (the game is then played without saving).
+std::filesystem::path data_dir_of(const CommandLine& args, bool test_mode) {
+    if (test_mode) return {};
+    if (const auto dir = open_data_dir(args)) return *dir;
+    std::printf("APP cannot open the data directory; nothing will be saved\n");
+    return {};
 }
 
 }  // namespace
@@ -117,6 +150,15 @@ int App::run(int argc, char** argv) {
     }
 
     const bool headless = args.has("headless");
+    if (headless) {
+        // Before any library starts: SDL and OpenAL read these when they open their devices.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+    }
+    if (args.has("monitor")) return MonitorMode::run(args);
+    if (args.has("drive") || args.has("verify-ghost")) return DriveMode::run(args);
+
     WindowConfig window_config;
     window_config.headless = headless;
     if (args.has("size")) {
@@ -133,29 +175,36 @@ int App::run(int argc, char** argv) {
         if (loop.max_frames < 1) return refuse("--frames wants a whole number above 0");
     }
     loop.screenshot = args.get("screenshot");
-    const std::string scene_name = args.get("scene", "testcard");
+    const std::string scene_name = args.get("scene", GAME_SCENE);
     bool scene_known = false;
     for (const std::string_view s : SCENES) scene_known = scene_known || s == scene_name;
     if (!scene_known) return refuse("unknown scene " + scene_name);
 
-    if (headless) {
-        // Before any library starts: SDL and OpenAL read these when they open their devices.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
+    const auto app_dir = Vfs::find_app_dir(args);
+    if (!app_dir) {
+        std::fprintf(stderr, "tarvenza: no application directory (content/, assets/, audio/); give --app-dir=DIR\n");
+        return 1;
     }
-    const std::filesystem::path app_dir = Vfs::find_app_dir(args).value_or(".");
+    auto vfs = Vfs::open(*app_dir);
+    if (!vfs) {
+        std::fprintf(stderr, "tarvenza: cannot open the application directory %s\n", app_dir->c_str());
+        return 1;
+    }
+    const bool test_mode = scene_name != GAME_SCENE && !args.has("data-dir");
 
+    // Drawing first: the registry decodes its pictures into the renderer's cache, so the
+    // services go before it on the way out.
     const auto window = Window::create(window_config);
     if (!window) return 1;
     Renderer renderer;
-    TextureCache textures(app_dir.string());
-    const auto font = open_interface_font(app_dir);
+    TextureCache textures(app_dir->string());
+    const auto font = open_interface_font(*app_dir);
     if (!font) return 1;
-    Input input;
-    SceneContext context{renderer, textures, *font, input, app_dir};
+    Services services(std::move(*vfs), {.data_dir = data_dir_of(args, test_mode), .silent = headless}, textures);
+
+    SceneContext context{renderer, textures, *font, services};
     const auto scene = make_scene(scene_name, context);
-    return MainLoop(*window, renderer, input, loop).run(*scene);
+    return MainLoop(*window, renderer, services, loop).run(*scene);
 }
 
 }  // namespace tarvenza

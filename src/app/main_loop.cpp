@@ -5,36 +5,39 @@
 #include <cstdio>
 
 #include "app/scene.h"
+#include "app/services.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/window.h"
-#include "platform/input/input.h"
 #include "platform/sys/fixed_step.h"
 
 namespace tarvenza {
 
-MainLoop::MainLoop(Window& window, Renderer& renderer, Input& input, LoopSettings settings)
-    : window_(window), renderer_(renderer), input_(input), settings_(std::move(settings)) {}
+MainLoop::MainLoop(Window& window, Renderer& renderer, Services& services, LoopSettings settings)
+    : window_(window), renderer_(renderer), services_(services), settings_(std::move(settings)) {}
 
 int MainLoop::run(Scene& scene) {
     using Clock = std::chrono::steady_clock;
     FixedStep physics;
     auto last = Clock::now();
     const auto forward = [&](const SDL_Event& e) {
-        input_.handle_event(e);
+        services_.handle_event(e);
         scene.handle_event(e);
     };
     int exit_code = 0;
     for (long long frame = 0; !window_.quit_requested(); ++frame) {
-        input_.begin_frame();
+        services_.input().begin_frame();
         window_.poll_events(forward);
+        fit_input_to_canvas();
         const auto now = Clock::now();
         const double real = std::chrono::duration<double>(now - last).count();
         last = now;
-        const double dt = settings_.fixed_clock ? FIXED_FRAME_SECONDS : std::min(real, MAX_FRAME_SECONDS);
+        const FrameTime time =
+            services_.tick(settings_.fixed_clock ? FIXED_FRAME_SECONDS : std::min(real, MAX_FRAME_SECONDS));
 
-        for (int steps = physics.advance(dt); steps > 0; --steps) scene.fixed_update();
-        scene.update(dt);
+        for (int steps = physics.advance(time.game); steps > 0; --steps) scene.fixed_update();
+        services_.update(time);
+        scene.update(time);
 
         renderer_.begin_frame(window_.drawable_width(), window_.drawable_height(), scene.clear_color());
         scene.draw(renderer_, physics.alpha());
@@ -46,6 +49,14 @@ int MainLoop::run(Scene& scene) {
         if (last_frame) break;
     }
     return exit_code;
+}
+
+void MainLoop::fit_input_to_canvas() {
+    const Vec2 size = window_.window_size();
+    if (size == fitted_window_) return;
+    fitted_window_ = size;
+    const CanvasFit fit = CanvasFit::expand(window_.drawable_width(), window_.drawable_height());
+    services_.input().set_canvas_transform(size, window_.pixel_ratio() / fit.scale, {0, 0});
 }
 
 bool MainLoop::write_screenshot() const {

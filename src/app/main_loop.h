@@ -1,12 +1,15 @@
 #pragma once
-// Runs a scene: events, fixed physics steps, a per-frame update, drawing, presenting.
+// Runs a scene: events, the clocks, fixed physics steps, the services' and the scene's
+// per-frame updates, drawing, presenting.
 #include <string>
+
+#include "platform/sys/vec2.h"
 
 namespace tarvenza {
 
-class Input;
 class Renderer;
 class Scene;
+class Services;
 class Window;
 
 struct LoopSettings {
@@ -23,17 +26,20 @@ public:
     // A frame longer than this (a stall, a breakpoint) counts as this long.
     static constexpr double MAX_FRAME_SECONDS = 0.25;
 
-    MainLoop(Window& window, Renderer& renderer, Input& input, LoopSettings settings);
+    MainLoop(Window& window, Renderer& renderer, Services& services, LoopSettings settings);
     // The process exit code: 0, or 1 when the screenshot could not be written.
     int run(Scene& scene);
 
 private:
     bool write_screenshot() const;
+    // Mouse and touch positions follow the canvas as the window changes size.
+    void fit_input_to_canvas();
 
     Window& window_;
     Renderer& renderer_;
-    Input& input_;
+    Services& services_;
     LoopSettings settings_;
+    Vec2 fitted_window_{};
 };
 
 }  // namespace tarvenza

@@ -1,17 +1,16 @@
 #pragma once
 // One screen of the program (the front end, a race, the test card). The main loop steps it at
 // the fixed physics rate, updates it per frame and lets it draw.
-#include <filesystem>
-
 #include "platform/sys/color.h"
+#include "platform/sys/time_source.h"
 
 union SDL_Event;
 
 namespace tarvenza {
 
 class Font;
-class Input;
 class Renderer;
+class Services;
 class TextureCache;
 
 // What a scene may use while it lives; the application owns all of it.
@@ -19,8 +18,7 @@ struct SceneContext {
     Renderer& renderer;
     TextureCache& textures;
     Font& font;
-    Input& input;
-    std::filesystem::path app_dir;
+    Services& services;
 };
 
 class Scene {
@@ -28,8 +26,9 @@ public:
     virtual ~Scene() = default;
     // FixedStep::RATE (120) times a second of game time.
     virtual void fixed_update() {}
-    // Once per frame, with the frame's time in seconds.
-    virtual void update(double dt) { (void)dt; }
+    // Once per frame, after the physics steps, with the frame's time on both clocks: menus
+    // animate in real time, the race in game time (which the time scale slows).
+    virtual void update(const FrameTime& frame) { (void)frame; }
     // `alpha` is how far the clock is between the last two physics steps, for interpolation.
     virtual void draw(Renderer& renderer, double alpha) = 0;
     virtual void handle_event(const SDL_Event& event) { (void)event; }

@@ -171,7 +171,7 @@ void TestCard::build_screen_pieces() {
     button_ = std::make_unique<Mesh>(button);
 }
 
-void TestCard::update(double dt) { time_ += dt; }
+void TestCard::update(const FrameTime& frame) { time_ += frame.real; }
 
 void TestCard::draw(Renderer& r, double) {
     draw_backdrop(r);

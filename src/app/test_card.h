@@ -20,7 +20,7 @@ public:
     explicit TestCard(SceneContext& context);
     ~TestCard() override;
 
-    void update(double dt) override;
+    void update(const FrameTime& frame) override;
     void draw(Renderer& renderer, double alpha) override;
     Color clear_color() const override { return {0.5f, 0.7f, 0.9f, 1.0f}; }
 

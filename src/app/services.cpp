@@ -1,0 +1,80 @@
+#include "app/services.h"
+
+#include <cstdint>
+#include <span>
+#include <system_error>
+
+#include "platform/gfx/texture_cache.h"
+
+namespace tarvenza {
+
+Services::Services(Vfs vfs, const ServicesSetup& setup, TextureCache& textures)
+    : vfs_(std::move(vfs)),
+      audio_(setup.silent ? Audio::silent() : Audio::open()),
+      content_(vfs_, content_setup(setup.data_dir, textures)),
+      game_(content_, game_setup(setup.data_dir)) {
+    game_.start();
+    content_.start();
+    lay_out_save_files(setup.data_dir);
+}
+
+Services::~Services() = default;
+
+ContentSetup Services::content_setup(const std::filesystem::path& data_dir, TextureCache& textures) {
+    ContentSetup setup;
+    setup.data_dir = data_dir;
+    setup.load_texture = [&textures](const AssetFile& file) {
+        const std::span bytes(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size());
+        return textures.load_texture_from_memory(bytes, file.path);
+    };
+    setup.load_sound = [this](const AssetFile& file, bool) { return decode_sound(file); };
+    // Both are asked only after start-up, when game_ exists.
+    setup.locale = [this] { return game_.translations().active_locale(); };
+    setup.today = [this] { return game_.today(); };
+    return setup;
+}
+
+GameSetup Services::game_setup(const std::filesystem::path& data_dir) {
+    GameSetup setup;
+    setup.data_dir = data_dir;
+    setup.locale_dir = vfs_.app_dir() / "locale";
+    setup.test_mode = data_dir.empty();
+    setup.audio = audio_.get();
+    setup.input = &input_;
+    setup.system_locale = Device::system_locale();
+    if (Device::is_phone()) setup.vibrator = [](int ms) { Device::vibrate(ms); };
+    return setup;
+}
+
+// The first launch writes the career files too, at their starting values, so the player's
+// folder holds every save file from the start. Records that loaded are written back unchanged.
+void Services::lay_out_save_files(const std::filesystem::path& data_dir) {
+    if (game_.test_mode()) return;
+    std::error_code ec;
+    for (const std::string_view name : {SaveFiles::CAREER, SaveFiles::DAILY, SaveFiles::STATS}) {
+        if (!std::filesystem::exists(data_dir / name, ec)) {
+            game_.save_career();
+            return;
+        }
+    }
+}
+
+std::shared_ptr<const Sound> Services::decode_sound(const AssetFile& file) {
+    std::shared_ptr<const Sound>& decoded = decoded_sounds_[std::string(file.path)];
+    if (!decoded) decoded = Sound::decode(std::as_bytes(std::span(file.bytes.data(), file.bytes.size())));
+    return decoded;
+}
+
+void Services::handle_event(const SDL_Event& event) {
+    input_.handle_event(event);
+    device_.handle_event(event);
+}
+
+void Services::update(const FrameTime& frame) {
+    timers_.update(frame);
+    tweens_.update(frame);
+    audio_->update();
+    http_.poll();
+}
+
+}  // namespace tarvenza

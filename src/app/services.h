@@ -1,0 +1,85 @@
+#pragma once
+// The long-lived objects of the running game, made once before any scene and handed to every
+// scene by reference: the file tree, the sound mixer, input, the device, the HTTP client, the
+// clocks with their timers and tweens, and the two singletons of the rules, Content and Game.
+//
+// Members are declared in the order they must be made: Content before Game, which reads the
+// registry. Game starts first (key actions, audio buses, the profile and the first launch),
+// then Content mounts the installed packs and scans; Content asks Game for the language and
+// the date only once both exist. Destruction runs the other way, so Game never outlives Content.
+// The textures Content decodes come from the renderer's cache, which must outlive Services.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "content/content.h"
+#include "core/game.h"
+#include "platform/audio/audio.h"
+#include "platform/input/input.h"
+#include "platform/io/vfs.h"
+#include "platform/net/curl_http_client.h"
+#include "platform/sys/device.h"
+#include "platform/sys/game_clock.h"
+#include "platform/sys/timers.h"
+#include "platform/sys/tweens.h"
+
+union SDL_Event;
+
+namespace tarvenza {
+
+class TextureCache;
+
+struct ServicesSetup {
+    // The per-user data directory; empty for a test mode, which loads and writes nothing.
+    std::filesystem::path data_dir;
+    bool silent = false;  // no sound device (headless runs)
+};
+
+class Services {
+public:
+    Services(Vfs vfs, const ServicesSetup& setup, TextureCache& textures);
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+    ~Services();
+
+    Vfs& vfs() { return vfs_; }
+    Audio& audio() { return *audio_; }
+    Input& input() { return input_; }
+    Device& device() { return device_; }
+    HttpClient& http() { return http_; }
+    GameClock& clock() { return clock_; }
+    Timers& timers() { return timers_; }
+    Tweens& tweens() { return tweens_; }
+    Content& content() { return content_; }
+    Game& game() { return game_; }
+
+    // Every event of the window, before the scene sees it.
+    void handle_event(const SDL_Event& event);
+    // The frame's times on both clocks, from its real length.
+    FrameTime tick(double real_seconds) { return clock_.tick(real_seconds); }
+    // Once per frame: timers and tweens run, finished sounds are freed, replies are delivered.
+    void update(const FrameTime& frame);
+
+private:
+    ContentSetup content_setup(const std::filesystem::path& data_dir, TextureCache& textures);
+    GameSetup game_setup(const std::filesystem::path& data_dir);
+    void lay_out_save_files(const std::filesystem::path& data_dir);
+    std::shared_ptr<const Sound> decode_sound(const AssetFile& file);
+
+    Vfs vfs_;
+    std::unique_ptr<Audio> audio_;
+    Input input_;
+    Device device_;
+    CurlHttpClient http_;
+    GameClock clock_;
+    Timers timers_;
+    Tweens tweens_;
+    // A sound asked for looping and unlooped is decoded once: voices loop on request, so the
+    // looping entry of the registry shares the plain one's samples.
+    std::unordered_map<std::string, std::shared_ptr<const Sound>> decoded_sounds_;
+    Content content_;
+    Game game_;
+};
+
+}  // namespace tarvenza

@@ -1,0 +1,149 @@
+#include "app/title_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+#include "app/services.h"
+#include "platform/gfx/font.h"
+#include "platform/gfx/mesh.h"
+#include "platform/gfx/mesh_data.h"
+#include "platform/gfx/renderer.h"
+#include "platform/gfx/texture.h"
+
+namespace tarvenza {
+
+namespace {
+
+constexpr Color PLATE_FILL{0.12f, 0.10f, 0.08f, 0.78f};
+constexpr Color PLATE_BORDER{0.85f, 0.62f, 0.22f, 1.0f};
+constexpr Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+
+constexpr int LAYER_BACKDROP = -10;
+constexpr int LAYER_LOGO = 0;
+constexpr int LAYER_BAR = 10;
+
+constexpr Vec2 LOGO_SIZE{420.0 * 1.25, 353.0 * 1.25};
+constexpr double MARGIN = 24.0;
+constexpr double PLATE_HEIGHT = 60.0;
+constexpr double PLATE_PADDING = 22.0;
+constexpr double COIN_SIZE = 42.0;
+constexpr double COIN_GAP = 10.0;
+const TextStyle BAR_TEXT{.size = 30.0f, .embolden = 0.75f, .outline = 3.0f};
+
+// Whole numbers as the player reads them: thousands grouped with the separator of the
+// interface language.
+std::string grouped(std::int64_t n, std::string_view language) {
+    const char separator = language == "fr" ? ' ' : language == "pt" ? '.' : ',';
+    const auto magnitude = static_cast<std::uint64_t>(n);
+    const std::string digits = std::to_string(n < 0 ? 0 - magnitude : magnitude);
+    std::string out = n < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
+        out += digits[i];
+    }
+    return out;
+}
+
+// The picture scaled to cover the whole canvas, aspect kept, centred.
+Sprite cover(const Texture& texture, Vec2 canvas) {
+    const Vec2 size = texture.size();
+    const double scale = std::max(canvas.x / size.x, canvas.y / size.y);
+    return {.texture = &texture, .position = canvas * 0.5, .size = size * scale};
+}
+
+}  // namespace
+
+TitleScene::TitleScene(SceneContext& context) : context_(context) {
+    const Content& content = context.services.content();
+    backdrop_ = content.tex("assets/paint/menu_bg.jpg");
+    logo_ = content.tex("assets/paint/logo.webp");
+    coin_ = content.tex("assets/paint/coin.webp");
+    context.services.game().music(true);
+}
+
+TitleScene::~TitleScene() { context_.services.game().music(false); }
+
+void TitleScene::fit_plate(Plate& plate, double width) {
+    if (plate.mesh && plate.width == width) return;
+    const Rect frame{0, 0, width, PLATE_HEIGHT};
+    const double radius = PLATE_HEIGHT * 0.5;
+    MeshData data;
+    data.add_rounded_rect({frame.x + 3, frame.y + 6, frame.w, frame.h}, radius, {0, 0, 0, 0.3f}, 6);
+    data.add_rounded_rect(frame, radius, PLATE_FILL);
+    std::vector<Vec2> border;
+    rounded_rect_outline(frame, radius, border);
+    data.add_polyline(border, {.width = 2.5, .color = PLATE_BORDER, .closed = true});
+    plate.mesh = std::make_unique<Mesh>(data);
+    plate.width = width;
+}
+
+void TitleScene::update(const FrameTime& frame) {
+    time_ += frame.real;
+    const Game& game = context_.services.game();
+    coins_text_ = grouped(game.coins(), game.locale());
+}
+
+void TitleScene::draw(Renderer& r, double) {
+    r.set_space(Space::Screen);
+    draw_backdrop(r);
+    draw_logo(r);
+    draw_player(r);
+    draw_coins(r);
+}
+
+void TitleScene::draw_backdrop(Renderer& r) {
+    if (backdrop_) r.draw_sprite(cover(*backdrop_, r.canvas_size()), {.layer = LAYER_BACKDROP});
+}
+
+void TitleScene::draw_logo(Renderer& r) {
+    if (!logo_) return;
+    const Vec2 canvas = r.canvas_size();
+    // A slow float and breath, so the screen feels alive while it waits.
+    const double phase = 2.0 * std::numbers::pi * time_;
+    const double bob = 6.0 * std::sin(phase * 0.35);
+    const double breath = 1.0 + 0.012 * std::sin(phase * 0.5);
+    Sprite logo{.texture = logo_.get(),
+                .position = {canvas.x * 0.5, canvas.y * 0.47 + bob},
+                .scale = {breath, breath},
+                .size = LOGO_SIZE};
+    r.draw_sprite(logo, {.layer = LAYER_LOGO + 1});
+    // Its shadow falls on the landscape behind it.
+    logo.position += Vec2{6, 12};
+    logo.tint = {0, 0, 0, 0.28f};
+    r.draw_sprite(logo, {.layer = LAYER_LOGO});
+}
+
+void TitleScene::draw_player(Renderer& r) {
+    const std::string name = context_.services.game().setting("player_name", "");
+    if (name.empty()) return;
+    const double text_width = context_.font.line_width(name, BAR_TEXT);
+    fit_plate(name_plate_, std::ceil(text_width + 2 * PLATE_PADDING));
+    const Vec2 at{MARGIN, MARGIN};
+    r.draw_mesh(*name_plate_.mesh, Affine::translation(at), nullptr, {.layer = LAYER_BAR});
+    r.draw_text(context_.font, name, at + Vec2{PLATE_PADDING, PLATE_HEIGHT * 0.5}, BAR_TEXT, WHITE, {0, 0.5},
+                {.layer = LAYER_BAR + 1});
+}
+
+void TitleScene::draw_coins(Renderer& r) {
+    const double text_width = context_.font.line_width(coins_text_, BAR_TEXT);
+    const double icon = coin_ ? COIN_SIZE + COIN_GAP : 0.0;
+    // The coin sits close to the plate's round end, the number gets the usual padding.
+    const double inset = (PLATE_HEIGHT - COIN_SIZE) * 0.5;
+    fit_plate(coin_plate_, std::ceil(inset + icon + text_width + PLATE_PADDING));
+    const Vec2 at{r.canvas_size().x - MARGIN - coin_plate_.width, MARGIN};
+    r.draw_mesh(*coin_plate_.mesh, Affine::translation(at), nullptr, {.layer = LAYER_BAR});
+    if (coin_) {
+        const Sprite coin{.texture = coin_.get(),
+                          .position = at + Vec2{inset, PLATE_HEIGHT * 0.5},
+                          .anchor = {0, 0.5},
+                          .size = {COIN_SIZE, COIN_SIZE}};
+        r.draw_sprite(coin, {.layer = LAYER_BAR + 1});
+    }
+    r.draw_text(context_.font, coins_text_, at + Vec2{inset + icon, PLATE_HEIGHT * 0.5}, BAR_TEXT, WHITE,
+                {0, 0.5}, {.layer = LAYER_BAR + 1});
+}
+
+}  // namespace tarvenza

@@ -1,0 +1,121 @@
+// The game's command line as a player or a script meets it: refused options, the version,
+// and screenshots of the scenes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "../platform/io/temp_dir.h"
+#include "game_process.h"
+#include "platform/gfx/image.h"
+#include "platform/io/atomic_file.h"
+#include "platform/io/json_util.h"
+
+namespace tarvenza::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(AppCommandLine, RefusesWhatItDoesNotKnow) {
+    struct Case {
+        std::vector<std::string> args;
+        int exit_code;
+    };
+    const Case cases[] = {
+        {{"--no-such-option"}, 2},
+        {{"--headless", "--scene=nope"}, 2},
+        {{"--headless", "--frames=0"}, 2},
+        {{"--headless", "--frames=many"}, 2},
+        {{"--size=1280"}, 2},
+        {{"stray"}, 2},
+        {{"--headless", "--scene=testcard", "--screenshot=/nonexistent/folder/shot.png"}, 1},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        SCOPED_TRACE(shown);
+        const GameRun run = run_game(c.args);
+        EXPECT_EQ(run.exit_code, c.exit_code) << run.out;
+    }
+}
+
+TEST(AppCommandLine, VersionAndHelp) {
+    const GameRun version = run_game({"--version"});
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.out, "0.3.3\n");
+
+    const GameRun help = run_game({"--help"});
+    EXPECT_EQ(help.exit_code, 0);
+    for (const char* option : {"--headless", "--scene=NAME", "--data-dir=DIR", "--screenshot=FILE"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+// The headless race modes run through the game's own command line, without a window.
+TEST(AppCommandLine, RunsTheRaceModes) {
+    const GameRun drive = run_game({"--drive=douro", "--max-seconds=1", "--json"});
+    EXPECT_EQ(drive.exit_code, 0) << drive.out;
+    const Json line = parse_json(drive.out);
+    EXPECT_EQ(jget(line, "map", ""), "douro");
+    EXPECT_EQ(jget(line, "reason", ""), "timeout");
+
+    const GameRun unknown = run_game({"--drive=no_such_map", "--json"});
+    EXPECT_EQ(unknown.exit_code, 2);
+}
+
+bool is_png(const fs::path& path) {
+    return read_file(path).value_or("").starts_with("\x89PNG\r\n\x1a\n");
+}
+
+TEST(AppScreenshots, AreCanvasSizedPictures) {
+    struct Case {
+        const char* scene;
+        const char* size;  // "" for the default window
+        int width, height;
+    };
+    const Case cases[] = {
+        {"testcard", "", 1280, 720},
+        {"testcard", "960x540", 960, 540},
+        {"title", "", 1280, 720},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.size);
+        const TempDir dir;
+        const fs::path shot = dir / "shot.png";
+        const std::string size = *c.size ? std::string("--size=") + c.size : std::string("--frames=2");
+        const GameRun run = run_game({"--headless", std::string("--scene=") + c.scene, size,
+                                      "--data-dir=" + dir.path().string(), "--screenshot=" + shot.string()});
+        ASSERT_EQ(run.exit_code, 0) << run.out;
+        EXPECT_NE(run.out.find("APP screenshot written to " + shot.string()), std::string::npos);
+        ASSERT_TRUE(is_png(shot));
+        std::string error;
+        const Image picture = Image::load(shot.string(), {}, error);
+        EXPECT_EQ(picture.width(), c.width) << error;
+        EXPECT_EQ(picture.height(), c.height);
+    }
+}
+
+// The title shows the menu painting over the whole canvas with the logo in front of it.
+TEST(AppScreenshots, TitleShowsThePaintingAndTheLogo) {
+    const TempDir dir;
+    const fs::path shot = dir / "title.png";
+    ASSERT_EQ(run_game({"--headless", "--data-dir=" + dir.path().string(), "--screenshot=" + shot.string()}).exit_code,
+              0);
+    std::string error;
+    const Image picture = Image::load(shot.string(), {}, error);
+    const Image painting = Image::load(std::string(TARVENZA_SOURCE_DIR) + "/assets/paint/menu_bg.jpg", {}, error);
+    ASSERT_EQ(picture.width(), painting.width());
+    ASSERT_EQ(picture.height(), painting.height());
+    const auto near = [](Color a, Color b) {
+        return std::abs(a.r - b.r) < 0.04f && std::abs(a.g - b.g) < 0.04f && std::abs(a.b - b.b) < 0.04f;
+    };
+    // Corners of the landscape that nothing covers, and the middle, where the logo is.
+    for (const auto& [x, y] : {std::pair{60, 680}, std::pair{1220, 680}, std::pair{1200, 330}, std::pair{80, 300}})
+        EXPECT_TRUE(near(picture.pixel(x, y), painting.pixel(x, y))) << x << "," << y;
+    EXPECT_FALSE(near(picture.pixel(640, 480), painting.pixel(640, 480)));
+}
+
+}  // namespace
+}  // namespace tarvenza::test
