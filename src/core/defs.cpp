@@ -67,14 +67,7 @@ Json Defs::theme(const Content& content, std::string_view theme_id) { return con
 
 const Json& Defs::car(const Content& content, std::string_view id) { return content.car_def(id); }
 
-Color Defs::col(const Json& value, Color fallback) {
-    if (!value.is_array() || value.size() < 3) return fallback;
-    const std::size_t n = value.size() > 3 ? 4 : 3;
-    for (std::size_t i = 0; i < n; ++i)
-        if (!value[i].is_number()) return fallback;
-    const auto channel = [&](std::size_t i) { return value[i].get<float>(); };
-    return {channel(0), channel(1), channel(2), n == 4 ? channel(3) : 1.0f};
-}
+Color Defs::col(const Json& value, Color fallback) { return jcolor(value, fallback); }
 
 double Defs::t_of(int level) { return std::clamp((level - 1) / 9.0, 0.0, 1.0); }
 

@@ -5,13 +5,7 @@
 namespace tarvenza {
 
 Color art_color(const Json& art, std::string_view key, Color fallback) {
-    const Json v = jget<Json>(art, key, Json());
-    if (!v.is_array() || v.size() < 3) return fallback;
-    for (const Json& c : v) {
-        if (!c.is_number()) return fallback;
-    }
-    const auto channel = [&](std::size_t i) { return static_cast<float>(v[i].get<double>()); };
-    return {channel(0), channel(1), channel(2), v.size() > 3 ? channel(3) : 1.0f};
+    return jcolor(jget<Json>(art, key, Json()), fallback);
 }
 
 Color darkened(Color c, double f) {

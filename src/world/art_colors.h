@@ -8,7 +8,7 @@
 
 namespace tarvenza {
 
-// The colour at key, or fallback when it is missing or not a list of three or more numbers.
+// The colour at key as jcolor reads it, or fallback when it is missing.
 Color art_color(const Json& art, std::string_view key, Color fallback);
 // Multiplies red, green and blue by (1 − f).
 Color darkened(Color c, double f);

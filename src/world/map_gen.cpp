@@ -28,43 +28,34 @@ std::vector<std::string> feature_list(const Json& opts) {
     return kinds;
 }
 
-// Sizes of a drawn feature: h first, then w. A kind the generator does not know becomes a
-// plain hill and draws nothing.
+// Sizes of a drawn feature: h from [h_lo, h_hi + h_per_d × d] (negative for a valley), then w
+// from [w_lo, w_hi].
+struct FeatureSizes {
+    FeatureKind kind;
+    double h_sign, h_lo, h_hi, h_per_d, w_lo, w_hi;
+};
+constexpr FeatureSizes FEATURE_SIZES[] = {
+    {FeatureKind::Ramp, 1.0, 2.0, 3.0, 1.6, 9.0, 14.0},
+    {FeatureKind::Hill, 1.0, 6.0, 9.0, 9.0, 40.0, 70.0},
+    {FeatureKind::Steep, 1.0, 8.0, 10.0, 10.0, 26.0, 40.0},
+    {FeatureKind::Valley, -1.0, 5.0, 8.0, 8.0, 30.0, 55.0},
+    {FeatureKind::Bumps, 1.0, 0.6, 0.9, 0.7, 30.0, 45.0},
+};
+
+// A kind the generator does not know, and a bridge (finite maps have no gaps), becomes a plain
+// hill and draws nothing.
 TerrainFeature draw_feature(Prng& rng, std::string_view name, double x, double d) {
     TerrainFeature f;
     f.x = x;
+    f.kind = FeatureKind::Hill;
+    f.h = 6.0;
+    f.w = 50.0;
     const auto kind = TerrainFeature::kind_from(name);
-    switch (kind.value_or(FeatureKind::Bridge)) {
-        case FeatureKind::Ramp:
-            f.kind = FeatureKind::Ramp;
-            f.h = rng.randf_range(2.0, 3.0 + 1.6 * d);
-            f.w = rng.randf_range(9.0, 14.0);
-            break;
-        case FeatureKind::Hill:
-            f.kind = FeatureKind::Hill;
-            f.h = rng.randf_range(6.0, 9.0 + 9.0 * d);
-            f.w = rng.randf_range(40.0, 70.0);
-            break;
-        case FeatureKind::Steep:
-            f.kind = FeatureKind::Steep;
-            f.h = rng.randf_range(8.0, 10.0 + 10.0 * d);
-            f.w = rng.randf_range(26.0, 40.0);
-            break;
-        case FeatureKind::Valley:
-            f.kind = FeatureKind::Valley;
-            f.h = -rng.randf_range(5.0, 8.0 + 8.0 * d);
-            f.w = rng.randf_range(30.0, 55.0);
-            break;
-        case FeatureKind::Bumps:
-            f.kind = FeatureKind::Bumps;
-            f.h = rng.randf_range(0.6, 0.9 + 0.7 * d);
-            f.w = rng.randf_range(30.0, 45.0);
-            break;
-        case FeatureKind::Bridge:  // finite maps have no gaps: treated as unknown
-            f.kind = FeatureKind::Hill;
-            f.h = 6.0;
-            f.w = 50.0;
-            break;
+    for (const FeatureSizes& s : FEATURE_SIZES) {
+        if (kind != s.kind) continue;
+        f.kind = s.kind;
+        f.h = s.h_sign * rng.randf_range(s.h_lo, s.h_hi + s.h_per_d * d);
+        f.w = rng.randf_range(s.w_lo, s.w_hi);
     }
     return f;
 }

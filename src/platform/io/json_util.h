@@ -2,12 +2,41 @@
 // Records from files and the service stay JSON; every read names a default, so a missing
 // or wrongly typed key never fails.
 #include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "platform/sys/color.h"
 
 namespace tarvenza {
 
 using Json = nlohmann::json;
+
+// A JSON number as T, or fallback when T cannot hold it (a real beyond an int's range, 1e300
+// as a float, a negative count): such a conversion would be undefined, not merely wrong.
+template <typename T>
+T jnumber(const Json& v, const T& fallback) {
+    const auto whole = [&fallback](auto n) -> T {
+        if constexpr (std::is_integral_v<T>) return std::in_range<T>(n) ? static_cast<T>(n) : fallback;
+        return static_cast<T>(n);
+    };
+    if (v.is_number_unsigned()) return whole(v.get<std::uint64_t>());
+    if (v.is_number_integer()) return whole(v.get<std::int64_t>());
+    const double d = v.get<double>();
+    if constexpr (std::is_integral_v<T>) {
+        // Truncated toward zero, as a cast would; both bounds are exact powers of two.
+        const double t = std::trunc(d);
+        const double lo = static_cast<double>(std::numeric_limits<T>::min());
+        const double end = std::ldexp(1.0, std::numeric_limits<T>::digits);
+        return t >= lo && t < end ? static_cast<T>(t) : fallback;
+    } else {
+        return std::abs(d) <= static_cast<double>(std::numeric_limits<T>::max()) ? static_cast<T>(d) : fallback;
+    }
+}
 
 template <typename T>
 T jget(const Json& record, std::string_view key, const T& fallback) {
@@ -18,7 +47,7 @@ T jget(const Json& record, std::string_view key, const T& fallback) {
     if constexpr (std::is_same_v<T, bool>) {
         return v.is_boolean() ? v.get<bool>() : fallback;
     } else if constexpr (std::is_arithmetic_v<T>) {
-        return v.is_number() ? v.get<T>() : fallback;
+        return v.is_number() ? jnumber<T>(v, fallback) : fallback;
     } else if constexpr (std::is_same_v<T, std::string>) {
         return v.is_string() ? v.get<std::string>() : fallback;
     } else if constexpr (std::is_same_v<T, Json>) {
@@ -44,6 +73,20 @@ inline Json jobject(const Json& record, std::string_view key) {
 inline Json jarray(const Json& record, std::string_view key) {
     const Json v = jget<Json>(record, key, Json::array());
     return v.is_array() ? v : Json::array();
+}
+
+// A colour from a list [r, g, b] or [r, g, b, a] of numbers 0–1 (alpha 1 without a fourth);
+// fallback for anything else, a channel no float can hold included.
+inline Color jcolor(const Json& value, Color fallback) {
+    if (!value.is_array() || value.size() < 3) return fallback;
+    const std::size_t n = value.size() > 3 ? 4 : 3;
+    constexpr float UNFIT = std::numeric_limits<float>::quiet_NaN();  // no JSON number is NaN
+    float c[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    for (std::size_t i = 0; i < n; ++i) {
+        c[i] = value[i].is_number() ? jnumber<float>(value[i], UNFIT) : UNFIT;
+        if (std::isnan(c[i])) return fallback;
+    }
+    return {c[0], c[1], c[2], c[3]};
 }
 
 // Parses text as JSON; a discarded value (is_discarded()) when it does not parse.
