@@ -2,7 +2,12 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <sstream>
 
@@ -10,58 +15,133 @@ namespace tarvenza {
 
 namespace {
 
-toml::table to_table(const Json& record);
-toml::array to_array(const Json& list);
+// The profile is written by hand rather than through toml++'s printer, which spells every
+// real with seventeen digits (a volume of 0.9 would read 0.90000000000000002).
+bool bare_key(std::string_view key) {
+    return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+}
 
-// Hands add the TOML form of value; nothing for null (TOML has no such value).
-template <typename Add>
-void convert(const Json& value, Add&& add) {
+void write_string(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            default:
+                if (u < 0x20 || u == 0x7F) {
+                    char escape[8];
+                    std::snprintf(escape, sizeof escape, "\\u%04X", u);
+                    out += escape;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+void write_key(std::string& out, std::string_view key) {
+    if (bare_key(key)) out += key;
+    else write_string(out, key);
+}
+
+// The shortest text that reads back as the same real, always recognisable as a real.
+void write_real(std::string& out, double v) {
+    if (std::isnan(v)) { out += "nan"; return; }
+    if (std::isinf(v)) { out += v > 0 ? "inf" : "-inf"; return; }
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    const std::string_view text(buf, static_cast<size_t>(end - buf));
+    out += text;
+    if (text.find_first_of(".eE") == std::string_view::npos) out += ".0";
+}
+
+bool has_form(const Json& value) {
+    return !value.is_null() && !value.is_binary() && !value.is_discarded();
+}
+
+void write_value(std::string& out, const Json& value) {
     switch (value.type()) {
         case Json::value_t::boolean:
-            add(value.get<bool>());
+            out += value.get<bool>() ? "true" : "false";
             break;
         case Json::value_t::number_integer:
-            add(value.get<std::int64_t>());
+            out += std::to_string(value.get<std::int64_t>());
             break;
         case Json::value_t::number_unsigned: {
             const auto u = value.get<std::uint64_t>();
             if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-                add(static_cast<std::int64_t>(u));
+                out += std::to_string(u);
             else
-                add(static_cast<double>(u));
+                write_real(out, static_cast<double>(u));  // beyond TOML's integers
             break;
         }
         case Json::value_t::number_float:
-            add(value.get<double>());
+            write_real(out, value.get<double>());
             break;
         case Json::value_t::string:
-            add(value.get<std::string>());
+            write_string(out, value.get_ref<const std::string&>());
             break;
-        case Json::value_t::array:
-            add(to_array(value));
+        case Json::value_t::array: {
+            out += '[';
+            const char* sep = "";
+            for (const Json& item : value) {
+                if (!has_form(item)) continue;
+                out += sep;
+                write_value(out, item);
+                sep = ", ";
+            }
+            out += ']';
             break;
-        case Json::value_t::object:
-            add(to_table(value));
+        }
+        case Json::value_t::object: {
+            out += '{';
+            const char* sep = " ";
+            for (const auto& [key, item] : value.items()) {
+                if (!has_form(item)) continue;
+                out += sep;
+                write_key(out, key);
+                out += " = ";
+                write_value(out, item);
+                sep = ", ";
+            }
+            out += value.empty() ? "}" : " }";
             break;
+        }
         default:
-            break;  // null, binary and discarded values have no TOML form
+            break;
     }
 }
 
-toml::table to_table(const Json& record) {
-    toml::table table;
-    for (const auto& [key, value] : record.items())
-        convert(value,
-                [&](auto&& v) { table.insert_or_assign(key, std::forward<decltype(v)>(v)); });
-    return table;
+}  // namespace
+
+std::optional<std::string> config_to_text(const Json& sections) {
+    if (!sections.is_object()) return std::nullopt;
+    std::string out;
+    for (const auto& [name, section] : sections.items()) {
+        if (!section.is_object()) return std::nullopt;
+        if (!out.empty()) out += '\n';
+        out += '[';
+        write_key(out, name);
+        out += "]\n";
+        for (const auto& [key, value] : section.items()) {
+            if (!has_form(value)) continue;
+            write_key(out, key);
+            out += " = ";
+            write_value(out, value);
+            out += '\n';
+        }
+    }
+    return out;
 }
 
-toml::array to_array(const Json& list) {
-    toml::array array;
-    for (const Json& value : list)
-        convert(value, [&](auto&& v) { array.push_back(std::forward<decltype(v)>(v)); });
-    return array;
-}
+namespace {
 
 Json to_json(const toml::node& node) {
     if (const auto* table = node.as_table()) {
@@ -85,13 +165,6 @@ Json to_json(const toml::node& node) {
 }
 
 }  // namespace
-
-std::optional<std::string> config_to_text(const Json& sections) {
-    if (!sections.is_object()) return std::nullopt;
-    std::ostringstream text;
-    text << to_table(sections) << '\n';
-    return std::move(text).str();
-}
 
 std::optional<Json> config_from_text(std::string_view text) {
     try {

@@ -68,6 +68,14 @@ TEST(ConfigFile, EveryValueTypeComesBackWithItsType) {
     }
 }
 
+TEST(ConfigFile, RealsAreWrittenAsAPlayerWouldWriteThem) {
+    const auto text = config_to_text(Json{{"settings", {{"sfx", 0.9}, {"music", 1.0}, {"coins", 500}}}});
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("sfx = 0.9\n"), std::string::npos) << *text;
+    EXPECT_NE(text->find("music = 1.0\n"), std::string::npos) << *text;
+    EXPECT_NE(text->find("coins = 500\n"), std::string::npos) << *text;
+}
+
 TEST(ConfigFile, NullIsLeftOut) {
     TempDir tmp;
     const Json sections{
