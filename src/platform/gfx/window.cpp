@@ -5,7 +5,61 @@
 
 #include <cstdio>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <set>
+#include <string>
+#endif
+
 namespace tarvenza {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+std::set<std::string> loaded_modules() {
+    std::set<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::set<std::string>*>(out)->insert(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    return names;
+}
+
+// Closing the last window unloads the GL driver, and the driver's own allocations, held by its
+// globals, then look lost to LeakSanitizer, which cannot even name the unloaded module to
+// suppress it. Sanitizer builds keep what the first context loaded mapped until exit, so the
+// leak check speaks only of our code.
+class DriverPin {
+public:
+    DriverPin() : before_(loaded_modules()) {}
+    void pin_new_modules() {
+        if (pinned_) return;
+        pinned_ = true;
+        for (const std::string& name : loaded_modules())
+            if (!before_.contains(name)) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+
+private:
+    std::set<std::string> before_;
+    bool pinned_ = false;
+};
+#else
+struct DriverPin {
+    void pin_new_modules() {}
+};
+#endif
+
+DriverPin& driver_pin() {
+    static DriverPin pin;
+    return pin;
+}
+
+}  // namespace
 
 struct Window::Sdl {
     bool video = false;
@@ -29,6 +83,7 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config) {
         std::printf("GFX %s: %s\n", what, SDL_GetError());
         return nullptr;
     };
+    DriverPin& pin = driver_pin();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no video");
     w->sdl_->video = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -44,6 +99,7 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config) {
     if (!w->sdl_->window) return fail("cannot open a window");
     w->sdl_->context = SDL_GL_CreateContext(w->sdl_->window);
     if (!w->sdl_->context) return fail("cannot create an OpenGL 3.3 context");
+    pin.pin_new_modules();
     SDL_GL_MakeCurrent(w->sdl_->window, w->sdl_->context);
     if (epoxy_gl_version() < 33) {
         std::printf("GFX OpenGL 3.3 is needed, this context has %d.%d\n", epoxy_gl_version() / 10,

@@ -1,7 +1,5 @@
 // Drawing into offscreen targets and reading the pixels back (SDL offscreen video, llvmpipe).
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <atomic>
 #include <cmath>
@@ -9,8 +7,6 @@
 #include <numbers>
 #include <cstdlib>
 #include <new>
-#include <set>
-#include <string>
 
 #include "platform/gfx/font.h"
 #include "platform/gfx/mesh.h"
@@ -66,33 +62,11 @@ constexpr Color CLEAR{0, 0, 0, 0};
 constexpr Color RED{1, 0, 0, 1};
 constexpr Color BLUE{0, 0, 1, 1};
 
-std::set<std::string> loaded_modules() {
-    std::set<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* out) {
-            if (info->dlpi_name && *info->dlpi_name) static_cast<std::set<std::string>*>(out)->insert(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    return names;
-}
-
-// Closing the window unloads the GL driver (llvmpipe and what it pulled in); the driver's own
-// allocations, held by its globals, then look lost to LeakSanitizer, whose report cannot even
-// name the unloaded module to suppress it. Keeping every library the first window loaded mapped
-// until exit leaves the leak check to our code.
-void keep_loaded_since(const std::set<std::string>& before) {
-    for (const std::string& name : loaded_modules())
-        if (!before.contains(name)) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-}
-
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const std::set<std::string> before_gl = loaded_modules();
         window_ = Window::create({.width = 64, .height = 64, .headless = true, .hidden = true});
         ASSERT_NE(window_, nullptr);
-        [[maybe_unused]] static const bool pinned = (keep_loaded_since(before_gl), true);
         renderer_ = std::make_unique<Renderer>();
         target_ = std::make_unique<RenderTarget>(64, 32);
     }
