@@ -28,6 +28,7 @@ struct Outline {
     std::vector<Vec2> points;
     double area;
 };
+void PrintTo(const Outline& c, std::ostream* os) { *os << c.name; }
 
 std::vector<Vec2> circle(int n, double r) {
     std::vector<Vec2> p;

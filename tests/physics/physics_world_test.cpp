@@ -33,6 +33,7 @@ struct Slope {
     const char* name;
     double degrees;  // positive: ground rising to the right
 };
+void PrintTo(const Slope& c, std::ostream* os) { *os << c.name; }
 
 class DropOnSlope : public ::testing::TestWithParam<Slope> {};
 

@@ -101,6 +101,8 @@ struct Feel {
     double stalls_deg;   // a hill it does not
     double dry_m[2];     // full gas on the flat from a full tank, no cans
 };
+// Test listings name a case by its name, never by its bytes.
+void PrintTo(const Feel& f, std::ostream* os) { *os << f.name; }
 
 // The figures that make the three cars feel different, and upgrades worth buying. The bands
 // are loose on purpose: they catch a broken feel, not a retune.
@@ -159,6 +161,7 @@ struct Kicker {
     double length_m;  // along the ramp
     double kmh;       // approach speed aimed at
 };
+void PrintTo(const Kicker& k, std::ostream* os) { *os << k.name; }
 
 // A kicker of the kind the map generator lays: a straight ramp, then the ground drops away.
 std::vector<Vec2> kicker_ground(double at, const Kicker& k) {

@@ -66,6 +66,7 @@ struct Rotation {
     std::vector<double> goals;
     std::vector<TrickKind> paid;
 };
+void PrintTo(const Rotation& c, std::ostream* os) { *os << c.name; }
 
 class FlipCount : public Flight, public ::testing::WithParamInterface<Rotation> {};
 
@@ -132,6 +133,7 @@ struct Roof {
     double above_ground;  // chassis origin above the terrain line, px
     bool crashes;
 };
+void PrintTo(const Roof& c, std::ostream* os) { *os << c.name; }
 
 class UpsideDown : public ::testing::TestWithParam<Roof> {};
 

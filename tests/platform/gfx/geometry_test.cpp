@@ -20,6 +20,7 @@ struct PolygonCase {
     // n - 2 for a plain polygon; points lying on an edge may be dropped, leaving fewer.
     std::size_t max_triangles;
 };
+void PrintTo(const PolygonCase& c, std::ostream* os) { *os << c.name; }
 
 class TriangulateTest : public ::testing::TestWithParam<PolygonCase> {};
 
