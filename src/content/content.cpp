@@ -149,7 +149,8 @@ void Content::scan_map(const Json& entry, const std::string& pack_id, const std:
     MapEntry row;
     row.pack = pack_id;
     row.file = _rel(folder, jget(entry, "file", ""));
-    const Json map = _json(row.file).value_or(Json::object());
+    // The row needs only a few fields: the map's points and items wait for map_data.
+    const Json map = _json_keys(row.file, {"endless", "order", "theme", "name"});
     row.endless = jget(map, "endless", false);
     row.order = whole(map, "order", 100);
     row.theme = jget(map, "theme", "");
@@ -301,6 +302,13 @@ std::optional<Json> Content::_json(std::string_view path) const {
     Json value = parse_json(*text);
     if (value.is_discarded()) return std::nullopt;
     return value;
+}
+
+Json Content::_json_keys(std::string_view path, std::initializer_list<std::string_view> keys) const {
+    const auto text = vfs_.read(path);
+    if (!text) return Json::object();
+    Json value = parse_json_keys(*text, keys);
+    return value.is_object() ? value : Json::object();
 }
 
 std::string Content::_rel(std::string_view pack_folder, std::string_view path) {

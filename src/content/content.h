@@ -11,6 +11,7 @@
 // Everything runs on the main thread. References returned by lookups stay valid until the
 // next rescan; screens rebuild on content_changed anyway.
 #include <optional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -95,6 +96,9 @@ public:
 
     // The parsed file, or nothing when it is missing or does not parse.
     std::optional<Json> _json(std::string_view path) const;
+    // Only the named top-level keys of the file's object; an empty object when it is missing
+    // or does not parse.
+    Json _json_keys(std::string_view path, std::initializer_list<std::string_view> keys) const;
     // A path from a pack record resolved against the pack folder (rules in ContentPaths).
     static std::string _rel(std::string_view pack_folder, std::string_view path);
     // Ids that may become file names: lower-case letters, digits, "_" and "-", at most 64.

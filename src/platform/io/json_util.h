@@ -1,6 +1,8 @@
 #pragma once
 // Records from files and the service stay JSON; every read names a default, so a missing
 // or wrongly typed key never fails.
+#include <algorithm>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -91,5 +93,17 @@ inline Color jcolor(const Json& value, Color fallback) {
 
 // Parses text as JSON; a discarded value (is_discarded()) when it does not parse.
 inline Json parse_json(std::string_view text) { return Json::parse(text, nullptr, false); }
+
+// Parses an object but keeps only the named top-level keys: the rest is read past without
+// being built, so skimming a few fields of a large record (a map's name and flags before its
+// thousands of points) costs little. Discarded when the text is not valid JSON.
+inline Json parse_json_keys(std::string_view text, std::initializer_list<std::string_view> keys) {
+    const Json::parser_callback_t keep = [&](int depth, Json::parse_event_t event, Json& value) {
+        if (depth != 1 || event != Json::parse_event_t::key) return true;
+        const auto& name = value.get_ref<const std::string&>();
+        return std::find(keys.begin(), keys.end(), name) != keys.end();
+    };
+    return Json::parse(text, keep, false);
+}
 
 }  // namespace tarvenza

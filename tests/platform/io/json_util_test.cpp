@@ -66,5 +66,14 @@ TEST(JsonColors, ListsOfThreeOrFourNumbersAndNothingElse) {
     for (const ColorCase& c : cases) EXPECT_EQ(jcolor(parse_json(c.json), fallback), c.want) << c.json;
 }
 
+TEST(JsonSkim, KeepsOnlyTheNamedTopLevelKeysWhole) {
+    const Json skim = parse_json_keys(
+        R"({"points": [[0, 1], [2, 3]], "name": {"pt": "Serra", "en": "Ridge"}, "endless": true,
+            "coins": [{"x": 1}], "order": 3, "art": {"theme": "ignored"}})",
+        {"name", "endless", "order", "theme"});
+    EXPECT_EQ(skim, parse_json(R"({"name": {"pt": "Serra", "en": "Ridge"}, "endless": true, "order": 3})"));
+    EXPECT_TRUE(parse_json_keys(R"({"name": "x", "points": [1, )", {"name"}).is_discarded());
+}
+
 }  // namespace
 }  // namespace tarvenza
