@@ -12,12 +12,44 @@ namespace {
 // The planks start and end a little inside the ground on both sides.
 constexpr double OVERLAP = 0.7 * Bridge::PLANK;
 constexpr double ANCHOR_DEPTH = 3.0;
+// The walls of a gap are splines through points 3 m apart, so a wall can go on rising for up
+// to a point spacing past the gap's end. An anchor on such a face would leave the car a
+// step up off the deck: each anchor moves out to where its bank stops rising this steeply.
+constexpr double LIP_RISE = 0.36;     // px of rise per px of run, 20°, that still counts as a wall
+constexpr double LIP_REACH = 300.0;   // px an anchor may move out, two point spacings
+// Box2D holds each pin only to within its slop (a quarter pixel here), and a chain of pins
+// adds those up: on pins alone a deck hangs several times its sag at rest, and metres lower
+// under a car twenty times a plank's mass, until the far bank stands before the car as a
+// wall. So each plank also hangs on two stays, one to each anchor, which let it sink to a
+// parabola GIVE px deeper than where it was built, loaded or not, and no further.
+constexpr double GIVE = 24.0;
 constexpr double ROPES_NEAR = 3000.0;
 constexpr double FREE_BEHIND = 8000.0;
 constexpr Color DEFAULT_WOOD{0.55f, 0.36f, 0.2f, 1.0f};
 
-// How far the parabola hangs at fraction u of the span.
-double sag_at(double u) { return 4.0 * Bridge::SAG * u * (1.0 - u); }
+// How far a parabola `depth` px deep hangs at fraction u of the span.
+double sag_at(double u, double depth = Bridge::SAG) { return 4.0 * depth * u * (1.0 - u); }
+
+// From x, walks away from the gap (dir −1 before it, +1 after it) while the ground keeps
+// rising steeply that way.
+double lip_x(const Terrain& terrain, double x, double dir) {
+    const double step = dir * Terrain::STEP;
+    for (double walked = 0.0; walked < LIP_REACH; walked += Terrain::STEP) {
+        if (terrain.height_at(x) - terrain.height_at(x + step) <= LIP_RISE * Terrain::STEP) break;
+        x += step;
+    }
+    return x;
+}
+
+void add_stay(PhysicsWorld& world, BodyId anchor, Vec2 from, BodyId plank, Vec2 at, Vec2 lowest) {
+    DistanceJointDef stay;
+    stay.a = anchor;
+    stay.b = plank;
+    stay.anchor_a = from;
+    stay.anchor_b = at;
+    stay.max_length = (lowest - from).length();
+    world.create_distance(stay);
+}
 }  // namespace
 
 int Bridge::plank_count(double span_px) {
@@ -26,8 +58,8 @@ int Bridge::plank_count(double span_px) {
 
 Bridge Bridge::build(PhysicsWorld& world, const Terrain& terrain, double x0, double x1, const Json& art) {
     Bridge bridge(world);
-    const double xa = x0 - OVERLAP;
-    const double xb = x1 + OVERLAP;
+    const double xa = lip_x(terrain, x0 - OVERLAP, -1.0);
+    const double xb = lip_x(terrain, x1 + OVERLAP, 1.0);
     bridge.a_ = {xa, terrain.height_at(xa) + ANCHOR_DEPTH};
     bridge.b_ = {xb, terrain.height_at(xb) + ANCHOR_DEPTH};
     const Vec2 a = bridge.a_;
@@ -58,6 +90,9 @@ Bridge Bridge::build(PhysicsWorld& world, const Terrain& terrain, double x0, dou
         const BodyId plank = world.create_body(def);
         world.add_box(plank, {}, {(seg.length() - 3.0) / 2.0, THICK / 2.0}, 0.0, fd);
         world.set_mass(plank, PLANK_MASS);
+        const Vec2 lowest = def.position + Vec2{0.0, sag_at(u, GIVE)};
+        add_stay(world, bridge.anchor_.id(), a, plank, def.position, lowest);
+        add_stay(world, bridge.anchor_.id(), bridge.b_, plank, def.position, lowest);
         bridge.planks_.emplace_back(world, plank);
         bridge.looks_.push_back({seg.length() / 2.0 - 2.5, THICK, lightened(wood, 0.08 * (i % 3) - 0.06),
                                  darkened(wood, 0.5)});

@@ -23,6 +23,9 @@ constexpr double MAX_HEIGHT_M = 100000.0;
 // Every decoration moves the next one on by at least this much, so a pack's art with a zero
 // gap cannot stall the scatter.
 constexpr double MIN_DECO_ADVANCE = 20.0;
+// The window of an extend reaches back this many points, so the spline's tangents run on
+// across the join.
+constexpr std::size_t WINDOW_BACK = 3;
 constexpr const char* VINES = "vines";
 constexpr const char* VINES_PICTURE = "assets/paint/vines.webp";
 constexpr const char* SIGN_PICTURE = "assets/items/sign.svg";
@@ -57,6 +60,7 @@ void Terrain::set_up(const Json& map, const Json& theme_art) {
     loose_props_.clear();
     start_wall_.reset();
     heights_.clear();
+    first_ = 0;
     received_.clear();
     covered_ = 0;
     length_px_ = 0.0;
@@ -97,16 +101,18 @@ void Terrain::extend(std::span<const Vec2> points_m) {
     append_clean(received_, points_m);
     if (received_.size() == first_new) return;
 
-    // The window reaches back three points so the spline's tangents run on across the join.
-    const std::size_t w0 = first_new >= 3 ? first_new - 3 : 0;
+    const std::size_t w0 = first_new >= WINDOW_BACK ? first_new - WINDOW_BACK : 0;
     const double x0 = received_[w0].x;
     std::vector<Vec2> window(received_.begin() + static_cast<std::ptrdiff_t>(w0), received_.end());
     for (Vec2& p : window) p.x -= x0;
     const std::vector<float> samples = MapGen::densify(window, STEP);
     const auto base = static_cast<int64_t>(std::llround(x0 * PPM / STEP));
     for (std::size_t k = 0; k < samples.size(); ++k) {
-        if (base + static_cast<int64_t>(k) == static_cast<int64_t>(heights_.size())) heights_.push_back(samples[k]);
+        if (base + static_cast<int64_t>(k) == last_sample() + 1) heights_.push_back(samples[k]);
     }
+    // Only the points the next window starts from are needed from now on.
+    if (received_.size() > WINDOW_BACK)
+        received_.erase(received_.begin(), received_.end() - static_cast<std::ptrdiff_t>(WINDOW_BACK));
     if (heights_.empty()) return;
     length_px_ = last_sample() * STEP;
     if (!start_wall_) build_start_wall();
@@ -115,14 +121,24 @@ void Terrain::extend(std::span<const Vec2> points_m) {
 
 void Terrain::recycle(double behind_x) {
     while (chunks_.size() > 2 && STEP * chunks_.front().i1 < behind_x) chunks_.pop_front();
+    if (!chunks_.empty() && chunks_.front().i0 - first_ > TRIM_BATCH) trim_samples(chunks_.front().i0);
+}
+
+// Drops the samples before keep_from. Nothing behind the oldest live chunk asks for its
+// ground: the race frees the items, flags and bridges there too.
+void Terrain::trim_samples(int keep_from) {
+    heights_.erase(heights_.begin(), heights_.begin() + (keep_from - first_));
+    first_ = keep_from;
 }
 
 double Terrain::height_at(double x) const {
     if (heights_.empty()) return 0.0;
     if (heights_.size() == 1) return heights_[0];
-    const double f = std::clamp(x / STEP, 0.0, static_cast<double>(heights_.size()) - 1.001);
-    const auto i = static_cast<std::size_t>(f);
-    return heights_[i] + (static_cast<double>(heights_[i + 1]) - heights_[i]) * (f - static_cast<double>(i));
+    const double first = first_;
+    const double f = std::clamp(x / STEP, first, first + static_cast<double>(heights_.size()) - 1.001);
+    const auto i = static_cast<std::size_t>(f - first);
+    const double frac = f - first - static_cast<double>(i);
+    return heights_[i] + (static_cast<double>(heights_[i + 1]) - heights_[i]) * frac;
 }
 
 double Terrain::slope_at(double x) const { return std::atan2(height_at(x + 10.0) - height_at(x - 10.0), 20.0); }
@@ -163,7 +179,7 @@ void Terrain::build_chunks(bool endless) {
 }
 
 void Terrain::build_chunk(int i0, int i1) {
-    TerrainChunk chunk = TerrainChunk::shape(heights_, i0, i1, STEP);
+    TerrainChunk chunk = TerrainChunk::shape(heights_, first_, i0, i1, STEP);
     chunk.id = next_chunk_id_++;
     BodyDef def;
     def.type = BodyType::Static;

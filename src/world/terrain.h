@@ -35,6 +35,9 @@ public:
     // Map files come from downloaded packs: lines beyond this are cut, so no file can ask
     // for more samples than memory holds.
     static constexpr double MAX_LENGTH_M = 200000.0;
+    // Samples behind the oldest live chunk are dropped in batches this long, so that dropping
+    // them, which moves every kept sample, stays rare.
+    static constexpr int TRIM_BATCH = 8 * CHUNK;
 
     explicit Terrain(PhysicsWorld& world, PictureSizeFn picture_size = {});
     Terrain(const Terrain&) = delete;
@@ -46,7 +49,8 @@ public:
     void build_endless(const Json& map, const Json& theme_art = Json::object());
     // Endless only: points [x, height] in metres continuing the stream.
     void extend(std::span<const Vec2> points_m);
-    // Frees whole chunks that end before behind_x, always keeping the two newest.
+    // Frees whole chunks that end before behind_x, always keeping the two newest. Once more
+    // than a batch of samples lies before the oldest live chunk, those samples go too.
     void recycle(double behind_x);
 
     double height_at(double x) const;  // screen y (px) of the ground at world x (px)
@@ -55,7 +59,11 @@ public:
     // An endless checkpoint flag, freed with the newest chunk.
     void add_checkpoint(double px);
 
+    // The kept samples: heights()[k] is sample first_sample() + k, at x = 25·(first_sample() + k).
     std::span<const float> heights() const { return heights_; }
+    int first_sample() const { return first_; }
+    // Endless points kept for the spline's run-on into the next extend.
+    std::size_t stream_points() const { return received_.size(); }
     double length_px() const { return length_px_; }
     bool finite() const { return finite_; }
     double finish_px() const { return finish_px_; }
@@ -76,12 +84,14 @@ private:
     void place_decoration(TerrainChunk& chunk, const std::string& kind, Color tint);
     void place_signs(TerrainChunk& chunk, double x1, Color tint);
     void place_finish_props(TerrainChunk& chunk, Color tint);
-    int last_sample() const { return static_cast<int>(heights_.size()) - 1; }
+    int last_sample() const { return first_ + static_cast<int>(heights_.size()) - 1; }
+    void trim_samples(int keep_from);
 
     PhysicsWorld& world_;
     PictureSizeFn picture_size_;
 
     std::vector<float> heights_;
+    int first_ = 0;  // the sample index of heights_[0]: samples behind the car are dropped
     Json map_ = Json::object();
     Json art_ = Json::object();
     GroundLook look_;
@@ -89,7 +99,7 @@ private:
     bool finite_ = false;
     double finish_px_;
 
-    std::vector<Vec2> received_;  // endless points so far, metres
+    std::vector<Vec2> received_;  // the last endless points, metres: the next window's start
     int covered_ = 0;             // last sample covered by chunks
     std::deque<TerrainChunk> chunks_;
     std::uint64_t next_chunk_id_ = 1;

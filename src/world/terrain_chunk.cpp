@@ -20,11 +20,11 @@ std::vector<Vec2> moved_down(std::span<const Vec2> line, double offset) {
 
 double TerrainChunk::fringe_depth(double x) { return 0.35 + 0.65 * std::abs(std::sin(0.137 * x + 3.0 * std::sin(0.031 * x))); }
 
-TerrainChunk TerrainChunk::shape(std::span<const float> heights, int i0, int i1, double step) {
+TerrainChunk TerrainChunk::shape(std::span<const float> heights, int first, int i0, int i1, double step) {
     TerrainChunk c;
     c.i0 = i0;
     c.i1 = i1;
-    const auto point = [&](int i) { return Vec2{step * i, static_cast<double>(heights[static_cast<std::size_t>(i)])}; };
+    const auto point = [&](int i) { return Vec2{step * i, static_cast<double>(heights[static_cast<std::size_t>(i - first)])}; };
     double lowest = -1e300;
     for (int i = i0; i <= i1; ++i) {
         c.surface.push_back(point(i));
@@ -36,7 +36,7 @@ TerrainChunk TerrainChunk::shape(std::span<const float> heights, int i0, int i1,
     c.fill.push_back({c.surface.back().x, c.bottom});
     c.fill.push_back({c.surface.front().x, c.bottom});
 
-    if (i0 > 0) c.band_line.push_back(point(i0 - 1));
+    if (i0 > first) c.band_line.push_back(point(i0 - 1));
     c.band_line.insert(c.band_line.end(), c.surface.begin(), c.surface.end());
 
     c.fringe = moved_down(c.band_line, GroundLook::FRINGE_OFFSET);

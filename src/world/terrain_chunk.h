@@ -52,8 +52,8 @@ struct TerrainChunk {
     std::vector<TerrainProp> props;
     ScopedBody body;
 
-    // The drawing geometry of samples i0..i1 (no body, no props).
-    static TerrainChunk shape(std::span<const float> heights, int i0, int i1, double step);
+    // The drawing geometry of samples i0..i1 (no body, no props); heights[0] is sample `first`.
+    static TerrainChunk shape(std::span<const float> heights, int first, int i0, int i1, double step);
     // The jagged lower edge's depth factor at world x: a fixed function of x, so seams match.
     static double fringe_depth(double x);
 };

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "world/endless.h"
 #include "world/map_gen.h"
 #include "world/terrain.h"
 
@@ -182,10 +184,78 @@ TEST_F(TerrainTest, RecycleKeepsTwoNewestChunks) {
     EXPECT_EQ(t.chunks().size(), built - 3);
     EXPECT_FALSE(world.alive(oldest));
     EXPECT_EQ(t.chunks().front().i0, 144);
+    EXPECT_EQ(t.first_sample(), 0);  // less than a batch of samples behind: all stay
     t.recycle(1e12);
     EXPECT_EQ(t.chunks().size(), 2u);
-    EXPECT_EQ(t.heights().size(), 601u);  // samples stay for queries behind the car
-    EXPECT_EQ(world.body_count(), 3u);   // two chunks and the start wall
+    // More than a batch behind the oldest live chunk: those samples go, its own stay.
+    EXPECT_EQ(t.first_sample(), t.chunks().front().i0);
+    EXPECT_EQ(t.first_sample() + t.heights().size(), 601u);
+    EXPECT_EQ(world.body_count(), 3u);  // two chunks and the start wall
+}
+
+// The samples an endless terrain would hold had it kept them all: each extend's window
+// densified on its own, only new indices appended.
+class KeptEverything {
+public:
+    void extend(std::span<const Vec2> pts) {
+        const std::size_t first_new = points_.size();
+        points_.insert(points_.end(), pts.begin(), pts.end());
+        const std::size_t w0 = first_new >= 3 ? first_new - 3 : 0;
+        std::vector<Vec2> window(points_.begin() + static_cast<std::ptrdiff_t>(w0), points_.end());
+        const double x0 = window.front().x;
+        for (Vec2& p : window) p.x -= x0;
+        const auto base = static_cast<std::size_t>(std::llround(x0 * 2));
+        const std::vector<float> s = MapGen::densify(window, 25);
+        for (std::size_t k = 0; k < s.size(); ++k)
+            if (base + k == samples.size()) samples.push_back(s[k]);
+    }
+    double height_at(double x) const {
+        const double f = std::clamp(x / 25, 0.0, static_cast<double>(samples.size()) - 1.001);
+        const auto i = static_cast<std::size_t>(f);
+        return samples[i] + (static_cast<double>(samples[i + 1]) - samples[i]) * (f - static_cast<double>(i));
+    }
+    std::vector<float> samples;
+
+private:
+    std::vector<Vec2> points_;
+};
+
+// A 50 km run streamed and recycled as the race does it: what the terrain keeps stays the
+// same size however far the car goes, and the ground near the car is the ground it would be
+// had every sample been kept.
+TEST_F(TerrainTest, LongEndlessRunKeepsBoundedGroundAndTheSameHeights) {
+    const Json map = {{"id", "long"}, {"endless", true}, {"seed", 7}};
+    Terrain t(world);
+    t.build_endless(map);
+    Endless stream(map);
+    KeptEverything reference;
+    std::size_t most_samples_early = 0, most_samples = 0, most_points = 0;
+    while (t.length_px() < 50000.0 * 50) {
+        const EndlessSegment seg = stream.next_segment();
+        t.extend(seg.points);
+        reference.extend(seg.points);
+        const double car_x = t.length_px() - 2600;
+        t.recycle(car_x - 2600);
+        // As in the race, a world step between stream steps keeps Box2D's frees cheap.
+        world.step(1.0 / 120.0);
+        if (car_x < 5000.0 * 50) most_samples_early = std::max(most_samples_early, t.heights().size());
+        most_samples = std::max(most_samples, t.heights().size());
+        most_points = std::max(most_points, t.stream_points());
+
+        ASSERT_EQ(t.first_sample() + t.heights().size(), reference.samples.size());
+        for (std::size_t k = 0; k < t.heights().size(); ++k)
+            ASSERT_EQ(t.heights()[k], reference.samples[static_cast<std::size_t>(t.first_sample()) + k]) << k;
+        for (double x = car_x - 2600; x < t.length_px(); x += 7.3) {
+            ASSERT_EQ(t.height_at(x), reference.height_at(x)) << x;
+            ASSERT_EQ(t.slope_at(x), std::atan2(reference.height_at(x + 10) - reference.height_at(x - 10), 20.0)) << x;
+        }
+        const TerrainChunk& front = t.chunks().front();
+        const TerrainChunk fresh = TerrainChunk::shape(reference.samples, 0, front.i0, front.i1, Terrain::STEP);
+        ASSERT_EQ(front.surface, fresh.surface);
+    }
+    EXPECT_GT(t.first_sample(), 90000) << "the samples far behind are gone";
+    EXPECT_EQ(most_samples, most_samples_early);
+    EXPECT_LE(most_points, 3u);
 }
 
 TEST_F(TerrainTest, DecorationIsRepeatableAndStopsAtTheFinish) {
