@@ -41,7 +41,7 @@ CoreContent& core() {
 constexpr std::uint64_t RACE_STEPS = 120 * 120;  // two minutes of racing
 
 void BM_WholeRaceDouro(benchmark::State& state) {
-    const Autopilot pilot;
+    Autopilot pilot;
     double simulated = 0.0;
     for (auto _ : state) {
         Race race(core().content(), core().douro());
@@ -130,7 +130,7 @@ private:
     }
 
     Race& race_;
-    const Autopilot pilot_{};
+    Autopilot pilot_{};
     double best_x_ = 0.0;
     double since_best_ = 0.0;
     int hops_ = 0;

@@ -43,16 +43,21 @@ constexpr double BRIDGE_KMH = 50.0;      // a rope deck taken faster throws the 
 constexpr double LOW_TANK = 0.22;
 constexpr double CAN_NEAR_PX = 60.0 * 50.0;
 constexpr double COAST_MIN_KMH = 25.0;
+constexpr double STALL_KMH = 3.0;        // slower than this with the gas held is stuck
+constexpr double STALL_SECONDS = 1.0;    // stuck that long: back off
+constexpr double RUN_UP_SECONDS = 1.5;   // reversing, for a run at the climb again
+
+int steps_of(double seconds) { return static_cast<int>(std::lround(seconds / Race::STEP)); }
 
 }  // namespace
 
-Pedals Autopilot::decide(const Race& race) const {
+Pedals Autopilot::decide(const Race& race) {
     const Vehicle& car = race.car();
     if (car.dead()) return {};
     return car.on_ground() ? on_ground(race) : in_air(race);
 }
 
-Pedals Autopilot::on_ground(const Race& race) const {
+Pedals Autopilot::on_ground(const Race& race) {
     const Vehicle& car = race.car();
     const double x = car.position().x;
     const double rel = wrap(car.angle() - ground_angle(race, x - 40.0, 80.0));
@@ -69,7 +74,22 @@ Pedals Autopilot::on_ground(const Race& race) const {
     p.nitro = p.gas && rel > NITRO_NOSE_UP && spin > NITRO_RISE && wants_nitro(race);
     // A start needs a pedal: the first step always gives gas.
     if (!race.started()) p = {true, false, false};
+
+    if (backing_steps_ > 0) {
+        --backing_steps_;
+        return {false, rel > NOSE_UP_BRAKE, false};
+    }
+    stalled_steps_ = stalled(race, p) ? stalled_steps_ + 1 : 0;
+    if (stalled_steps_ >= steps_of(STALL_SECONDS)) {
+        stalled_steps_ = 0;
+        backing_steps_ = steps_of(RUN_UP_SECONDS);
+    }
     return p;
+}
+
+bool Autopilot::stalled(const Race& race, const Pedals& wanted) const {
+    const Vehicle& car = race.car();
+    return race.started() && wanted.gas && car.fuel > 0.0 && car.speed_kmh() < STALL_KMH;
 }
 
 Pedals Autopilot::in_air(const Race& race) const {

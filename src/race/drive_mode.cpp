@@ -47,7 +47,7 @@ int DriveMode::run(const CommandLine& args) {
 }
 
 void DriveMode::drive(Race& race, const InputTape* tape, bool autopilot, std::uint64_t max_steps) {
-    const Autopilot pilot;
+    Autopilot pilot;
     std::optional<InputTape::Reader> reader;
     if (tape) reader.emplace(*tape);
     while (!race.ended() && race.steps() < max_steps) {

@@ -44,7 +44,7 @@ int MonitorMode::run(const CommandLine& args) {
     const double seconds = std::clamp(args.get_real("at", 3.0), 0.0, MAX_SECONDS);
 
     Race race(ctx->content(), ctx->race_setup(*request));
-    const Autopilot pilot;
+    Autopilot pilot;
     const auto limit = static_cast<std::uint64_t>(MAX_SECONDS / Race::STEP);
     while (!race.ended() && race.steps() < limit) {
         if (to_bridge ? over_bridge(race) : race.run_time() >= seconds) break;

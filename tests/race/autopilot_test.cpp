@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "race/autopilot.h"
 #include "race_world.h"
 
@@ -28,7 +30,7 @@ TEST(Autopilot, BrakesWhenFastOnTheWayOntoARopeBridge) {
     const double deck = first_deck_x(race);
     ASSERT_GT(deck, 0.0) << "the strip starts with a bridge ahead";
 
-    const Autopilot pilot;
+    Autopilot pilot;
     auto fast_before_deck = [&](const Race& r) {
         const double x = r.car().position().x;
         return r.car().on_ground() && r.car().speed_kmh() > 60.0 && x < deck && deck - x < 40.0 * Defs::PPM;
@@ -38,6 +40,38 @@ TEST(Autopilot, BrakesWhenFastOnTheWayOntoARopeBridge) {
     EXPECT_TRUE(p.brake);
     EXPECT_FALSE(p.gas);
     EXPECT_FALSE(p.nitro);
+}
+
+// Flat ground up to a step the car cannot climb from a standstill.
+Json wall_map() {
+    Json points = Json::array();
+    for (int x = 0; x <= 60; x += 3) points.push_back({x, 0.0});
+    points.push_back({61.0, 2.5});
+    for (int x = 64; x <= 200; x += 3) points.push_back({x, 2.5});
+    return {{"id", "wall"}, {"theme", "douro"}, {"points", points}, {"finish", 190.0}};
+}
+
+TEST(Autopilot, BacksOffForARunUpWhenSomethingStopsIt) {
+    RaceWorld world;
+    RaceSetup setup;
+    setup.map = wall_map();
+    setup.mode = RaceMode::event;
+    Race race(world.content(), std::move(setup));
+    Autopilot pilot;
+    int stuck = 0, longest_stuck = 0, reversing = 0;
+    bool charged_again = false;
+    for (int step = 0; step < 120 * 20 && !race.ended(); ++step) {
+        const Pedals p = pilot.decide(race);
+        const bool against_it = race.car().position().x > 50.0 * Defs::PPM;
+        stuck = against_it && race.car().speed_kmh() < 3.0 && p.gas ? stuck + 1 : 0;
+        longest_stuck = std::max(longest_stuck, stuck);
+        if (against_it && p.brake && !p.gas) ++reversing;
+        if (reversing > 120 && p.gas) charged_again = true;
+        race.step(p);
+    }
+    EXPECT_LT(longest_stuck, 120 * 3 / 2) << "it never sits against the step with the gas held";
+    EXPECT_GT(reversing, 120) << "it reverses for a run-up, not for a moment";
+    EXPECT_TRUE(charged_again) << "and then goes at the step again";
 }
 
 }  // namespace

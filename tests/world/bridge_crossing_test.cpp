@@ -214,7 +214,7 @@ TEST_P(AutopilotOverBridges, NeverGetsStuckAtABridge) {
     ASSERT_TRUE(vfs);
     Content content(*vfs, {});
     content.start();
-    const Autopilot pilot;
+    Autopilot pilot;
     for (const char* id : CORE_ENDLESS) {
         RaceSetup setup;
         setup.map = content.map_data(id);
