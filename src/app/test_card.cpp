@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/gfx/draw_layer.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/mesh.h"
@@ -25,12 +26,6 @@ constexpr Color GOLD{1.0f, 0.81f, 0.18f, 1.0f};
 constexpr Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color OUTLINE{0.08f, 0.10f, 0.16f, 1.0f};
 
-constexpr int LAYER_BACKDROP = -10;
-constexpr int LAYER_GROUND = 0;
-constexpr int LAYER_SHADE = 1;
-constexpr int LAYER_BANDS = 2;
-constexpr int LAYER_CAR = 5;
-constexpr int LAYER_HUD = 10;
 
 Color darkened(Color c, float f) { return {c.r * (1 - f), c.g * (1 - f), c.b * (1 - f), c.a}; }
 Color lightened(Color c, float f) { return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a}; }
@@ -188,14 +183,14 @@ void TestCard::draw_backdrop(Renderer& r) {
                            Vertex::at(canvas, {}, {0.98f, 0.86f, 0.68f, 1}),
                            Vertex::at({0, canvas.y}, {}, {0.98f, 0.86f, 0.68f, 1})};
     static constexpr std::uint32_t QUAD[6] = {0, 1, 2, 0, 2, 3};
-    r.draw_triangles(sky, QUAD, nullptr, {.layer = LAYER_BACKDROP});
+    r.draw_triangles(sky, QUAD, nullptr, {.layer = draw_layer::BACKDROP});
     r.draw_mesh(*glow_, Affine::translation({canvas.x * 0.8, canvas.y * 0.3}), nullptr,
-                {.layer = LAYER_BACKDROP, .blend = Blend::Additive});
+                {.layer = draw_layer::BACKDROP, .blend = Blend::Additive});
     // The far layer repeats across the screen through the scroll shader, aspect kept.
     const double h = canvas.y * 0.36;
     const float tiles = static_cast<float>(canvas.x / h * far_hills_->height() / far_hills_->width());
     r.draw_rect({0, canvas.y * 0.74 - h, canvas.x, h}, {0.95f, 0.93f, 1.0f, 1}, 
-                {.layer = LAYER_BACKDROP, .material = Material::scroll(static_cast<float>(0.3 + time_ * 0.01), tiles, 0.0f)},
+                {.layer = draw_layer::BACKDROP, .material = Material::scroll(static_cast<float>(0.3 + time_ * 0.01), tiles, 0.0f)},
                 far_hills_.get());
 }
 
@@ -203,23 +198,23 @@ void TestCard::draw_world(Renderer& r) {
     const Vec2 canvas = r.canvas_size();
     r.set_camera({{640, canvas.y * 0.5}, 1.0});
     r.draw_mesh(*fill_, Affine::identity(), dirt_.get(),
-                {.layer = LAYER_GROUND, .wrap = Wrap::Repeat, .tint = {0.6f, 0.6f, 0.6f, 1}});
-    r.draw_mesh(*shade_bands_, Affine::identity(), nullptr, {.layer = LAYER_SHADE});
-    r.draw_mesh(*top_bands_, Affine::identity(), nullptr, {.layer = LAYER_BANDS});
+                {.layer = draw_layer::GROUND, .wrap = Wrap::Repeat, .tint = {0.6f, 0.6f, 0.6f, 1}});
+    r.draw_mesh(*shade_bands_, Affine::identity(), nullptr, {.layer = draw_layer::GROUND_SHADE});
+    r.draw_mesh(*top_bands_, Affine::identity(), nullptr, {.layer = draw_layer::GROUND_BANDS});
     if (!car_) return;
 
     const TextStyle small{.size = 22, .embolden = 0.3f, .outline = 3};
     Sprite car{.texture = car_.get(), .anchor = {0.5, 0.93}};
     car.position = {200, 522};
     car.rotation = std::atan2(505.0 - 545.0, 120.0);
-    r.draw_sprite(car, {.layer = LAYER_CAR});
+    r.draw_sprite(car, {.layer = draw_layer::CAR});
     r.draw_text(context_.font, "plain", {200, 350}, small, WHITE, {0.5, 0.5});
 
     // Mirrored about its anchor and tipped back, with an additive nitro flame at the exhaust.
     car.position = {760, 500};
     car.rotation = -0.35;
     car.flip_x = true;
-    r.draw_sprite(car, {.layer = LAYER_CAR});
+    r.draw_sprite(car, {.layer = draw_layer::CAR});
     // The exhaust sits at picture pixel (14, 80): (-106, -32) from the anchor.
     const Affine exhaust = Affine::place(car.position, car.rotation, {-1.0, 1.0}) *
                            Affine::translation({-104, -32});
@@ -229,52 +224,52 @@ void TestCard::draw_world(Renderer& r) {
     std::array<Vertex, 7> verts;
     for (std::size_t i = 0; i < 7; ++i) verts[i] = Vertex::at(exhaust.apply(flame[i]), {}, colours[i]);
     static constexpr std::uint32_t FLAME[15] = {0, 1, 6, 1, 5, 6, 1, 2, 5, 2, 4, 5, 2, 3, 4};
-    r.draw_triangles(verts, FLAME, nullptr, {.layer = LAYER_CAR - 1, .blend = Blend::Additive});
+    r.draw_triangles(verts, FLAME, nullptr, {.layer = draw_layer::CAR - 1, .blend = Blend::Additive});
     r.draw_text(context_.font, "mirrored, rotated", {760, 330}, small, WHITE, {0.5, 0.5});
 
     // The paint shader moves the body's red to blue; glass, tyres and the stripe keep theirs.
     car.position = {1100, 462};
     car.rotation = std::atan2(478.0 - 452.0, 100.0);
     car.flip_x = false;
-    r.draw_sprite(car, {.layer = LAYER_CAR, .material = Material::hsv_recolor(0.0f, {0.1f, 0.35f, 0.95f, 1})});
+    r.draw_sprite(car, {.layer = draw_layer::CAR, .material = Material::hsv_recolor(0.0f, {0.1f, 0.35f, 0.95f, 1})});
     r.draw_text(context_.font, "HSV recolour", {1100, 340}, small, WHITE, {0.5, 0.5});
 }
 
 void TestCard::draw_hud(Renderer& r) {
     const Vec2 canvas = r.canvas_size();
     r.set_space(Space::Screen);
-    r.draw_mesh(*panel_, Affine::identity(), nullptr, {.layer = LAYER_HUD});
+    r.draw_mesh(*panel_, Affine::identity(), nullptr, {.layer = draw_layer::HUD});
     const TextStyle regular{.size = 40, .embolden = 0.3f, .outline = 3};
     const TextStyle bold{.size = 40, .embolden = 0.75f, .outline = 8};
     const TextStyle accents{.size = 24, .embolden = 0.3f};
     const double mid = 640;
     r.draw_text(context_.font, "Piloto — Défi, Ação, Año", {mid, 62}, regular, WHITE, {0.5, 0.5},
-                {.layer = LAYER_HUD + 1});
+                {.layer = draw_layer::HUD + 1});
     r.draw_text(context_.font, "Piloto — Défi, Ação, Año", {mid, 122}, bold, GOLD, {0.5, 0.5},
-                {.layer = LAYER_HUD + 1});
+                {.layer = draw_layer::HUD + 1});
     r.draw_text(context_.font, "¿Cómo está? ¡Olé! Œuvre à côté, ç ã ê ô ú ñ è â", {mid, 180}, accents,
-                {0.92f, 0.88f, 0.8f, 1}, {0.5, 0.5}, {.layer = LAYER_HUD + 1});
+                {0.92f, 0.88f, 0.8f, 1}, {0.5, 0.5}, {.layer = draw_layer::HUD + 1});
 
     if (star_) {
         for (int i = 0; i < 3; ++i) {
             const Sprite star{.texture = star_.get(), .position = {60.0 + 78 * i, 60}, .anchor = {0.5, 0.5}};
-            r.draw_sprite(star, {.layer = LAYER_HUD,
+            r.draw_sprite(star, {.layer = draw_layer::HUD,
                                  .material = i == 2 ? Material::sweep(0.45f, 0.18f, 0.8f) : Material{}});
         }
     }
 
     const Affine at = Affine::translation({canvas.x - 340, canvas.y - 110});
     r.draw_mesh(*button_, at, nullptr,
-                {.layer = LAYER_HUD, .material = Material::sweep(static_cast<float>(std::fmod(0.55 + time_ * 0.4, 1.0)))});
+                {.layer = draw_layer::HUD, .material = Material::sweep(static_cast<float>(std::fmod(0.55 + time_ * 0.4, 1.0)))});
     const TextStyle label{.size = 40, .embolden = 0.75f};
     r.draw_text(context_.font, "JOGAR", at.apply({150, 40}), label, {0.3f, 0.17f, 0.05f, 1}, {0.5, 0.5},
-                {.layer = LAYER_HUD + 1});
+                {.layer = draw_layer::HUD + 1});
 
     char stats[96];
     std::snprintf(stats, sizeof stats, "draw calls %d   vertices %d   texture binds %d",
                   shown_stats_.draw_calls, shown_stats_.vertices, shown_stats_.texture_binds);
     r.draw_text(context_.font, stats, {16, canvas.y - 16}, {.size = 18, .embolden = 0.3f, .outline = 2}, WHITE,
-                {0, 1}, {.layer = LAYER_HUD});
+                {0, 1}, {.layer = draw_layer::HUD});
 }
 
 }  // namespace tarvenza

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/services.h"
+#include "platform/gfx/draw_layer.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/mesh_data.h"
@@ -21,9 +22,6 @@ constexpr Color PLATE_FILL{0.12f, 0.10f, 0.08f, 0.78f};
 constexpr Color PLATE_BORDER{0.85f, 0.62f, 0.22f, 1.0f};
 constexpr Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
-constexpr int LAYER_BACKDROP = -10;
-constexpr int LAYER_LOGO = 0;
-constexpr int LAYER_BAR = 10;
 
 constexpr Vec2 LOGO_SIZE{420.0 * 1.25, 353.0 * 1.25};
 constexpr double MARGIN = 24.0;
@@ -95,7 +93,7 @@ void TitleScene::draw(Renderer& r, double) {
 }
 
 void TitleScene::draw_backdrop(Renderer& r) {
-    if (backdrop_) r.draw_sprite(cover(*backdrop_, r.canvas_size()), {.layer = LAYER_BACKDROP});
+    if (backdrop_) r.draw_sprite(cover(*backdrop_, r.canvas_size()), {.layer = draw_layer::BACKDROP});
 }
 
 void TitleScene::draw_logo(Renderer& r) {
@@ -109,11 +107,11 @@ void TitleScene::draw_logo(Renderer& r) {
                 .position = {canvas.x * 0.5, canvas.y * 0.47 + bob},
                 .scale = {breath, breath},
                 .size = LOGO_SIZE};
-    r.draw_sprite(logo, {.layer = LAYER_LOGO + 1});
+    r.draw_sprite(logo, {.layer = draw_layer::GROUND + 1});
     // Its shadow falls on the landscape behind it.
     logo.position += Vec2{6, 12};
     logo.tint = {0, 0, 0, 0.28f};
-    r.draw_sprite(logo, {.layer = LAYER_LOGO});
+    r.draw_sprite(logo, {.layer = draw_layer::GROUND});
 }
 
 void TitleScene::draw_player(Renderer& r) {
@@ -122,9 +120,9 @@ void TitleScene::draw_player(Renderer& r) {
     const double text_width = context_.font.line_width(name, BAR_TEXT);
     fit_plate(name_plate_, std::ceil(text_width + 2 * PLATE_PADDING));
     const Vec2 at{MARGIN, MARGIN};
-    r.draw_mesh(*name_plate_.mesh, Affine::translation(at), nullptr, {.layer = LAYER_BAR});
+    r.draw_mesh(*name_plate_.mesh, Affine::translation(at), nullptr, {.layer = draw_layer::HUD});
     r.draw_text(context_.font, name, at + Vec2{PLATE_PADDING, PLATE_HEIGHT * 0.5}, BAR_TEXT, WHITE, {0, 0.5},
-                {.layer = LAYER_BAR + 1});
+                {.layer = draw_layer::HUD + 1});
 }
 
 void TitleScene::draw_coins(Renderer& r) {
@@ -134,16 +132,16 @@ void TitleScene::draw_coins(Renderer& r) {
     const double inset = (PLATE_HEIGHT - COIN_SIZE) * 0.5;
     fit_plate(coin_plate_, std::ceil(inset + icon + text_width + PLATE_PADDING));
     const Vec2 at{r.canvas_size().x - MARGIN - coin_plate_.width, MARGIN};
-    r.draw_mesh(*coin_plate_.mesh, Affine::translation(at), nullptr, {.layer = LAYER_BAR});
+    r.draw_mesh(*coin_plate_.mesh, Affine::translation(at), nullptr, {.layer = draw_layer::HUD});
     if (coin_) {
         const Sprite coin{.texture = coin_.get(),
                           .position = at + Vec2{inset, PLATE_HEIGHT * 0.5},
                           .anchor = {0, 0.5},
                           .size = {COIN_SIZE, COIN_SIZE}};
-        r.draw_sprite(coin, {.layer = LAYER_BAR + 1});
+        r.draw_sprite(coin, {.layer = draw_layer::HUD + 1});
     }
     r.draw_text(context_.font, coins_text_, at + Vec2{inset + icon, PLATE_HEIGHT * 0.5}, BAR_TEXT, WHITE,
-                {0, 0.5}, {.layer = LAYER_BAR + 1});
+                {0, 0.5}, {.layer = draw_layer::HUD + 1});
 }
 
 }  // namespace tarvenza
