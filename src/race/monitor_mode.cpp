@@ -7,6 +7,7 @@
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/window.h"
+#include "platform/io/vfs.h"
 #include "platform/sys/command_line.h"
 #include "race/autopilot.h"
 #include "race/drive_context.h"
@@ -55,7 +56,9 @@ int MonitorMode::run(const CommandLine& args) {
     auto window = Window::create({.title = "Tarvenza physics monitor", .width = WIDTH, .height = HEIGHT,
                                   .headless = headless, .hidden = headless});
     if (!window) return fail("no GL context");
-    auto font = Font::open(args.get("font", "assets/fonts/Fredoka.ttf"));
+    // The race opened the application directory already, so it is there to be found again.
+    const auto app_dir = Vfs::find_app_dir(args).value_or(".");
+    auto font = Font::open((app_dir / "assets/fonts/Fredoka.ttf").string());
     if (!font) return fail("no font");
     Renderer renderer;
     RenderTarget target(WIDTH, HEIGHT);
