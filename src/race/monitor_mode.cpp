@@ -1,6 +1,7 @@
 #include "race/monitor_mode.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 
 #include "platform/gfx/font.h"
@@ -9,6 +10,7 @@
 #include "platform/gfx/window.h"
 #include "platform/io/vfs.h"
 #include "platform/sys/command_line.h"
+#include "platform/sys/fixed_step.h"
 #include "race/autopilot.h"
 #include "race/drive_context.h"
 #include "race/physics_monitor.h"
@@ -19,6 +21,7 @@ namespace {
 
 constexpr int WIDTH = 1280, HEIGHT = 720;
 constexpr double MAX_SECONDS = 600.0;
+constexpr Color BACKGROUND{0.08f, 0.09f, 0.12f, 1.0f};
 
 int fail(const std::string& message) {
     std::cerr << "MONITOR: " << message << "\n";
@@ -32,6 +35,36 @@ bool over_bridge(const Race& race) {
     });
 }
 
+// Drives the race to the moment asked for, as fast as the machine allows.
+void drive_to(Race& race, Autopilot& pilot, const CommandLine& args) {
+    const bool to_bridge = args.get("at", "") == "bridge";
+    const double seconds = std::clamp(args.get_real("at", 3.0), 0.0, MAX_SECONDS);
+    const auto limit = static_cast<std::uint64_t>(MAX_SECONDS / Race::STEP);
+    while (!race.ended() && race.steps() < limit) {
+        if (to_bridge ? over_bridge(race) : race.run_time() >= seconds) break;
+        race.step(pilot.decide(race));
+    }
+}
+
+// A shown window keeps the race going at its own pace, 120 steps a second of real time, until
+// the window is closed (or --frames have been drawn).
+void watch_live(Window& window, Renderer& renderer, Font& font, Race& race, Autopilot& pilot,
+                double zoom, long long max_frames) {
+    FixedStep fixed;
+    auto last = std::chrono::steady_clock::now();
+    for (long long frame = 0; !window.quit_requested() && (max_frames <= 0 || frame < max_frames); ++frame) {
+        window.poll_events({});
+        const auto now = std::chrono::steady_clock::now();
+        const int steps = fixed.advance(std::chrono::duration<double>(now - last).count());
+        last = now;
+        for (int i = 0; i < steps && !race.ended(); ++i) race.step(pilot.decide(race));
+        renderer.begin_frame(window.drawable_width(), window.drawable_height(), BACKGROUND);
+        PhysicsMonitor::draw(renderer, font, race, zoom);
+        renderer.end_frame();
+        window.swap();
+    }
+}
+
 }  // namespace
 
 int MonitorMode::run(const CommandLine& args) {
@@ -40,17 +73,10 @@ int MonitorMode::run(const CommandLine& args) {
     if (!ctx) return fail(error);
     const auto request = ctx->request(args.get("drive", "douro"), args, error);
     if (!request) return fail(error);
-    const std::string at = args.get("at", "3");
-    const bool to_bridge = at == "bridge";
-    const double seconds = std::clamp(args.get_real("at", 3.0), 0.0, MAX_SECONDS);
 
     Race race(ctx->content(), ctx->race_setup(*request));
     Autopilot pilot;
-    const auto limit = static_cast<std::uint64_t>(MAX_SECONDS / Race::STEP);
-    while (!race.ended() && race.steps() < limit) {
-        if (to_bridge ? over_bridge(race) : race.run_time() >= seconds) break;
-        race.step(pilot.decide(race));
-    }
+    drive_to(race, pilot, args);
 
     const bool headless = args.has("headless");
     auto window = Window::create({.title = "Tarvenza physics monitor", .width = WIDTH, .height = HEIGHT,
@@ -61,9 +87,12 @@ int MonitorMode::run(const CommandLine& args) {
     auto font = Font::open((app_dir / "assets/fonts/Fredoka.ttf").string());
     if (!font) return fail("no font");
     Renderer renderer;
+    const double zoom = std::clamp(args.get_real("zoom", 0.9), 0.05, 8.0);
+    if (!headless) watch_live(*window, renderer, *font, race, pilot, zoom, args.get_int("frames", 0));
+
     RenderTarget target(WIDTH, HEIGHT);
-    renderer.begin_frame(target, {0.08f, 0.09f, 0.12f, 1.0f});
-    PhysicsMonitor::draw(renderer, *font, race, std::clamp(args.get_real("zoom", 0.9), 0.05, 8.0));
+    renderer.begin_frame(target, BACKGROUND);
+    PhysicsMonitor::draw(renderer, *font, race, zoom);
     renderer.end_frame();
     const std::string shot = args.get("screenshot", "");
     if (!shot.empty() && !renderer.capture().save_png(shot)) return fail("cannot write " + shot);
