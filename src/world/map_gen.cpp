@@ -262,7 +262,9 @@ Json MapGen::daily(std::string_view date) {
     const std::string_view theme = THEMES[static_cast<std::size_t>(seed % 3)];
     const double difficulty = 0.55 + 0.1 * static_cast<double>(seed % 4);
     const std::string text(date);
-    const Json name = {{"pt", "Desafio " + text}, {"en", "Challenge " + text}, {"fr", "Défi " + text}};
+    // Spanish players read the day's name in Spanish too, not in the English fallback.
+    const Json name = {{"pt", "Desafio " + text}, {"en", "Challenge " + text}, {"fr", "Défi " + text},
+                       {"es", "Desafío " + text}};
     const Json opts = {{"trend", theme == "montanha" ? 0.03 : 0.0}, {"fuel_every", 300}};
     return generate(seed, 1500.0, difficulty, theme, "daily_" + digits, name, opts);
 }

@@ -253,6 +253,7 @@ TEST(MapGenDaily, ThemeDifficultyAndShapeFollowTheDate) {
         EXPECT_EQ(map["name"]["en"], std::string("Challenge ") + c.date);
         EXPECT_EQ(map["name"]["pt"], std::string("Desafio ") + c.date);
         EXPECT_EQ(map["name"]["fr"], std::string("Défi ") + c.date);
+        EXPECT_EQ(map["name"]["es"], std::string("Desafío ") + c.date);
         EXPECT_EQ(map, MapGen::daily(c.date));
     }
     // The mountain's climb: the same seed without the trend would lie lower at the end.
