@@ -390,51 +390,82 @@ void Renderer::draw_polygon(std::span<const Vec2> outline, Color color, const Dr
     impl_->stream(impl_->scratch.vertices, impl_->scratch.indices, texture, state);
 }
 
+namespace {
+
+// Screen text is rasterised at the drawable's own resolution, so a canvas scaled up to a large
+// or high-density window keeps glyph edges sharp. The scale is held to quarter steps so that
+// dragging a window's edge makes a handful of atlases, not one per size.
+double text_raster_scale(double canvas_scale) {
+    return std::clamp(std::round(canvas_scale * 4.0) / 4.0, 1.0, 4.0);
+}
+
+TextStyle scaled(const TextStyle& style, double k) {
+    TextStyle out = style;
+    out.size = static_cast<float>(style.size * k);
+    out.outline = static_cast<float>(style.outline * k);
+    return out;
+}
+
+}  // namespace
+
 void Renderer::draw_text(Font& font, std::string_view text, Vec2 position, const TextStyle& style,
                          Color color, Vec2 align, const DrawState& state) {
-    GlyphAtlas& atlas = font.atlas(style);
+    const double k = impl_->space == Space::Screen ? text_raster_scale(fit_.scale) : 1.0;
+    const TextStyle raster = k == 1.0 ? style : scaled(style, k);
+    GlyphAtlas& atlas = font.atlas(raster);
     if (!atlas.valid() || text.empty()) return;
-    const Vec2 box = font.measure(text, style);
-    // Measuring rasterised every glyph of the text, so the upload below holds them all.
+    // Layout in raster pixels, drawn at 1/k: measuring rasterised every glyph of the text, so
+    // the upload below holds them all.
+    const Vec2 box = font.measure(text, raster) / k;
     const Texture& tex = atlas.texture();
-    DrawState text_state = state;
-    text_state.material = Material::text_outline(style.outline > 0.0f ? style.outline_color
-                                                                      : style.outline_color.with_alpha(0.0f));
     Vec2 top_left{position.x - box.x * align.x, position.y - box.y * align.y};
-    // On screen, whole canvas pixels keep glyph edges crisp.
-    if (impl_->space == Space::Screen) top_left = {std::round(top_left.x), std::round(top_left.y)};
-    static constexpr std::uint32_t QUAD[6] = {0, 1, 2, 0, 2, 3};
-    double baseline = top_left.y + atlas.ascent();
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find('\n', start);
-        const std::string_view line = text.substr(start, end - start);
-        double pen = top_left.x + std::round((box.x - font.line_width(line, style)) * align.x);
-        char32_t previous = 0;
-        for (std::size_t pos = 0; pos < line.size();) {
-            const char32_t cp = next_code_point(line, pos);
-            if (previous) pen += atlas.kerning(previous, cp);
-            previous = cp;
-            const Glyph& g = atlas.glyph(cp);
-            if (g.w > 0) {
-                const Vec2 p{pen + g.offset.x, baseline + g.offset.y};
-                // Atlas pixels: the text shader normalises them, so an atlas that grows later
-                // in the frame leaves these coordinates right.
-                const Vec2 uv0{double(g.x), double(g.y)};
-                const Vec2 uv1{double(g.x + g.w), double(g.y + g.h)};
-                const Vertex quad[4] = {
-                    Vertex::at(p, uv0, color),
-                    Vertex::at(p + Vec2{double(g.w), 0}, {uv1.x, uv0.y}, color),
-                    Vertex::at(p + Vec2{double(g.w), double(g.h)}, uv1, color),
-                    Vertex::at(p + Vec2{0, double(g.h)}, {uv0.x, uv1.y}, color),
-                };
-                impl_->stream(quad, QUAD, &tex, text_state);
+    // On screen, whole drawable pixels keep glyph edges crisp.
+    const auto snap = [&](double v) { return impl_->space == Space::Screen ? std::round(v * k) / k : v; };
+    top_left = {snap(top_left.x), snap(top_left.y)};
+    const double inv = 1.0 / k;
+
+    // One pass of quads over every glyph. Outlined text takes two: all the outlines first, then
+    // all the fills, so a glyph's outline never covers the fill of the glyph before it.
+    const auto pass = [&](Color vertex_color, Color outline) {
+        DrawState text_state = state;
+        text_state.material = Material::text_outline(outline);
+        static constexpr std::uint32_t QUAD[6] = {0, 1, 2, 0, 2, 3};
+        double baseline = top_left.y + atlas.ascent() * inv;
+        for (std::size_t start = 0;;) {
+            const std::size_t end = text.find('\n', start);
+            const std::string_view line = text.substr(start, end - start);
+            double pen = top_left.x + snap((box.x - font.line_width(line, raster) * inv) * align.x);
+            char32_t previous = 0;
+            for (std::size_t pos = 0; pos < line.size();) {
+                const char32_t cp = next_code_point(line, pos);
+                if (previous) pen += atlas.kerning(previous, cp) * inv;
+                previous = cp;
+                const Glyph& g = atlas.glyph(cp);
+                if (g.w > 0) {
+                    const Vec2 p{pen + g.offset.x * inv, baseline + g.offset.y * inv};
+                    const Vec2 size{g.w * inv, g.h * inv};
+                    // Atlas pixels: the text shader normalises them, so an atlas that grows
+                    // later in the frame leaves these coordinates right.
+                    const Vec2 uv0{double(g.x), double(g.y)};
+                    const Vec2 uv1{double(g.x + g.w), double(g.y + g.h)};
+                    const Vertex quad[4] = {
+                        Vertex::at(p, uv0, vertex_color),
+                        Vertex::at(p + Vec2{size.x, 0}, {uv1.x, uv0.y}, vertex_color),
+                        Vertex::at(p + size, uv1, vertex_color),
+                        Vertex::at(p + Vec2{0, size.y}, {uv0.x, uv1.y}, vertex_color),
+                    };
+                    impl_->stream(quad, QUAD, &tex, text_state);
+                }
+                pen += g.advance * inv;
             }
-            pen += g.advance;
+            if (end == std::string_view::npos) break;
+            start = end + 1;
+            baseline += atlas.line_height() * inv;
         }
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-        baseline += atlas.line_height();
-    }
+    };
+    const Color no_outline = style.outline_color.with_alpha(0.0f);
+    if (style.outline > 0.0f) pass(color.with_alpha(0.0f), style.outline_color);
+    pass(color, no_outline);
 }
 
 Image Renderer::capture() const {

@@ -301,6 +301,30 @@ TEST_F(RenderTest, OutlinedTextShowsFillInsideOutlineColour) {
     EXPECT_TRUE(color_is(img, 32, 16, RED, 0.1f));
 }
 
+TEST_F(RenderTest, AGlyphsOutlineNeverCoversTheFillOfTheGlyphBeforeIt) {
+    auto font = Font::open(std::string(TARVENZA_SOURCE_DIR) + "/assets/fonts/Fredoka.ttf");
+    ASSERT_NE(font, nullptr);
+    // Tight, heavy letters: each quad's outline reaches over its neighbour's stem.
+    const auto letters = [&](float outline) {
+        return render([&](Renderer& r) {
+            r.draw_text(*font, "illi", {32, 16},
+                        {.size = 26, .embolden = 1.5f, .outline = outline, .outline_color = BLUE}, RED,
+                        {0.5, 0.5});
+        });
+    };
+    const Image plain = letters(0.0f);
+    const Image outlined = letters(3.0f);
+    int fill = 0, covered = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x) {
+            if (plain.pixel(x, y).a < 0.99f) continue;
+            ++fill;
+            covered += outlined.pixel(x, y).b > 0.1f;
+        }
+    EXPECT_GT(fill, 40);
+    EXPECT_EQ(covered, 0) << "outline drawn over the fill of " << covered << " pixels";
+}
+
 TEST_F(RenderTest, TextureCacheSharesLoadedPictures) {
     TextureCache cache(TARVENZA_SOURCE_DIR);
     const auto a = cache.load_texture("tests/platform/gfx/fixtures/badge.svg", {24, 24});
