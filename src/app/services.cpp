@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <span>
-#include <system_error>
 
 #include "platform/gfx/texture_cache.h"
 
@@ -15,7 +14,6 @@ Services::Services(Vfs vfs, const ServicesSetup& setup, TextureCache& textures)
       game_(content_, game_setup(setup.data_dir)) {
     game_.start();
     content_.start();
-    lay_out_save_files(setup.data_dir);
 }
 
 Services::~Services() = default;
@@ -44,19 +42,6 @@ GameSetup Services::game_setup(const std::filesystem::path& data_dir) {
     setup.system_locale = Device::system_locale();
     if (Device::is_phone()) setup.vibrator = [](int ms) { Device::vibrate(ms); };
     return setup;
-}
-
-// The first launch writes the career files too, at their starting values, so the player's
-// folder holds every save file from the start. Records that loaded are written back unchanged.
-void Services::lay_out_save_files(const std::filesystem::path& data_dir) {
-    if (game_.test_mode()) return;
-    std::error_code ec;
-    for (const std::string_view name : {SaveFiles::CAREER, SaveFiles::DAILY, SaveFiles::STATS}) {
-        if (!std::filesystem::exists(data_dir / name, ec)) {
-            game_.save_career();
-            return;
-        }
-    }
 }
 
 std::shared_ptr<const Sound> Services::decode_sound(const AssetFile& file) {

@@ -64,7 +64,6 @@ public:
 private:
     ContentSetup content_setup(const std::filesystem::path& data_dir, TextureCache& textures);
     GameSetup game_setup(const std::filesystem::path& data_dir);
-    void lay_out_save_files(const std::filesystem::path& data_dir);
     std::shared_ptr<const Sound> decode_sound(const AssetFile& file);
 
     Vfs vfs_;

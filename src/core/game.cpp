@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <system_error>
 
 #include "content/content.h"
 #include "platform/input/input.h"
@@ -123,6 +124,7 @@ void Game::start() {
     apply_volumes();
     grant_welcome();
     fill_country();
+    lay_out_career_files();
 }
 
 void Game::bind_actions() {
@@ -150,6 +152,19 @@ void Game::make_player() {
     settings_["player_id"] = text;
     std::snprintf(text, sizeof text, "%04u", static_cast<unsigned>(random_u32() % 10000));
     settings_["player_name"] = std::string("Piloto ") + text;
+}
+
+// A first launch writes the career files too, at their starting values, so the player's folder
+// holds every save file from the start. Records that loaded are written back unchanged.
+void Game::lay_out_career_files() {
+    if (setup_.test_mode) return;
+    std::error_code ec;
+    for (const std::string_view name : {SaveFiles::CAREER, SaveFiles::DAILY, SaveFiles::STATS}) {
+        if (!std::filesystem::exists(files_.path(name), ec)) {
+            save_career();
+            return;
+        }
+    }
 }
 
 void Game::grant_welcome() {

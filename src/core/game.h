@@ -199,6 +199,7 @@ private:
     // The first launch's player id and name, the welcome coins and the country.
     void make_player();
     void grant_welcome();
+    void lay_out_career_files();
     void fill_country();
     std::uint32_t random_u32() const;
     std::int64_t now() const;
