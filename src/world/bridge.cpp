@@ -23,7 +23,6 @@ constexpr double LIP_REACH = 300.0;   // px an anchor may move out, two point sp
 // wall. So each plank also hangs on two stays, one to each anchor, which let it sink to a
 // parabola GIVE px deeper than where it was built, loaded or not, and no further.
 constexpr double GIVE = 24.0;
-constexpr double ROPES_NEAR = 3000.0;
 constexpr double FREE_BEHIND = 8000.0;
 constexpr Color DEFAULT_WOOD{0.55f, 0.36f, 0.2f, 1.0f};
 
@@ -110,8 +109,6 @@ Bridge Bridge::build(PhysicsWorld& world, const Terrain& terrain, double x0, dou
     last.b = bridge.anchor_.id();
     last.anchor = bridge.b_;
     bridge.pins_.push_back(world.create_revolute(last));
-
-    bridge.update_ropes();
     return bridge;
 }
 
@@ -121,11 +118,6 @@ double Bridge::plank_angle(int i) const { return world_->angle(plank(i)); }
 
 bool Bridge::update(Vec2 camera) {
     if (!alive()) return false;
-    const double middle = (a_.x + b_.x) / 2.0;
-    if (std::abs(camera.x - middle) <= ROPES_NEAR) {
-        update_ropes();
-        return true;
-    }
     // Only a camera that has passed the whole bridge frees it, never one that drove back.
     if (camera.x - a_.x > FREE_BEHIND && camera.x > b_.x) {
         planks_.clear();
@@ -136,17 +128,20 @@ bool Bridge::update(Vec2 camera) {
     return true;
 }
 
-void Bridge::update_ropes() {
+std::vector<Vec2> Bridge::handrail() const {
     const int n = planks();
-    handrail_.assign({a_ + Vec2{0.0, -66.0}});
-    low_rope_.assign({a_ + Vec2{0.0, -2.0}});
-    for (int i = 0; i < n; ++i) {
-        const Vec2 p = plank_position(i);
-        handrail_.push_back(p + Vec2{0.0, -50.0 + 8.0 * std::sin(std::numbers::pi * (i + 0.5) / n)});
-        low_rope_.push_back(p);
-    }
-    handrail_.push_back(b_ + Vec2{0.0, -66.0});
-    low_rope_.push_back(b_ + Vec2{0.0, -2.0});
+    std::vector<Vec2> rope{a_ + Vec2{0.0, -66.0}};
+    for (int i = 0; i < n; ++i)
+        rope.push_back(plank_position(i) + Vec2{0.0, -50.0 + 8.0 * std::sin(std::numbers::pi * (i + 0.5) / n)});
+    rope.push_back(b_ + Vec2{0.0, -66.0});
+    return rope;
+}
+
+std::vector<Vec2> Bridge::low_rope() const {
+    std::vector<Vec2> rope{a_ + Vec2{0.0, -2.0}};
+    for (int i = 0; i < planks(); ++i) rope.push_back(plank_position(i));
+    rope.push_back(b_ + Vec2{0.0, -2.0});
+    return rope;
 }
 
 std::array<Vec2, 4> Bridge::post(int end) const {

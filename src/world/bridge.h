@@ -42,9 +42,8 @@ public:
     // Planks for a span between two anchors: max(4, ceil(span / 52)).
     static int plank_count(double span_px);
 
-    // Every frame: the ropes follow the planks while the camera is near. Once the camera is
-    // beyond the far end and more than 8000 px past the start, the bridge frees its bodies
-    // and update() returns false; it is then inert.
+    // Once the camera is beyond the far end and more than 8000 px past the start, the bridge
+    // frees its bodies and update() returns false; it is then inert.
     bool update(Vec2 camera);
     bool alive() const { return anchor_.id().valid(); }
 
@@ -56,15 +55,16 @@ public:
     Vec2 plank_position(int i) const;
     double plank_angle(int i) const;
     const PlankLook& plank_look(int i) const { return looks_[static_cast<std::size_t>(i)]; }
-    const std::vector<Vec2>& handrail() const { return handrail_; }
-    const std::vector<Vec2>& low_rope() const { return low_rope_; }
+    // The ropes, from anchor to anchor through the planks as they lie now: worked out when
+    // the bridge is drawn, never in a physics step.
+    std::vector<Vec2> handrail() const;
+    std::vector<Vec2> low_rope() const;
     // The post at anchor a (end 0) or b (end 1): a quadrilateral 70 px above, 30 px below.
     std::array<Vec2, 4> post(int end) const;
     Color post_color() const { return post_color_; }
 
 private:
     explicit Bridge(PhysicsWorld& world) : world_(&world) {}
-    void update_ropes();
 
     PhysicsWorld* world_;  // not owned; outlives the bridge
     Vec2 a_, b_;
@@ -72,8 +72,6 @@ private:
     std::vector<ScopedBody> planks_;
     std::vector<JointId> pins_;
     std::vector<PlankLook> looks_;
-    std::vector<Vec2> handrail_;
-    std::vector<Vec2> low_rope_;
     Color post_color_;
 };
 
