@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "race/autopilot.h"
 #include "race_world.h"
@@ -73,6 +74,55 @@ TEST(Autopilot, BacksOffForARunUpWhenSomethingStopsIt) {
     EXPECT_GT(reversing, 120) << "it reverses for a run-up, not for a moment";
     EXPECT_TRUE(charged_again) << "and then goes at the step again";
 }
+
+// The core endless tracks, each with rope bridges within its first kilometres.
+constexpr const char* CORE_ENDLESS[] = {"douro", "campo_aberto", "serra_alta", "noite_escura"};
+// The car is off a deck once its rear wheel has left it: it is about 4.5 m long.
+constexpr double CLEAR_PX = 6.0 * Defs::PPM;
+
+// The race as the autopilot drives it: no core track's bridge may hold a car at any level.
+// A car counts as held when it spends long on a deck, or its run ends there.
+class AutopilotOverBridges : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutopilotOverBridges, NeverGetsStuckAtABridge) {
+    constexpr double DRIVE_M = 3000.0;
+    constexpr double LONGEST_ON_A_DECK = 20.0;  // s; a crawl over the widest gap takes half that
+    auto vfs = Vfs::open(TARVENZA_SOURCE_DIR);
+    ASSERT_TRUE(vfs);
+    Content content(*vfs, {});
+    content.start();
+    Autopilot pilot;
+    for (const char* id : CORE_ENDLESS) {
+        RaceSetup setup;
+        setup.map = content.map_data(id);
+        const int level = GetParam();
+        setup.levels = {level, level, level, level, level};
+        Race race(content, std::move(setup));
+        std::map<double, double> decks;  // near anchor x → far anchor x, px
+        std::map<double, double> time_on;
+        while (!race.ended() && race.car().position().x < DRIVE_M * Defs::PPM &&
+               race.run_time() < 600.0) {
+            race.step(pilot.decide(race));
+            for (const Bridge& b : race.bridges())
+                if (b.alive()) decks.emplace(b.a_pt().x, b.b_pt().x);
+            const double x = race.car().position().x;
+            for (const auto& [a, b] : decks) {
+                if (x < a || x > b + CLEAR_PX) continue;
+                time_on[a] += Race::STEP;
+                ASSERT_LT(time_on[a], LONGEST_ON_A_DECK)
+                    << id << ": held on the deck from " << a / Defs::PPM << " m";
+            }
+        }
+        const double x = race.car().position().x;
+        if (!race.ended()) continue;
+        for (const auto& [a, b] : decks)
+            EXPECT_FALSE(x >= a && x <= b + CLEAR_PX)
+                << id << ": the run ended on the deck from " << a / Defs::PPM << " m";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutopilotOverBridges, ::testing::Values(1, 10),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace tarvenza::test

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <sstream>
 
@@ -12,8 +11,6 @@
 #include "content/content.h"
 #include "core/defs.h"
 #include "platform/io/vfs.h"
-#include "race/autopilot.h"
-#include "race/race.h"
 #include "vehicle/vehicle.h"
 #include "world/bridge.h"
 #include "world/endless.h"
@@ -202,49 +199,6 @@ TEST(BridgeCrossing, ACarSinksTheDeckOnlyALittle) {
     }
     EXPECT_LT(deepest, 1.0 * PPM);
 }
-
-// The race as the autopilot drives it: no core track's bridge may hold a car at any level.
-// A car counts as held when it spends long on a deck, or its run ends there.
-class AutopilotOverBridges : public ::testing::TestWithParam<int> {};
-
-TEST_P(AutopilotOverBridges, NeverGetsStuckAtABridge) {
-    constexpr double DRIVE_M = 3000.0;
-    constexpr double LONGEST_ON_A_DECK = 20.0;  // s; a crawl over the widest gap takes half that
-    auto vfs = Vfs::open(SOURCE);
-    ASSERT_TRUE(vfs);
-    Content content(*vfs, {});
-    content.start();
-    Autopilot pilot;
-    for (const char* id : CORE_ENDLESS) {
-        RaceSetup setup;
-        setup.map = content.map_data(id);
-        setup.levels = all_at(GetParam());
-        Race race(content, std::move(setup));
-        std::map<double, double> decks;  // near anchor x → far anchor x, px
-        std::map<double, double> time_on;
-        while (!race.ended() && race.car().position().x < DRIVE_M * PPM &&
-               race.run_time() < 600.0) {
-            race.step(pilot.decide(race));
-            for (const Bridge& b : race.bridges())
-                if (b.alive()) decks.emplace(b.a_pt().x, b.b_pt().x);
-            const double x = race.car().position().x;
-            for (const auto& [a, b] : decks) {
-                if (x < a || x > b + CLEAR_PX) continue;
-                time_on[a] += Race::STEP;
-                ASSERT_LT(time_on[a], LONGEST_ON_A_DECK)
-                    << id << ": held on the deck from " << a / PPM << " m";
-            }
-        }
-        const double x = race.car().position().x;
-        if (!race.ended()) continue;
-        for (const auto& [a, b] : decks)
-            EXPECT_FALSE(x >= a && x <= b + CLEAR_PX)
-                << id << ": the run ended on the deck from " << a / PPM << " m";
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, AutopilotOverBridges, ::testing::Values(1, 10),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace tarvenza
