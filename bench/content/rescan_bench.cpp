@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "../../tests/platform/io/zip_writer.h"
+#include "support/zip_writer.h"
 #include "content/content.h"
 #include "platform/io/atomic_file.h"
 #include "platform/io/json_util.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/io/atomic_file.h"
-#include "platform/io/prng.h"
+#include "platform/base/prng.h"
 #include "platform/io/sha256.h"
 #include "platform/io/zstd_codec.h"
 

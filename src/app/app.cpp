@@ -20,8 +20,8 @@
 #include "platform/io/data_dir.h"
 #include "platform/io/vfs.h"
 #include "platform/sys/command_line.h"
-#include "race/drive_mode.h"
-#include "race/monitor_mode.h"
+#include "devmodes/drive_mode.h"
+#include "devmodes/monitor_mode.h"
 
 namespace tarvenza {
 

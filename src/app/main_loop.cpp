@@ -9,7 +9,7 @@
 #include "platform/gfx/image.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/window.h"
-#include "platform/sys/fixed_step.h"
+#include "platform/base/fixed_step.h"
 
 namespace tarvenza {
 

@@ -3,7 +3,7 @@
 // per-frame updates, drawing, presenting.
 #include <string>
 
-#include "platform/sys/vec2.h"
+#include "platform/base/vec2.h"
 
 namespace tarvenza {
 

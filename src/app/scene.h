@@ -1,8 +1,8 @@
 #pragma once
 // One screen of the program (the front end, a race, the test card). The main loop steps it at
 // the fixed physics rate, updates it per frame and lets it draw.
-#include "platform/sys/color.h"
-#include "platform/sys/time_source.h"
+#include "platform/base/color.h"
+#include "platform/base/time_source.h"
 
 union SDL_Event;
 

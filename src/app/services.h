@@ -20,9 +20,9 @@
 #include "platform/io/vfs.h"
 #include "platform/net/curl_http_client.h"
 #include "platform/sys/device.h"
-#include "platform/sys/game_clock.h"
-#include "platform/sys/timers.h"
-#include "platform/sys/tweens.h"
+#include "platform/base/game_clock.h"
+#include "platform/base/timers.h"
+#include "platform/base/tweens.h"
 
 union SDL_Event;
 

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/gfx/draw_layer.h"
+#include "look/draw_layer.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/mesh_data.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/texture.h"
-#include "platform/io/prng.h"
+#include "platform/base/prng.h"
 
 namespace tarvenza {
 

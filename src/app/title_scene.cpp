@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/services.h"
-#include "platform/gfx/draw_layer.h"
+#include "look/draw_layer.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/mesh_data.h"

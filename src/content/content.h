@@ -24,7 +24,7 @@
 #include "content/map_entry.h"
 #include "content/ordered_table.h"
 #include "platform/io/json_util.h"
-#include "platform/sys/signal.h"
+#include "platform/base/signal.h"
 
 namespace tarvenza {
 

@@ -17,13 +17,14 @@
 
 #include "core/career_rules.h"
 #include "core/defs.h"
+#include "core/race_mode.h"
 #include "core/run_result.h"
 #include "core/run_stats.h"
 #include "core/save_files.h"
 #include "core/translations.h"
 #include "platform/audio/audio.h"
 #include "platform/io/json_util.h"
-#include "platform/sys/signal.h"
+#include "platform/base/signal.h"
 
 namespace tarvenza {
 
@@ -32,8 +33,6 @@ class Input;
 
 // The profile keeps its keys in the order they were first added.
 using OrderedJson = nlohmann::ordered_json;
-
-enum class RaceMode { career, event, extra, daily };
 
 // What the application hands Game when it makes it.
 struct GameSetup {

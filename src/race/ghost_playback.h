@@ -2,7 +2,7 @@
 // Replays a stored ghost against the run clock: one lookup and one blend per frame.
 #include <optional>
 
-#include "platform/sys/vec2.h"
+#include "platform/base/vec2.h"
 #include "race/ghost_record.h"
 
 namespace tarvenza {

@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "content/content.h"
-#include "race/race_mode.h"
+#include "core/race_mode.h"
 #include "world/map_gen.h"
 
 namespace tarvenza {

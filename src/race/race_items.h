@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/sys/vec2.h"
+#include "platform/base/vec2.h"
 
 namespace tarvenza {
 

@@ -15,8 +15,8 @@
 #include "core/defs.h"
 #include "physics/physics_world.h"
 #include "platform/io/json_util.h"
-#include "platform/sys/signal.h"
-#include "platform/sys/vec2.h"
+#include "platform/base/signal.h"
+#include "platform/base/vec2.h"
 #include "vehicle/ground_probe.h"
 #include "vehicle/trick_kind.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/io/json_util.h"
-#include "platform/sys/color.h"
+#include "platform/base/color.h"
 
 namespace tarvenza {
 

@@ -6,8 +6,8 @@
 
 #include "physics/physics_world.h"
 #include "platform/io/json_util.h"
-#include "platform/sys/color.h"
-#include "platform/sys/vec2.h"
+#include "platform/base/color.h"
+#include "platform/base/vec2.h"
 #include "world/scoped_body.h"
 
 namespace tarvenza {

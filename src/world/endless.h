@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/io/json_util.h"
-#include "platform/sys/vec2.h"
+#include "platform/base/vec2.h"
 #include "world/map_gen.h"
 #include "world/terrain_feature.h"
 #include "world/wave_set.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/io/json_util.h"
-#include "platform/sys/color.h"
+#include "platform/base/color.h"
 
 namespace tarvenza {
 

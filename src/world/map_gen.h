@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/io/json_util.h"
-#include "platform/io/prng.h"
-#include "platform/sys/vec2.h"
+#include "platform/base/prng.h"
+#include "platform/base/vec2.h"
 #include "world/terrain_feature.h"
 
 namespace tarvenza {

@@ -13,8 +13,8 @@
 
 #include "physics/physics_world.h"
 #include "platform/io/json_util.h"
-#include "platform/io/prng.h"
-#include "platform/sys/vec2.h"
+#include "platform/base/prng.h"
+#include "platform/base/vec2.h"
 #include "world/ground_look.h"
 #include "world/scoped_body.h"
 #include "world/terrain_chunk.h"

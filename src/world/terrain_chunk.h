@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sys/color.h"
-#include "platform/sys/vec2.h"
+#include "platform/base/color.h"
+#include "platform/base/vec2.h"
 #include "world/scoped_body.h"
 
 namespace tarvenza {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/io/prng.h"
+#include "platform/base/prng.h"
 
 namespace tarvenza {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform/io/temp_dir.h"
+#include "support/temp_dir.h"
 #include "game_process.h"
 #include "platform/gfx/image.h"
 #include "platform/io/atomic_file.h"

@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-#include "../platform/io/temp_dir.h"
+#include "support/temp_dir.h"
 #include "core/save_files.h"
 #include "game_process.h"
 #include "platform/io/atomic_file.h"

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "../platform/io/temp_dir.h"
-#include "../platform/io/zip_writer.h"
+#include "support/temp_dir.h"
+#include "support/zip_writer.h"
 #include "content/content.h"
 #include "platform/io/atomic_file.h"
 #include "platform/io/vfs.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "../platform/io/temp_dir.h"
+#include "support/temp_dir.h"
 #include "content/content.h"
 #include "core/game.h"
 #include "platform/audio/audio.h"

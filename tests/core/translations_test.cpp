@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "../platform/io/temp_dir.h"
+#include "support/temp_dir.h"
 #include "core/translations.h"
 
 namespace tarvenza::test {

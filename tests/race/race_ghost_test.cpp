@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../platform/io/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/io/atomic_file.h"
 #include "race_world.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/io/prng.h"
+#include "platform/base/prng.h"
 #include "test_rig.h"
 
 namespace tarvenza::test {

@@ -2,7 +2,7 @@
 // A 2D affine transform (2x3 matrix): what a sprite, a static mesh or a camera does to points.
 #include <cmath>
 
-#include "platform/sys/vec2.h"
+#include "platform/base/vec2.h"
 
 namespace tarvenza {
 

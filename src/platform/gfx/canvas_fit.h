@@ -7,7 +7,7 @@
 // (canvas_size()), never to 1280 x 720 literally.
 #include <algorithm>
 
-#include "platform/sys/vec2.h"
+#include "platform/base/vec2.h"
 
 namespace tarvenza {
 

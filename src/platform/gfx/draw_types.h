@@ -1,8 +1,8 @@
 #pragma once
 // The small value types that describe one draw: where, how it blends, what it samples.
 #include "platform/gfx/material.h"
-#include "platform/sys/color.h"
-#include "platform/sys/vec2.h"
+#include "platform/base/color.h"
+#include "platform/base/vec2.h"
 
 namespace tarvenza {
 

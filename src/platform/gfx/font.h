@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/gfx/text_style.h"
-#include "platform/sys/vec2.h"
+#include "platform/base/vec2.h"
 
 namespace tarvenza {
 

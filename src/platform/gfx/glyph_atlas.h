@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "platform/gfx/image.h"
-#include "platform/sys/vec2.h"
+#include "platform/base/vec2.h"
 
 namespace tarvenza {
 

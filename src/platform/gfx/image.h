@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sys/color.h"
+#include "platform/base/color.h"
 
 namespace tarvenza {
 

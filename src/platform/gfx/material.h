@@ -3,7 +3,7 @@
 // renderer starts and shared by every draw that uses it.
 #include <array>
 
-#include "platform/sys/color.h"
+#include "platform/base/color.h"
 
 namespace tarvenza {
 

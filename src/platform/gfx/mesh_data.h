@@ -7,8 +7,8 @@
 
 #include "platform/gfx/draw_types.h"
 #include "platform/gfx/vertex.h"
-#include "platform/sys/color.h"
-#include "platform/sys/vec2.h"
+#include "platform/base/color.h"
+#include "platform/base/vec2.h"
 
 namespace tarvenza {
 

@@ -1,6 +1,6 @@
 #pragma once
 // How a text is set: size in canvas pixels, synthetic emboldening and an optional outline.
-#include "platform/sys/color.h"
+#include "platform/base/color.h"
 
 namespace tarvenza {
 

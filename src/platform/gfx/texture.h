@@ -3,7 +3,7 @@
 // never bleed dark fringes around transparent edges.
 #include <memory>
 
-#include "platform/sys/vec2.h"
+#include "platform/base/vec2.h"
 
 namespace tarvenza {
 

@@ -2,8 +2,8 @@
 // The one vertex layout of the renderer: position, texture coordinate, straight-alpha colour.
 #include <cstdint>
 
-#include "platform/sys/color.h"
-#include "platform/sys/vec2.h"
+#include "platform/base/color.h"
+#include "platform/base/vec2.h"
 
 namespace tarvenza {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/sys/vec2.h"
+#include "platform/base/vec2.h"
 
 union SDL_Event;
 

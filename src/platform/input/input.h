@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sys/vec2.h"
+#include "platform/base/vec2.h"
 
 union SDL_Event;
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/sys/color.h"
+#include "platform/base/color.h"
 
 namespace tarvenza {
 

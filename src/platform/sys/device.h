@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sys/signal.h"
+#include "platform/base/signal.h"
 
 union SDL_Event;
 

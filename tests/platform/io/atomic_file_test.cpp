@@ -6,7 +6,7 @@
 
 #include <csignal>
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tarvenza {
 namespace {

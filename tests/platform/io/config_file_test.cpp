@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tarvenza {
 namespace {

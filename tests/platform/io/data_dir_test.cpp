@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/sys/command_line.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tarvenza {
 namespace {

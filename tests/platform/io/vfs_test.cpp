@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/sys/command_line.h"
-#include "temp_dir.h"
-#include "zip_writer.h"
+#include "support/temp_dir.h"
+#include "support/zip_writer.h"
 
 namespace tarvenza {
 namespace {

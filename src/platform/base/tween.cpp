@@ -1,4 +1,4 @@
-#include "platform/sys/tween.h"
+#include "platform/base/tween.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/sys/ease.h"
+#include "platform/base/ease.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "race/race_mode.h"
+#include "core/race_mode.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "platform/sys/signal.h"
+#include "platform/base/signal.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sys/time_source.h"
-#include "platform/sys/tween.h"
+#include "platform/base/time_source.h"
+#include "platform/base/tween.h"
 
 namespace tarvenza {
 

@@ -2,7 +2,7 @@
 // Which clock a timer or tween follows.
 #include <memory>
 
-#include "platform/sys/pause_group.h"
+#include "platform/base/pause_group.h"
 
 namespace tarvenza {
 

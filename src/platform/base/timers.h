@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/sys/lifetime.h"
-#include "platform/sys/time_source.h"
+#include "platform/base/lifetime.h"
+#include "platform/base/time_source.h"
 
 namespace tarvenza {
 

@@ -1,4 +1,4 @@
-#include "race/physics_monitor.h"
+#include "devmodes/physics_monitor.h"
 
 #include <cmath>
 #include <cstdio>

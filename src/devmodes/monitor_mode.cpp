@@ -1,4 +1,4 @@
-#include "race/monitor_mode.h"
+#include "devmodes/monitor_mode.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,10 +10,10 @@
 #include "platform/gfx/window.h"
 #include "platform/io/vfs.h"
 #include "platform/sys/command_line.h"
-#include "platform/sys/fixed_step.h"
+#include "platform/base/fixed_step.h"
 #include "race/autopilot.h"
-#include "race/drive_context.h"
-#include "race/physics_monitor.h"
+#include "devmodes/drive_context.h"
+#include "devmodes/physics_monitor.h"
 
 namespace tarvenza {
 

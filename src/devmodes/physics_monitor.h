@@ -2,7 +2,7 @@
 // The physics monitor: a race drawn in plain debug shapes (terrain line, bodies, joints,
 // contacts, the head sensor, the camera's area, items) with the car's live figures. It only
 // reads the race; the race itself never draws.
-#include "platform/sys/vec2.h"
+#include "platform/base/vec2.h"
 
 namespace tarvenza {
 

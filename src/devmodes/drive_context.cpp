@@ -1,10 +1,10 @@
-#include "race/drive_context.h"
+#include "devmodes/drive_context.h"
 
 #include <algorithm>
 #include <charconv>
 
 #include "platform/sys/command_line.h"
-#include "race/race_mode.h"
+#include "core/race_mode.h"
 #include "world/core_map_set.h"
 #include "world/map_gen.h"
 

@@ -1,4 +1,4 @@
-#include "race/drive_mode.h"
+#include "devmodes/drive_mode.h"
 
 #include <cmath>
 #include <filesystem>
@@ -7,9 +7,9 @@
 #include "platform/io/atomic_file.h"
 #include "platform/sys/command_line.h"
 #include "race/autopilot.h"
-#include "race/drive_context.h"
+#include "devmodes/drive_context.h"
 #include "race/race.h"
-#include "race/race_mode.h"
+#include "core/race_mode.h"
 
 namespace tarvenza {
 

@@ -1,4 +1,4 @@
-#include "platform/sys/game_clock.h"
+#include "platform/base/game_clock.h"
 
 #include <cmath>
 

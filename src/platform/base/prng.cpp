@@ -1,4 +1,4 @@
-#include "platform/io/prng.h"
+#include "platform/base/prng.h"
 
 namespace tarvenza {
 

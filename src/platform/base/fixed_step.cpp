@@ -1,4 +1,4 @@
-#include "platform/sys/fixed_step.h"
+#include "platform/base/fixed_step.h"
 
 #include <algorithm>
 #include <cmath>

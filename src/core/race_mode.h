@@ -1,11 +1,12 @@
 #pragma once
-// The words of the race modes, as the front end, the records and the command line use them.
+// The four kinds of race, and their words as the front end, the records and the command line
+// use them.
 #include <optional>
 #include <string_view>
 
-#include "core/game.h"
-
 namespace tarvenza {
+
+enum class RaceMode { career, event, extra, daily };
 
 // "career", "event", "extra" or "daily".
 std::string_view mode_name(RaceMode mode);

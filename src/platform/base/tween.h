@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sys/color.h"
-#include "platform/sys/ease.h"
-#include "platform/sys/lifetime.h"
-#include "platform/sys/vec2.h"
+#include "platform/base/color.h"
+#include "platform/base/ease.h"
+#include "platform/base/lifetime.h"
+#include "platform/base/vec2.h"
 
 namespace tarvenza {
 

@@ -1,4 +1,4 @@
-#include "platform/sys/tweens.h"
+#include "platform/base/tweens.h"
 
 #include <algorithm>
 

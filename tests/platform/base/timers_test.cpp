@@ -1,4 +1,4 @@
-#include "platform/sys/timers.h"
+#include "platform/base/timers.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sys/game_clock.h"
+#include "platform/base/game_clock.h"
 
 namespace tarvenza {
 namespace {

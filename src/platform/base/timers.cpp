@@ -1,4 +1,4 @@
-#include "platform/sys/timers.h"
+#include "platform/base/timers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "platform/sys/fixed_step.h"
+#include "platform/base/fixed_step.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/sys/game_clock.h"
+#include "platform/base/game_clock.h"
 
 namespace tarvenza {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "../platform/io/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/io/atomic_file.h"
 #include "platform/sys/command_line.h"
-#include "race/drive_mode.h"
-#include "race_world.h"
+#include "devmodes/drive_mode.h"
+#include "race/race_world.h"
 
 namespace tarvenza::test {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The frame clock: real frame time in, real and game time out. It owns the global time scale
 // (slow motion at the finish); everything in game time, the physics steps included, follows it.
-#include "platform/sys/time_source.h"
+#include "platform/base/time_source.h"
 
 namespace tarvenza {
 

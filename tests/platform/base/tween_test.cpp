@@ -1,4 +1,4 @@
-#include "platform/sys/tweens.h"
+#include "platform/base/tweens.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sys/ease.h"
+#include "platform/base/ease.h"
 
 namespace tarvenza {
 namespace {
