@@ -37,8 +37,8 @@ GameSetup Services::game_setup(const std::filesystem::path& data_dir) {
     setup.data_dir = data_dir;
     setup.locale_dir = vfs_.app_dir() / "locale";
     setup.test_mode = data_dir.empty();
-    setup.audio = audio_.get();
-    setup.input = &input_;
+    setup.sound = &sound_;
+    setup.keys = &keys_;
     setup.system_locale = Device::system_locale();
     if (Device::is_phone()) setup.vibrator = [](int ms) { Device::vibrate(ms); };
     return setup;

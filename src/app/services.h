@@ -13,6 +13,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "app/key_device.h"
+#include "app/sound_device.h"
 #include "content/content.h"
 #include "core/game.h"
 #include "platform/audio/audio.h"
@@ -78,6 +80,8 @@ private:
     // looping entry of the registry shares the plain one's samples.
     std::unordered_map<std::string, std::shared_ptr<const Sound>> decoded_sounds_;
     Content content_;
+    SoundDevice sound_{*audio_, content_};
+    KeyDevice keys_{input_};
     Game game_;
 };
 

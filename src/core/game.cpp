@@ -10,7 +10,6 @@
 #include <system_error>
 
 #include "content/content.h"
-#include "platform/input/input.h"
 
 namespace tarvenza {
 
@@ -117,7 +116,6 @@ OrderedJson Game::default_settings() {
 
 void Game::start() {
     bind_actions();
-    make_buses();
     if (!setup_.test_mode) load_all();
     make_player();
     apply_locale();
@@ -128,20 +126,14 @@ void Game::start() {
 }
 
 void Game::bind_actions() {
-    if (!setup_.input) return;
+    if (!setup_.keys) return;
     for (const ActionKeys& a : RACE_ACTIONS) {
-        setup_.input->add_action(a.action, ACTION_DEAD_ZONE);
+        setup_.keys->add_action(a.action, ACTION_DEAD_ZONE);
         for (const std::string_view key : a.keys)
-            if (!key.empty()) setup_.input->bind_key(a.action, key);
+            if (!key.empty()) setup_.keys->bind_key(a.action, key);
         for (const std::string_view control : a.pad)
-            if (!control.empty()) setup_.input->bind_pad(a.action, control);
+            if (!control.empty()) setup_.keys->bind_pad(a.action, control);
     }
-}
-
-void Game::make_buses() {
-    if (!setup_.audio) return;
-    for (const std::string_view bus : {BUS_MUSIC, BUS_SFX})
-        if (!setup_.audio->has_bus(bus)) setup_.audio->add_bus(bus, Audio::MASTER);
 }
 
 void Game::make_player() {
@@ -442,28 +434,27 @@ std::string Game::locale() const { return translations_.language(); }
 
 double Game::volume_db(double volume) { return 20.0 * std::log10(std::max(volume, 0.0001)); }
 
+// Setting the volumes also makes the two buses on the first call.
 void Game::apply_volumes() {
-    if (!setup_.audio) return;
-    setup_.audio->set_bus_volume_db(BUS_MUSIC, volume_db(setting<double>("music", 0.5)));
-    setup_.audio->set_bus_volume_db(BUS_SFX, volume_db(setting<double>("sfx", 0.9)));
+    if (!setup_.sound) return;
+    setup_.sound->set_bus_volume_db(BUS_MUSIC, volume_db(setting<double>("music", 0.5)));
+    setup_.sound->set_bus_volume_db(BUS_SFX, volume_db(setting<double>("sfx", 0.9)));
 }
 
 void Game::sfx(std::string_view name, double level_db, double pitch) {
-    if (!setup_.audio || !valid_sound_name(name)) return;
-    const auto sound = content_.sound("audio/" + std::string(name) + ".wav", false);
-    if (sound) setup_.audio->play(sound, BUS_SFX, level_db, pitch);
+    if (!setup_.sound || !valid_sound_name(name)) return;
+    setup_.sound->play("audio/" + std::string(name) + ".wav", BUS_SFX, level_db, pitch, false);
 }
 
 void Game::music(bool on) {
-    if (!setup_.audio) return;
+    if (!setup_.sound) return;
     if (!on) {
-        setup_.audio->stop(music_voice_);
-        music_voice_ = NO_VOICE;
+        setup_.sound->stop(music_voice_);
+        music_voice_ = SoundOut::NO_VOICE;
         return;
     }
-    if (setup_.audio->playing(music_voice_)) return;
-    const auto sound = content_.sound("audio/music_menu.wav", true);
-    music_voice_ = setup_.audio->play(sound, BUS_MUSIC, MUSIC_LEVEL_DB, 1.0, true);
+    if (setup_.sound->playing(music_voice_)) return;
+    music_voice_ = setup_.sound->play("audio/music_menu.wav", BUS_MUSIC, MUSIC_LEVEL_DB, 1.0, true);
 }
 
 void Game::vibrate(int ms) {

@@ -5,9 +5,9 @@
 // sound buses and effects, the race's key actions, vibration, time and date texts).
 //
 // Every change of persistent state is written through before the operation returns; nothing
-// is saved at exit. Everything runs on the main thread. Game needs no device: without an
-// Audio it is silent, without an Input it binds no keys, and in test mode it reads and writes
-// no file, so every test builds its own Game over a folder of its own.
+// is saved at exit. Everything runs on the main thread. Game needs no device: without a
+// SoundOut it is silent, without a KeyBinder it binds no keys, and in test mode it reads and
+// writes no file, so every test builds its own Game over a folder of its own.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -17,19 +17,19 @@
 
 #include "core/career_rules.h"
 #include "core/defs.h"
+#include "core/key_binder.h"
 #include "core/race_mode.h"
 #include "core/run_result.h"
 #include "core/run_stats.h"
 #include "core/save_files.h"
+#include "core/sound_out.h"
 #include "core/translations.h"
-#include "platform/audio/audio.h"
 #include "platform/io/json_util.h"
 #include "platform/base/signal.h"
 
 namespace tarvenza {
 
 class Content;
-class Input;
 
 // The profile keeps its keys in the order they were first added.
 using OrderedJson = nlohmann::ordered_json;
@@ -40,8 +40,8 @@ struct GameSetup {
     std::filesystem::path locale_dir;  // the translation files, <lang>.txt
     // The command-line test modes: nothing is loaded at start and no file is ever written.
     bool test_mode = false;
-    Audio* audio = nullptr;  // none: silent
-    Input* input = nullptr;  // none: no key actions
+    SoundOut* sound = nullptr;  // none: silent
+    KeyBinder* keys = nullptr;  // none: no key actions
     std::string system_locale;  // such as "pt_BR" or "en-US"; "" counts as English
     // The device's vibrator; unset on desktops, where vibration does nothing.
     std::function<void(int ms)> vibrator;
@@ -166,7 +166,7 @@ public:
 
     // ---- Sound and vibration ----------------------------------------------------------
     void apply_volumes();
-    // Plays audio/<name>.wav once on the "SFX" bus; nothing when there is no such file.
+    // Plays audio/<name>.wav once on the "SFX" bus; nothing when there is no such sound.
     void sfx(std::string_view name, double level_db = 0.0, double pitch = 1.0);
     void music(bool on);
     void vibrate(int ms);
@@ -194,7 +194,6 @@ public:
 private:
     static OrderedJson default_settings();
     void bind_actions();
-    void make_buses();
     // The first launch's player id and name, the welcome coins and the country.
     void make_player();
     void grant_welcome();
@@ -224,7 +223,7 @@ private:
     RaceMode mode_ = RaceMode::career;
     std::string menu_screen_;
 
-    VoiceId music_voice_ = NO_VOICE;
+    SoundOut::Voice music_voice_ = SoundOut::NO_VOICE;
 };
 
 template <typename T>

@@ -1,7 +1,6 @@
 #pragma once
 // A Game over its own data directory and a small core pack (tests/core/fixtures/app): three
-// cars, two endless tracks and a finite map, priced and free stripes, and two stand-in
-// sounds. The clock, the random source and the system locale are fixed per test.
+// cars, two endless tracks and a finite map, priced and free stripes. The clock, the random source and the system locale are fixed per test.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,7 +12,7 @@
 #include "support/temp_dir.h"
 #include "content/content.h"
 #include "core/game.h"
-#include "platform/audio/audio.h"
+#include "recording_devices.h"
 #include "platform/io/vfs.h"
 
 namespace tarvenza::test {
@@ -29,11 +28,7 @@ class GameWorld : public ::testing::Test {
 protected:
     GameWorld() {
         vfs_ = Vfs::open(CORE_FIXTURES / "app");
-        ContentSetup cs;
-        cs.load_sound = [](const AssetFile&, bool) {
-            return Sound::from_samples(std::vector<std::int16_t>(4410, 0), 1, 44100);
-        };
-        content_ = std::make_unique<Content>(*vfs_, std::move(cs));
+        content_ = std::make_unique<Content>(*vfs_, ContentSetup{});
         content_->start();
     }
 
@@ -41,7 +36,7 @@ protected:
         GameSetup s;
         s.data_dir = data.path();
         s.locale_dir = data / "locale";
-        s.audio = audio.get();
+        s.sound = &sound;
         s.system_locale = "pt_BR";
         s.clock = [] { return FIXED_TIME; };
         s.random = [] { return FIXED_RANDOM; };
@@ -58,7 +53,7 @@ protected:
     Content& content() { return *content_; }
 
     TempDir data;
-    std::unique_ptr<Audio> audio = Audio::silent();
+    RecordingSound sound;
 
 private:
     std::optional<Vfs> vfs_;

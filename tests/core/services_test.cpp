@@ -1,7 +1,6 @@
 // The device services: language choice, volumes, effects and music, vibration, key actions,
 // and the texts of times, dates and countries.
 #include "game_world.h"
-#include "platform/input/input.h"
 
 namespace tarvenza::test {
 namespace {
@@ -64,46 +63,54 @@ TEST_F(ServicesTest, AChosenLanguageIsStoredAndAppliedAsIs) {
 
 TEST_F(ServicesTest, VolumesSetTheBuses) {
     Game& g = launch();
-    EXPECT_NEAR(audio->bus_volume_db("Music"), -6.0206, 1e-4);
-    EXPECT_NEAR(audio->bus_volume_db("SFX"), -0.9151, 1e-4);
+    EXPECT_NEAR(sound.buses.at("Music"), -6.0206, 1e-4);
+    EXPECT_NEAR(sound.buses.at("SFX"), -0.9151, 1e-4);
     g.settings()["music"] = 0.0;
     g.settings()["sfx"] = 1.0;
     g.apply_volumes();
-    EXPECT_DOUBLE_EQ(audio->bus_volume_db("Music"), -80.0);
-    EXPECT_DOUBLE_EQ(audio->bus_volume_db("SFX"), 0.0);
+    EXPECT_DOUBLE_EQ(sound.buses.at("Music"), -80.0);
+    EXPECT_DOUBLE_EQ(sound.buses.at("SFX"), 0.0);
 }
 
-TEST_F(ServicesTest, EffectsPlayOnlyWhenTheirFileExists) {
+TEST_F(ServicesTest, EffectsPlayTheirFileOnTheEffectsBus) {
     Game& g = launch();
     g.sfx("click", -6.0, 1.3);
     g.sfx("click");
-    EXPECT_EQ(audio->voice_count(), 2u);  // each call its own voice
-    g.sfx("missing");
-    g.sfx("../audio/click");
-    EXPECT_EQ(audio->voice_count(), 2u);
+    g.sfx("../audio/click");  // a name never leaves audio/
+    g.sfx("a/b");
+    ASSERT_EQ(sound.played.size(), 2u);  // each call its own voice
+    EXPECT_EQ(sound.played[0].path, "audio/click.wav");
+    EXPECT_EQ(sound.played[0].bus, "SFX");
+    EXPECT_DOUBLE_EQ(sound.played[0].level_db, -6.0);
+    EXPECT_DOUBLE_EQ(sound.played[0].pitch, 1.3);
+    EXPECT_FALSE(sound.played[0].loop);
+    EXPECT_DOUBLE_EQ(sound.played[1].level_db, 0.0);
 }
 
-TEST_F(ServicesTest, MusicStartsOnceAndStops) {
+TEST_F(ServicesTest, MusicStartsOnceLoopingAndStops) {
     Game& g = launch();
     g.music(true);
     g.music(true);
-    EXPECT_EQ(audio->voice_count(), 1u);
+    ASSERT_EQ(sound.played.size(), 1u);
+    EXPECT_EQ(sound.played[0].path, "audio/music_menu.wav");
+    EXPECT_EQ(sound.played[0].bus, "Music");
+    EXPECT_TRUE(sound.played[0].loop);
     g.music(false);
-    audio->update();
-    EXPECT_EQ(audio->voice_count(), 0u);
+    EXPECT_EQ(sound.voices_playing(), 0u);
     g.music(true);
-    EXPECT_EQ(audio->voice_count(), 1u);
+    EXPECT_EQ(sound.voices_playing(), 1u);
 }
 
 TEST_F(ServicesTest, WithoutDevicesEverythingIsQuiet) {
     GameSetup s = setup();
-    s.audio = nullptr;
+    s.sound = nullptr;
     Game& g = launch(std::move(s));
     g.sfx("click");
     g.music(true);
     g.vibrate(40);  // a desktop has no vibrator
     g.apply_volumes();
-    EXPECT_EQ(audio->voice_count(), 0u);
+    EXPECT_TRUE(sound.played.empty());
+    EXPECT_TRUE(sound.buses.empty());
 }
 
 TEST_F(ServicesTest, VibrationRespectsTheSetting) {
@@ -117,19 +124,18 @@ TEST_F(ServicesTest, VibrationRespectsTheSetting) {
     EXPECT_EQ(buzzes, std::vector<int>{30});
 }
 
-TEST_F(ServicesTest, TheRaceActionsAreBound) {
-    Input input;
+TEST_F(ServicesTest, TheRaceActionsAreBoundToKeysAndPads) {
+    RecordingKeys keys;
     GameSetup s = setup();
-    s.input = &input;
+    s.keys = &keys;
     launch(std::move(s));
-    for (const char* action : {"gas", "brake", "nitro", "pause", "restart"})
-        EXPECT_TRUE(input.has_action(action)) << action;
-    // Binding again (a second Game in the same process) keeps the actions usable.
-    GameSetup again = setup();
-    again.input = &input;
-    launch(std::move(again));
-    EXPECT_TRUE(input.has_action("gas"));
-    EXPECT_FALSE(input.held("gas"));
+    for (const char* action : {"gas", "brake", "nitro", "pause", "restart"}) {
+        EXPECT_DOUBLE_EQ(keys.dead_zones[action], Game::ACTION_DEAD_ZONE) << action;
+        EXPECT_FALSE(keys.keys[action].empty()) << action;
+        EXPECT_FALSE(keys.pad[action].empty()) << action;
+    }
+    EXPECT_EQ(keys.keys["gas"], (std::vector<std::string>{"Right", "D", "Up", "W"}));
+    EXPECT_EQ(keys.pad["brake"], (std::vector<std::string>{"lefttrigger", "-leftx", "b"}));
 }
 
 }  // namespace
