@@ -3,45 +3,29 @@
 #include <cstdint>
 #include <span>
 
+#include "app/sound_device.h"
 #include "platform/gfx/texture_cache.h"
 
 namespace tarvenza {
 
 Services::Services(Vfs vfs, const ServicesSetup& setup, TextureCache& textures)
-    : vfs_(std::move(vfs)),
-      audio_(setup.silent ? Audio::silent() : Audio::open()),
-      content_(vfs_, content_setup(setup.data_dir, textures)),
-      game_(content_, game_setup(setup.data_dir)) {
-    game_.start();
-    content_.start();
-}
+    : audio_(setup.silent ? Audio::silent() : Audio::open()), core_(std::move(vfs), core_setup(setup, textures)) {}
 
 Services::~Services() = default;
 
-ContentSetup Services::content_setup(const std::filesystem::path& data_dir, TextureCache& textures) {
-    ContentSetup setup;
-    setup.data_dir = data_dir;
-    setup.load_texture = [&textures](const AssetFile& file) {
+CoreSetup Services::core_setup(const ServicesSetup& setup, TextureCache& textures) {
+    CoreSetup core;
+    core.data_dir = setup.data_dir;
+    core.content.load_texture = [&textures](const AssetFile& file) {
         const std::span bytes(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size());
         return textures.load_texture_from_memory(bytes, file.path);
     };
-    setup.load_sound = [this](const AssetFile& file, bool) { return decode_sound(file); };
-    // Both are asked only after start-up, when game_ exists.
-    setup.locale = [this] { return game_.translations().active_locale(); };
-    setup.today = [this] { return game_.today(); };
-    return setup;
-}
-
-GameSetup Services::game_setup(const std::filesystem::path& data_dir) {
-    GameSetup setup;
-    setup.data_dir = data_dir;
-    setup.locale_dir = vfs_.app_dir() / "locale";
-    setup.test_mode = data_dir.empty();
-    setup.sound = &sound_;
-    setup.keys = &keys_;
-    setup.system_locale = Device::system_locale();
-    if (Device::is_phone()) setup.vibrator = [](int ms) { Device::vibrate(ms); };
-    return setup;
+    core.content.load_sound = [this](const AssetFile& file, bool) { return decode_sound(file); };
+    core.game.keys = &keys_;
+    core.game.system_locale = Device::system_locale();
+    if (Device::is_phone()) core.game.vibrator = [](int ms) { Device::vibrate(ms); };
+    core.make_sound = [this](const Content& content) { return std::make_unique<SoundDevice>(*audio_, content); };
+    return core;
 }
 
 std::shared_ptr<const Sound> Services::decode_sound(const AssetFile& file) {

@@ -1,22 +1,18 @@
 #pragma once
 // The long-lived objects of the running game, made once before any scene and handed to every
-// scene by reference: the file tree, the sound mixer, input, the device, the HTTP client, the
-// clocks with their timers and tweens, and the two singletons of the rules, Content and Game.
+// scene by reference: the sound mixer, input, the device, the HTTP client, the clocks with
+// their timers and tweens, and the rules' objects (the file tree, Content and Game) on them.
 //
-// Members are declared in the order they must be made: Content before Game, which reads the
-// registry. Game starts first (key actions, audio buses, the profile and the first launch),
-// then Content mounts the installed packs and scans; Content asks Game for the language and
-// the date only once both exist. Destruction runs the other way, so Game never outlives Content.
-// The textures Content decodes come from the renderer's cache, which must outlive Services.
+// The devices are made before the rules' objects, which play and bind on them, and destroyed
+// after. The textures Content decodes come from the renderer's cache, which must outlive
+// Services.
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "app/key_device.h"
-#include "app/sound_device.h"
-#include "content/content.h"
-#include "core/game.h"
+#include "core/core_services.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "platform/io/vfs.h"
@@ -45,7 +41,7 @@ public:
     Services& operator=(const Services&) = delete;
     ~Services();
 
-    Vfs& vfs() { return vfs_; }
+    Vfs& vfs() { return core_.vfs(); }
     Audio& audio() { return *audio_; }
     Input& input() { return input_; }
     Device& device() { return device_; }
@@ -53,8 +49,8 @@ public:
     GameClock& clock() { return clock_; }
     Timers& timers() { return timers_; }
     Tweens& tweens() { return tweens_; }
-    Content& content() { return content_; }
-    Game& game() { return game_; }
+    Content& content() { return core_.content(); }
+    Game& game() { return core_.game(); }
 
     // Every event of the window, before the scene sees it.
     void handle_event(const SDL_Event& event);
@@ -64,11 +60,9 @@ public:
     void update(const FrameTime& frame);
 
 private:
-    ContentSetup content_setup(const std::filesystem::path& data_dir, TextureCache& textures);
-    GameSetup game_setup(const std::filesystem::path& data_dir);
+    CoreSetup core_setup(const ServicesSetup& setup, TextureCache& textures);
     std::shared_ptr<const Sound> decode_sound(const AssetFile& file);
 
-    Vfs vfs_;
     std::unique_ptr<Audio> audio_;
     Input input_;
     Device device_;
@@ -79,10 +73,8 @@ private:
     // A sound asked for looping and unlooped is decoded once: voices loop on request, so the
     // looping entry of the registry shares the plain one's samples.
     std::unordered_map<std::string, std::shared_ptr<const Sound>> decoded_sounds_;
-    Content content_;
-    SoundDevice sound_{*audio_, content_};
     KeyDevice keys_{input_};
-    Game game_;
+    CoreServices core_;
 };
 
 }  // namespace tarvenza

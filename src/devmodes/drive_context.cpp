@@ -28,8 +28,8 @@ std::unique_ptr<DriveContext> DriveContext::open(const CommandLine& args, std::s
         return nullptr;
     }
     std::unique_ptr<DriveContext> ctx(new DriveContext());
-    ctx->vfs_ = Vfs::open(*app_dir);
-    if (!ctx->vfs_) {
+    std::optional<Vfs> vfs = Vfs::open(*app_dir);
+    if (!vfs) {
         error = "cannot open the application directory " + app_dir->string();
         return nullptr;
     }
@@ -42,17 +42,9 @@ std::unique_ptr<DriveContext> DriveContext::open(const CommandLine& args, std::s
         }
         ctx->data_dir_ = std::filesystem::absolute(*dir, ec);
     }
-    ContentSetup content_setup;
-    content_setup.data_dir = ctx->data_dir_;
-    ctx->content_ = std::make_unique<Content>(*ctx->vfs_, std::move(content_setup));
-    ctx->content_->start();
-
-    GameSetup game_setup;
-    game_setup.data_dir = ctx->data_dir_;
-    game_setup.locale_dir = *app_dir / "locale";
-    game_setup.test_mode = !ctx->saves();
-    ctx->game_ = std::make_unique<Game>(*ctx->content_, std::move(game_setup));
-    ctx->game_->start();
+    CoreSetup core;
+    core.data_dir = ctx->data_dir_;
+    ctx->core_ = std::make_unique<CoreServices>(std::move(*vfs), std::move(core));
     return ctx;
 }
 
@@ -60,7 +52,7 @@ DriveContext::~DriveContext() = default;
 
 Json DriveContext::map_of(const std::string& map_id) const {
     if (!Content::valid_id(map_id)) return Json::object();
-    Json map = content_->map_data(map_id);
+    Json map = core_->content().map_data(map_id);
     if (map.is_object() && !map.empty()) return map;
     for (const CoreMap& row : CoreMapSet::table())
         if (row.id == map_id) return CoreMapSet::generate(row);
@@ -70,7 +62,7 @@ Json DriveContext::map_of(const std::string& map_id) const {
 std::optional<DriveRequest> DriveContext::request(const std::string& map_id, const CommandLine& args,
                                                   std::string& error) {
     DriveRequest req;
-    req.date = args.get("date", game_->today());
+    req.date = args.get("date", core_->game().today());
     if (!valid_date(req.date)) {
         error = "--date wants YYYY-MM-DD";
         return std::nullopt;
@@ -91,12 +83,12 @@ std::optional<DriveRequest> DriveContext::request(const std::string& map_id, con
         }
         req.mode = mode.value_or(jget<bool>(req.map, "endless", false) ? RaceMode::career : RaceMode::event);
     }
-    req.car = args.get("car", game_->car());
+    req.car = args.get("car", core_->game().car());
     if (!Content::valid_id(req.car)) {
         error = "--car wants a car id";
         return std::nullopt;
     }
-    req.levels = game_->levels(req.car);
+    req.levels = core_->game().levels(req.car);
     if (const auto text = args.value("levels")) {
         const auto levels = parse_levels(*text);
         if (!levels) {
@@ -114,9 +106,9 @@ RaceSetup DriveContext::race_setup(const DriveRequest& request) {
     setup.mode = request.mode;
     setup.car_id = request.car;
     setup.levels = request.levels;
-    setup.paint = game_->paint_of(request.car);
+    setup.paint = core_->game().paint_of(request.car);
     setup.today = request.date;
-    setup.game = game_.get();
+    setup.game = &core_->game();
     if (saves()) setup.ghosts = GhostStore(data_dir_ / "ghosts");
     return setup;
 }

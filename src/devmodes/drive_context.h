@@ -8,9 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "content/content.h"
-#include "core/game.h"
-#include "platform/io/vfs.h"
+#include "core/core_services.h"
 #include "race/race.h"
 
 namespace tarvenza {
@@ -34,8 +32,8 @@ public:
     DriveContext(const DriveContext&) = delete;
     DriveContext& operator=(const DriveContext&) = delete;
 
-    const Content& content() const { return *content_; }
-    Game& game() { return *game_; }
+    const Content& content() const { return core_->content(); }
+    Game& game() { return core_->game(); }
     bool saves() const { return !data_dir_.empty(); }
 
     // The run of map_id (or "daily") with the options --mode, --date, --car and --levels
@@ -55,10 +53,8 @@ public:
 private:
     DriveContext() = default;
 
-    std::optional<Vfs> vfs_;
-    std::unique_ptr<Content> content_;
-    std::unique_ptr<Game> game_;
     std::filesystem::path data_dir_;
+    std::unique_ptr<CoreServices> core_;
 };
 
 }  // namespace tarvenza
