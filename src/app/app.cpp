@@ -27,7 +27,6 @@ namespace tarvenza {
 
 namespace {
 
-constexpr std::string_view VERSION = TARVENZA_VERSION;
 constexpr long long HEADLESS_FRAMES = 5;  // enough for every scene to settle into a steady frame
 constexpr const char* FALLBACK_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -145,7 +144,7 @@ int App::run(int argc, char** argv) {
         return 0;
     }
     if (args.has("version")) {
-        std::printf("%.*s\n", static_cast<int>(VERSION.size()), VERSION.data());
+        std::printf("%.*s\n", static_cast<int>(Game::VERSION_NAME.size()), Game::VERSION_NAME.data());
         return 0;
     }
 

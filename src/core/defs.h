@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "content/content.h"
 #include "platform/io/json_util.h"
 #include "platform/base/color.h"
 
 namespace tarvenza {
 
-class Content;
 
 // One level per upgrade category, 1..10; a missing category is level 1.
 struct UpgradeLevels {
@@ -90,7 +90,7 @@ public:
         Color{0.86f, 0.13f, 0.17f}, Color{0.96f, 0.7f, 0.1f}, Color{0.2f, 0.62f, 0.22f},
         Color{0.95f, 0.55f, 0.1f}, Color{0.5f, 0.25f, 0.85f}};
     static constexpr std::array<int, 11> COST = {0, 0, 250, 500, 900, 1400, 2100, 3000, 4200, 5800, 8000};
-    static constexpr std::string_view FALLBACK_CAR = "rally";
+    static constexpr std::string_view FALLBACK_CAR = Content::FALLBACK_CAR;  // the registry's
     static constexpr std::array<Color, 9> COLORS = {
         Color{0.84f, 0.11f, 0.15f}, Color{0.04f, 0.12f, 0.33f}, Color{0.97f, 0.97f, 0.98f},
         Color{0.12f, 0.13f, 0.17f}, Color{1.0f, 0.56f, 0.08f},  Color{0.98f, 0.8f, 0.12f},

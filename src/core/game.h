@@ -56,7 +56,7 @@ struct GameSetup {
 class Game {
 public:
     static constexpr int VERSION_CODE = 9;
-    static constexpr std::string_view VERSION_NAME = "0.3.3";
+    static constexpr std::string_view VERSION_NAME = TARVENZA_VERSION;  // the project version
     static constexpr std::int64_t WELCOME_COINS = 500;
     // The legal texts the stored consent must have accepted.
     static constexpr std::string_view LEGAL_VERSION = "2026-11-22";

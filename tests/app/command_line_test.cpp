@@ -45,7 +45,7 @@ TEST(AppCommandLine, RefusesWhatItDoesNotKnow) {
 TEST(AppCommandLine, VersionAndHelp) {
     const GameRun version = run_game({"--version"});
     EXPECT_EQ(version.exit_code, 0);
-    EXPECT_EQ(version.out, "0.3.3\n");
+    EXPECT_EQ(version.out, std::string(TARVENZA_VERSION) + "\n");
 
     const GameRun help = run_game({"--help"});
     EXPECT_EQ(help.exit_code, 0);
