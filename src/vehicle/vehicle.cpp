@@ -319,6 +319,7 @@ void Vehicle::trick_step(double dt, bool grounded) {
             ground_time_ = 0.0;
         }
         if (airborne) air_rot += dr;
+        watch_second_wheel();
         return;
     }
     ground_time_ += dt;
@@ -326,6 +327,7 @@ void Vehicle::trick_step(double dt, bool grounded) {
     airborne = false;
     air_time = 0.0;
     air_rot = 0.0;
+    watch_second_wheel();
     if (!pending_.empty() && ground_time_ > AWARD_AFTER && !dead_) award_pending();
 }
 
@@ -341,9 +343,8 @@ void Vehicle::judge_landing() {
 
     const double ground = ground_angle(position().x);
     const double deviation = std::abs(wrap_angle(angle() - ground));
-    if (t >= PERFECT_AIR && std::abs(touch_t_[REAR] - touch_t_[FRONT]) < PERFECT_TOUCH_GAP &&
-        deviation < PERFECT_DEVIATION)
-        pending_.push_back(TrickKind::Perfect);
+    // Whether the other wheel follows in time is known only later (watch_second_wheel).
+    if (t >= PERFECT_AIR && deviation < PERFECT_DEVIATION) perfect_since_ = clock_;
 
     if (t < JUDGED_AIR || dead_) return;
     if (deviation < CLEAN_DEVIATION) {
@@ -355,6 +356,20 @@ void Vehicle::judge_landing() {
         for (int i = 0; i < 2; ++i)
             world_.set_angular_velocity(wheel(i), world_.angular_velocity(wheel(i)) * HARD_SPIN_KEPT);
         landing.emit(false);
+    }
+}
+
+// A landing is perfect when the second wheel comes down within PERFECT_TOUCH_GAP of the
+// first grounded step. The queue is paid only after AWARD_AFTER on the ground, so the perfect
+// is settled before then and still follows the landing's flips and big air.
+void Vehicle::watch_second_wheel() {
+    if (!perfect_since_) return;
+    const double since = *perfect_since_;
+    if (touch_t_[REAR] >= since && touch_t_[FRONT] >= since) {
+        pending_.push_back(TrickKind::Perfect);
+        perfect_since_.reset();
+    } else if (clock_ - since >= PERFECT_TOUCH_GAP) {
+        perfect_since_.reset();
     }
 }
 
@@ -392,6 +407,7 @@ void Vehicle::crash() {
     dead_ = true;
     inverted_t = 0.0;
     pending_.clear();
+    perfect_since_.reset();
     crashed.emit();
 }
 
@@ -413,6 +429,7 @@ void Vehicle::respawn(Vec2 pos, double angle) {
     inverted_t = 0.0;
     launch_t_ = 0.0;
     pending_.clear();
+    perfect_since_.reset();
 }
 
 double Vehicle::ground_angle(double x) const { return terrain_ref_ ? terrain_ref_->slope_at(x) : 0.0; }

@@ -8,6 +8,7 @@
 //     ->  car.after_world_step()
 // A run is a pure function of the ground, the car, its levels and the inputs per step.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,6 +121,7 @@ private:
     void burn_fuel(double dt, double t);
     void trick_step(double dt, bool grounded);
     void judge_landing();
+    void watch_second_wheel();
     void award_pending();
     void inverted_check(double dt);
     double ground_angle(double x) const;
@@ -144,6 +146,9 @@ private:
     double clock_ = 0.0;  // simulated seconds; touch times use it so runs replay exactly
     std::array<double, 2> touch_t_{};
     std::vector<TrickKind> pending_;
+    // The clock of the first grounded step of a landing that is perfect if its other wheel
+    // touches in time; empty when no such landing waits.
+    std::optional<double> perfect_since_;
 };
 
 }  // namespace tarvenza

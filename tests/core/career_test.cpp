@@ -36,6 +36,51 @@ TEST_F(CareerTest, EndlessStarsUseTheMapsOwnDistances) {
     EXPECT_EQ(g.total_stars(), 3);
 }
 
+// A star's distance earns the star when reached exactly; a record must pass the best and
+// 1 m, not just equal them.
+TEST_F(CareerTest, EndlessStarsAndRecordsAtTheirExactBoundaries) {
+    struct Step {
+        double dist;
+        bool record;
+        Stars stars;
+    } steps[] = {
+        {1.0, false, {false, false, false}},
+        {99.99, true, {false, false, false}},
+        {100.0, true, {true, false, false}},
+        {100.0, false, {true, false, false}},
+        {199.99, true, {true, false, false}},
+        {300.0, true, {true, true, true}},
+    };
+    Game& g = launch();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.dist);
+        EXPECT_EQ(g.submit_run("douro", false, s.dist, 10.0, 0, false, {}).record, s.record);
+        EXPECT_EQ(g.stars_of("douro"), s.stars);
+    }
+}
+
+// The coin star needs the objective's coins exactly; a map opens at exactly its stars.
+TEST_F(CareerTest, CoinStarsAndUnlocksAtTheirExactBoundaries) {
+    Game& g = launch();
+    EXPECT_TRUE(g.submit_run("hill", false, 10.0, 3.0, 49, false, {{"coins", 50}}).new_stars.empty());
+    EXPECT_EQ(g.submit_run("hill", false, 10.0, 3.0, 50, false, {{"coins", 50}}).new_stars, stars({1}));
+
+    struct Case {
+        double douro_best;  // its stars at 100, 200, 300 m
+        bool hill_open, campo_open;  // 1 and 3 stars to open
+    } cases[] = {{0.0, true, false}, {199.0, true, false}, {200.0, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.douro_best);
+        g.career()["douro"] = {{"best_dist", c.douro_best}};
+        EXPECT_EQ(g.map_unlocked("hill"), c.hill_open);
+        EXPECT_EQ(g.map_unlocked("campo"), c.campo_open);
+    }
+    g.career().erase("hill");
+    g.career()["douro"] = {{"best_dist", 0.0}};
+    EXPECT_EQ(g.total_stars(), 0);
+    EXPECT_FALSE(g.map_unlocked("hill"));
+}
+
 TEST_F(CareerTest, FiniteMapRecordsFollowTheFirstFinish) {
     struct Step {
         bool finished;

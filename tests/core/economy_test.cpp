@@ -1,5 +1,7 @@
 // Coins and purchases: the balance, cars, upgrades, paints, stripes and items, liveries, and
 // the consent and onboarding checks.
+#include <functional>
+
 #include "game_world.h"
 
 namespace tarvenza::test {
@@ -133,6 +135,40 @@ TEST_F(EconomyTest, StripesFreeOrPriced) {
     EXPECT_TRUE(g.owns_item("stripe:flame"));
     EXPECT_TRUE(g.buy_stripe("flame"));
     EXPECT_EQ(g.coins(), 100);
+}
+
+// Every purchase goes through with a balance of exactly its price and leaves nothing; one
+// coin short it changes nothing.
+TEST_F(EconomyTest, EachPurchaseNeedsExactlyItsPrice) {
+    struct Purchase {
+        const char* name;
+        std::int64_t price;
+        std::function<bool(Game&)> buy;
+        std::function<bool(const Game&)> owned;
+    } purchases[] = {
+        {"car", 1000, [](Game& g) { return g.buy_car("buggy"); },
+         [](const Game& g) { return g.owns_car("buggy"); }},
+        {"upgrade", 400, [](Game& g) { return g.buy_upgrade("buggy", "tyres"); },
+         [](const Game& g) { return g.levels("buggy").tyres == 2; }},
+        {"paint", 800, [](Game& g) { return g.buy_paint("buggy", 2); },
+         [](const Game& g) { return g.owns_paint("buggy", 2); }},
+        {"stripe", 300, [](Game& g) { return g.buy_stripe("flame"); },
+         [](const Game& g) { return g.owns_stripe("flame"); }},
+        {"item", 100, [](Game& g) { return g.buy_item("hat:cap", 100); },
+         [](const Game& g) { return g.owns_item("hat:cap"); }},
+    };
+    for (const Purchase& p : purchases) {
+        SCOPED_TRACE(p.name);
+        Game& short_one = rich(p.price - 1);
+        EXPECT_FALSE(p.buy(short_one));
+        EXPECT_EQ(short_one.coins(), p.price - 1);
+        EXPECT_FALSE(p.owned(short_one));
+
+        Game& exact = rich(p.price);
+        EXPECT_TRUE(p.buy(exact));
+        EXPECT_EQ(exact.coins(), 0);
+        EXPECT_TRUE(p.owned(exact));
+    }
 }
 
 TEST_F(EconomyTest, LiveriesCompleteWithDefaultsAndAreStoredAsCopies) {

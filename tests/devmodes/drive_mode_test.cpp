@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "support/temp_dir.h"
 #include "platform/io/atomic_file.h"
 #include "platform/sys/command_line.h"
@@ -34,6 +40,49 @@ TEST(DriveMode, TheSameDriveTwiceGivesTheSameBytes) {
     for (const char* key : {"time", "coins", "flips", "air", "max_air", "top_speed", "tricks", "landings",
                             "checkpoints", "fuel_cans"})
         EXPECT_TRUE(line.contains(key)) << key;
+}
+
+// Runs in a folder of its own, with the player's folders pointing at another, and puts all
+// three back afterwards.
+class ElsewhereAndHomeless {
+public:
+    ElsewhereAndHomeless() : old_cwd_(std::filesystem::current_path()) {
+        for (const char* name : VARS) {
+            const char* v = std::getenv(name);
+            old_env_.emplace_back(v ? std::optional<std::string>(v) : std::nullopt);
+            ::setenv(name, home.path().c_str(), 1);
+        }
+        std::filesystem::current_path(cwd.path());
+    }
+    ~ElsewhereAndHomeless() {
+        std::filesystem::current_path(old_cwd_);
+        for (std::size_t i = 0; i < std::size(VARS); ++i) {
+            if (old_env_[i]) ::setenv(VARS[i], old_env_[i]->c_str(), 1);
+            else ::unsetenv(VARS[i]);
+        }
+    }
+    TempDir cwd, home;
+
+private:
+    static constexpr const char* VARS[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+    std::filesystem::path old_cwd_;
+    std::vector<std::optional<std::string>> old_env_;
+};
+
+// A drive without --data-dir is a test run: it writes nothing, neither where it runs nor in
+// the player's folders, whatever the run earns (a finish, a first best, a ghost).
+TEST(DriveMode, WithoutADataDirNothingIsWritten) {
+    ElsewhereAndHomeless place;
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {"--drive=flat", "--autopilot", "--json"},
+             {"--drive=flat", "--mode=career", "--json"},
+             {"--drive=daily", "--date=2026-03-07", "--json", "--max-seconds=10"},
+         }) {
+        SCOPED_TRACE(words.front() + " " + words[1]);
+        EXPECT_EQ(run(words).status, 0);
+        EXPECT_TRUE(std::filesystem::is_empty(place.cwd.path()));
+        EXPECT_TRUE(std::filesystem::is_empty(place.home.path()));
+    }
 }
 
 TEST(DriveMode, VerifyGhostReproducesARecordedRunAndCatchesAFalseClaim) {

@@ -121,6 +121,28 @@ TEST_P(AutopilotOverBridges, NeverGetsStuckAtABridge) {
     }
 }
 
+// Night's third star asks for a perfect landing: the autopilot comes down on both wheels on
+// one of its jumps, on the starting car and levels.
+TEST(Autopilot, EarnsAPerfectLandingOnNight) {
+    auto vfs = Vfs::open(TARVENZA_SOURCE_DIR);
+    ASSERT_TRUE(vfs);
+    Content content(*vfs, {});
+    content.start();
+    RaceSetup setup;
+    setup.map = content.map_data("noite");
+    setup.mode = RaceMode::event;
+    Race race(content, std::move(setup));
+    ASSERT_EQ(race.map_id(), "noite");
+    int perfects = 0;
+    const Connection counted = race.car().trick.connect([&](TrickKind kind, int) {
+        if (kind == TrickKind::Perfect) ++perfects;
+    });
+    Autopilot pilot;
+    while (!race.ended() && race.run_time() < 300.0) race.step(pilot.decide(race));
+    EXPECT_GE(perfects, 1);
+    EXPECT_TRUE(race.trick_done()) << "the map's trick objective is met";
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, AutopilotOverBridges, ::testing::Values(1, 10),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 

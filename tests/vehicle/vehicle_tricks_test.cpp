@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -59,6 +60,40 @@ protected:
         }
     }
     static double height_for(double seconds) { return 0.5 * GRAVITY * seconds * seconds; }
+
+    // One step with the chassis turned towards `goal` at no more than `rate` rad/s. A chassis
+    // turned about its rear wheel is moved so that the wheel neither sinks nor lifts.
+    void steer_step(double goal, double rate, bool about_rear = false) {
+        car.step(STEP);
+        const double spin = std::clamp((goal - car.angle()) / STEP, -rate, rate);
+        world.set_angular_velocity(car.chassis(), spin);
+        if (about_rear) {
+            const double arm = world.world_point(car.chassis(), car.rest_wheel_pos(Vehicle::REAR)).x -
+                               world.world_point(car.chassis(), Vehicle::CENTER_OF_MASS).x;
+            world.set_linear_velocity(car.chassis(), {car.velocity().x, -spin * arm});
+        }
+        world.step(STEP);
+        car.after_world_step();
+    }
+
+    // Comes down nose up at `tilt` (negative) so that the rear wheel lands alone, holds the
+    // front wheel up for `hold` seconds after the landing is judged and then levels the car
+    // until both wheels are down. Returns the seconds from the judged landing to the step
+    // that found both wheels down, or a negative value when the front never came down.
+    double land_rear_first(double tilt, double hold) {
+        fly(height_for(0.9), {tilt});
+        EXPECT_TRUE(car.wheel_contact(Vehicle::REAR) && !car.wheel_contact(Vehicle::FRONT))
+            << "the rear wheel lands alone";
+        const int hold_steps = static_cast<int>(std::lround(hold / STEP));
+        for (int i = 0; i < 240; ++i) {
+            if (car.wheel_contact(Vehicle::REAR) && car.wheel_contact(Vehicle::FRONT)) return i * STEP;
+            steer_step(i < hold_steps ? tilt : 0.0, 3.0, true);
+        }
+        return -1.0;
+    }
+    bool paid(TrickKind kind) const {
+        return std::any_of(awards.begin(), awards.end(), [&](const Award& a) { return a.kind == kind; });
+    }
 };
 
 struct Rotation {
@@ -125,6 +160,58 @@ TEST_F(Flight, ShortHopPushesButIsNotPerfect) {
     run_for(car, world, 0.6);
     EXPECT_EQ(landings, std::vector<bool>{true});
     EXPECT_TRUE(awards.empty());
+}
+
+struct OneWheelFirst {
+    const char* name;
+    double tilt_deg;  // nose up at the touch of the rear wheel
+    double hold;      // s the front wheel is kept up after the landing is judged
+    double front_after_min, front_after_max;  // when the front wheel must come down, s
+    bool perfect;
+};
+void PrintTo(const OneWheelFirst& c, std::ostream* os) { *os << c.name; }
+
+class SecondWheel : public Flight, public ::testing::WithParamInterface<OneWheelFirst> {};
+
+// A landing is perfect when the second wheel follows the first within 0.18 s, the car lies
+// within 14 degrees of the ground when the first touches and the flight lasted 0.7 s.
+TEST_P(SecondWheel, DecidesThePerfect) {
+    const OneWheelFirst& c = GetParam();
+    const double front_after = land_rear_first(-c.tilt_deg * DEG, c.hold);
+    EXPECT_GE(front_after, c.front_after_min);
+    EXPECT_LE(front_after, c.front_after_max);
+    run_for(car, world, 0.6);
+    EXPECT_EQ(paid(TrickKind::Perfect), c.perfect);
+    EXPECT_TRUE(car.pending_tricks().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Landings, SecondWheel,
+    ::testing::Values(OneWheelFirst{"front_soon_after", 10.0, 0.0, 0.02, 0.12, true},
+                      OneWheelFirst{"front_just_in_time", 10.0, 0.07, 0.15, 0.179, true},
+                      OneWheelFirst{"front_too_late", 10.0, 0.11, 0.185, 0.3, false},
+                      OneWheelFirst{"front_never", 10.0, 10.0, -1.0, -1.0, false},
+                      OneWheelFirst{"tilted_too_far", 18.0, 0.02, 0.02, 0.15, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The perfect waits behind the flips and the big air of its landing, and is paid with them.
+TEST_F(Flight, SecondWheelPerfectIsPaidAfterTheFlips) {
+    fly(height_for(1.0), {2 * PI - 10 * DEG});
+    ASSERT_TRUE(car.wheel_contact(Vehicle::REAR) && !car.wheel_contact(Vehicle::FRONT));
+    for (int i = 0; i < 120; ++i) steer_step(i < 6 ? 2 * PI - 10 * DEG : 2 * PI, 3.0, true);
+    const std::vector<Award> expected{{TrickKind::Frontflip, 100}, {TrickKind::Perfect, 25}};
+    EXPECT_EQ(awards, expected);
+}
+
+// A crash after a perfect landing, before the 0.3 s on the wheels are up, drops the perfect.
+TEST_F(Flight, CrashBeforeTheAwardDropsThePerfect) {
+    land_rear_first(-10 * DEG, 0.0);
+    tick(car, world);  // the car finds its second wheel down
+    ASSERT_EQ(car.pending_tricks(), std::vector<TrickKind>{TrickKind::Perfect});
+    car.crash();
+    run_for(car, world, 1.0);
+    EXPECT_TRUE(awards.empty());
+    EXPECT_TRUE(car.pending_tricks().empty());
 }
 
 struct Roof {

@@ -57,6 +57,30 @@ TEST(MapGenDensify, MonotoneDataStaysMonotone) {
     }
 }
 
+// A rise onto a steeper one: the first interval's tangents, as ratios a = 1 and b to its
+// secant, are scaled back onto the circle a² + b² = 9 only when they lie outside it. The
+// sample halfway along the interval shows whether and how far they were scaled.
+TEST(MapGenDensify, TangentsAreLimitedOnlyOutsideTheCircleOfThree) {
+    struct Case {
+        const char* name;
+        double third_height;  // m; the points are (0, 0), (1, 1) and (2, this)
+        double halfway;       // screen y at 0.5 m
+    } cases[] = {
+        {"far_outside", 11.0, -9.906541151876421},   // b = 5.5: scaled by 3/√31.25
+        {"just_outside", 6.0, -13.141458774368576},  // b = 3: scaled by 3/√10
+        {"just_inside", 5.6, -13.75},                // b = 2.8: left alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Vec2> pts{{0, 0}, {1, 1}, {2, c.third_height}};
+        const std::vector<float> s = MapGen::densify(pts, 25.0);
+        ASSERT_EQ(s.size(), 5u);
+        EXPECT_NEAR(s[1], c.halfway, 1e-4);
+        EXPECT_FLOAT_EQ(s[2], -50.0f);
+        EXPECT_LT(s[1], 0.0f) << "no dip below the start of a rise";
+    }
+}
+
 TEST(MapGenDensify, PassesThroughEveryPoint) {
     const std::vector<Vec2> pts{{0, 0}, {3, 1.5}, {6, -2}, {9, 0.25}};
     const std::vector<float> s = MapGen::densify(pts, 25.0);

@@ -98,6 +98,27 @@ TEST_F(TerrainTest, ChunkGeometry) {
     EXPECT_NE(first.id, second.id);
 }
 
+// Heights of a map point are held within 100 km either way, so a wild record cannot throw
+// the ground out of the reach of floats and physics; heights within it are kept as they are.
+TEST_F(TerrainTest, PointHeightsAreHeldWithinReach) {
+    constexpr double HIGHEST_M = 100000.0;
+    struct Case {
+        double height;  // m, of the point at 10 m
+        double kept;    // m, the terrain's height there
+    } cases[] = {
+        {1e30, HIGHEST_M},         {-1e30, -HIGHEST_M},
+        {HIGHEST_M, HIGHEST_M},    {2 * HIGHEST_M, HIGHEST_M},
+        {HIGHEST_M - 0.5, HIGHEST_M - 0.5}, {-(HIGHEST_M - 0.5), -(HIGHEST_M - 0.5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        Terrain t(world);
+        t.build({{"points", {{0, 0}, {10, c.height}}}});
+        ASSERT_GT(t.heights().size(), 20u);
+        EXPECT_DOUBLE_EQ(t.heights()[20], -50.0 * c.kept);
+    }
+}
+
 TEST_F(TerrainTest, HeightAndSlopeQueries) {
     Terrain t(world);
     EXPECT_DOUBLE_EQ(t.height_at(100.0), 0.0);  // nothing built yet
