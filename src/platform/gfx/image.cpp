@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "platform/gfx/vertex.h"
 #include "platform/io/atomic_file.h"
@@ -97,6 +98,37 @@ void Image::flip_vertically() {
     for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom)
         std::swap_ranges(pixels_.begin() + top * row, pixels_.begin() + (top + 1) * row,
                          pixels_.begin() + bottom * row);
+}
+
+void Image::premultiply() {
+    for (std::size_t i = 0; i < pixels_.size(); i += 4) {
+        const unsigned a = pixels_[i + 3];
+        for (int c = 0; c < 3; ++c) pixels_[i + c] = static_cast<std::uint8_t>((pixels_[i + c] * a + 127) / 255);
+    }
+}
+
+Image Image::half_size() const {
+    Image out(std::max(1, width_ / 2), std::max(1, height_ / 2));
+    // The source rows and columns each destination pixel covers: two, or three at an odd edge.
+    const auto span_of = [](int i, int out_size, int in_size) {
+        const int first = std::min(2 * i, in_size - 1);
+        const int last = i + 1 == out_size ? in_size - 1 : std::min(2 * i + 1, in_size - 1);
+        return std::pair{first, last};
+    };
+    for (int y = 0; y < out.height_; ++y) {
+        const auto [y0, y1] = span_of(y, out.height_, height_);
+        for (int x = 0; x < out.width_; ++x) {
+            const auto [x0, x1] = span_of(x, out.width_, width_);
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy <= y1; ++sy)
+                for (int sx = x0; sx <= x1; ++sx)
+                    for (int c = 0; c < 4; ++c) sum[c] += pixels_[(static_cast<std::size_t>(sy) * width_ + sx) * 4 + c];
+            const unsigned n = static_cast<unsigned>((y1 - y0 + 1) * (x1 - x0 + 1));
+            std::uint8_t* d = &out.pixels_[(static_cast<std::size_t>(y) * out.width_ + x) * 4];
+            for (int c = 0; c < 4; ++c) d[c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+        }
+    }
+    return out;
 }
 
 }  // namespace tarvenza

@@ -1,7 +1,5 @@
 #include "platform/gfx/texture.h"
 
-#include <vector>
-
 #include "platform/gfx/gl_object.h"
 #include "platform/gfx/image.h"
 
@@ -10,6 +8,15 @@ namespace tarvenza {
 struct Texture::Gl {
     GlTexture name{gl_gen(glGenTextures)};
 };
+
+namespace {
+
+void upload_level(int level, const Image& image) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.pixels().data());
+}
+
+}  // namespace
 
 Texture::Texture() : gl_(std::make_unique<Gl>()) {}
 Texture::~Texture() = default;
@@ -36,23 +43,30 @@ std::unique_ptr<Texture> Texture::blank(int width, int height) {
 void Texture::upload(const Image& image, TextureOptions options) {
     width_ = image.width();
     height_ = image.height();
-    const std::uint8_t* data = image.pixels().data();
-    std::vector<std::uint8_t> premultiplied;
+    Image premultiplied;
     if (options.premultiply) {
-        premultiplied.assign(image.pixels().begin(), image.pixels().end());
-        for (std::size_t i = 0; i < premultiplied.size(); i += 4) {
-            const unsigned a = premultiplied[i + 3];
-            for (int c = 0; c < 3; ++c)
-                premultiplied[i + c] = static_cast<std::uint8_t>((premultiplied[i + c] * a + 127) / 255);
-        }
-        data = premultiplied.data();
+        premultiplied = image;
+        premultiplied.premultiply();
     }
+    const Image& base = options.premultiply ? premultiplied : image;
     glBindTexture(GL_TEXTURE_2D, gl_name());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
-    // Without mipmaps the texture must say so, or a mipmapping sampler finds it incomplete.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, options.mipmaps ? 1000 : 0);
-    if (options.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    upload_level(0, base);
+    // The smaller levels are filtered here rather than by glGenerateMipmap: a software driver
+    // (llvmpipe) compiles and runs a blit shader for every level, which made up most of the
+    // game's start-up.
+    int top = 0;
+    if (options.mipmaps) {
+        const Image* above = &base;
+        Image level;
+        while (above->width() > 1 || above->height() > 1) {
+            level = above->half_size();
+            upload_level(++top, level);
+            above = &level;
+        }
+    }
+    // The texture must say where its levels end, or a mipmapping sampler finds it incomplete.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, top);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
