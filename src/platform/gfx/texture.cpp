@@ -23,9 +23,9 @@ Texture::~Texture() = default;
 
 unsigned Texture::gl_name() const { return gl_->name.get(); }
 
-std::unique_ptr<Texture> Texture::from_image(const Image& image, TextureOptions options) {
+std::unique_ptr<Texture> Texture::from_image(Image image, TextureOptions options) {
     std::unique_ptr<Texture> t(new Texture());
-    t->upload(image, options);
+    t->upload(std::move(image), options);
     return t;
 }
 
@@ -41,29 +41,30 @@ std::unique_ptr<Texture> Texture::blank(int width, int height) {
 }
 
 void Texture::upload(const Image& image, TextureOptions options) {
+    if (options.mipmaps || options.premultiply) return upload(Image(image), options);
     width_ = image.width();
     height_ = image.height();
-    Image premultiplied;
-    if (options.premultiply) {
-        premultiplied = image;
-        premultiplied.premultiply();
-    }
-    const Image& base = options.premultiply ? premultiplied : image;
     glBindTexture(GL_TEXTURE_2D, gl_name());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    upload_level(0, base);
+    upload_level(0, image);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void Texture::upload(Image&& image, TextureOptions options) {
+    width_ = image.width();
+    height_ = image.height();
+    if (options.premultiply && !image.opaque()) image.premultiply();
+    glBindTexture(GL_TEXTURE_2D, gl_name());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    upload_level(0, image);
     // The smaller levels are filtered here rather than by glGenerateMipmap: a software driver
     // (llvmpipe) compiles and runs a blit shader for every level, which made up most of the
     // game's start-up.
     int top = 0;
-    if (options.mipmaps) {
-        const Image* above = &base;
-        Image level;
-        while (above->width() > 1 || above->height() > 1) {
-            level = above->half_size();
-            upload_level(++top, level);
-            above = &level;
-        }
+    while (options.mipmaps && (image.width() > 1 || image.height() > 1)) {
+        image.halve();
+        upload_level(++top, image);
     }
     // The texture must say where its levels end, or a mipmapping sampler finds it incomplete.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, top);
