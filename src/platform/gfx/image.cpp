@@ -124,27 +124,38 @@ void Image::premultiply() {
 
 void Image::halve() {
     const int w = std::max(1, width_ / 2), h = std::max(1, height_ / 2);
-    // The source rows and columns each new pixel covers: two, or three at an odd edge.
+    const std::size_t stride = static_cast<std::size_t>(width_) * 4;
+    // The source rows or columns a new pixel covers: two, or three at an odd last edge (and
+    // the one there is when that side is a single pixel).
     const auto span_of = [](int i, int out_size, int in_size) {
-        const int first = std::min(2 * i, in_size - 1);
-        const int last = i + 1 == out_size ? in_size - 1 : std::min(2 * i + 1, in_size - 1);
-        return std::pair{first, last};
+        return std::pair{std::min(2 * i, in_size - 1), i + 1 == out_size ? in_size - 1 : 2 * i + 1};
+    };
+    // The mean of a block of any size; the edges take this way.
+    const auto block_mean = [&](int x0, int x1, int y0, int y1, std::uint8_t* out) {
+        unsigned sum[4] = {0, 0, 0, 0};
+        for (int sy = y0; sy <= y1; ++sy)
+            for (int sx = x0; sx <= x1; ++sx)
+                for (int c = 0; c < 4; ++c) sum[c] += pixels_[sy * stride + sx * 4 + c];
+        const unsigned n = static_cast<unsigned>((y1 - y0 + 1) * (x1 - x0 + 1));
+        for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
     };
     // In place is safe in this order: a pixel is written at or before the first one it reads,
     // and every later pixel reads only from further on.
     for (int y = 0; y < h; ++y) {
         const auto [y0, y1] = span_of(y, h, height_);
-        for (int x = 0; x < w; ++x) {
+        std::uint8_t* out = &pixels_[static_cast<std::size_t>(y) * w * 4];
+        int x = 0;
+        if (y1 == y0 + 1) {
+            // Plain 2x2 blocks, all but the last column.
+            const std::uint8_t* top = &pixels_[y0 * stride];
+            const std::uint8_t* bottom = top + stride;
+            for (; x + 1 < w; ++x, top += 8, bottom += 8, out += 4)
+                for (int c = 0; c < 4; ++c)
+                    out[c] = static_cast<std::uint8_t>((top[c] + top[c + 4] + bottom[c] + bottom[c + 4] + 2) / 4);
+        }
+        for (; x < w; ++x, out += 4) {
             const auto [x0, x1] = span_of(x, w, width_);
-            unsigned sum[4] = {0, 0, 0, 0};
-            for (int sy = y0; sy <= y1; ++sy) {
-                const std::uint8_t* row = &pixels_[static_cast<std::size_t>(sy) * width_ * 4];
-                for (int sx = x0; sx <= x1; ++sx)
-                    for (int c = 0; c < 4; ++c) sum[c] += row[sx * 4 + c];
-            }
-            const unsigned n = static_cast<unsigned>((y1 - y0 + 1) * (x1 - x0 + 1));
-            std::uint8_t* d = &pixels_[(static_cast<std::size_t>(y) * w + x) * 4];
-            for (int c = 0; c < 4; ++c) d[c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+            block_mean(x0, x1, y0, y1, out);
         }
     }
     width_ = w;

@@ -37,6 +37,8 @@ public:
 
 private:
     Texture();
+    // Fresh storage for the size with that many levels, left bound.
+    void store(int width, int height, int levels);
     struct Gl;
     std::unique_ptr<Gl> gl_;
     int width_ = 0;

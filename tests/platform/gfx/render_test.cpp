@@ -103,6 +103,21 @@ TEST_F(RenderTest, AShrunkenPictureShowsTheMeanOfItsPixels) {
     EXPECT_TRUE(color_is(img, 16, 16, {0.5f, 0, 0.25f, 0.75f}, 0.04f));
 }
 
+TEST_F(RenderTest, AnUploadReplacesThePicturesPixelsAndSize) {
+    // The glyph atlas grows this way (as it stands, no levels); pictures come with theirs.
+    const TextureOptions kinds[] = {{.mipmaps = false, .premultiply = false}, {}};
+    for (const TextureOptions& options : kinds) {
+        auto tex = Texture::from_image(Image(4, 4, RED), options);
+        render([&](Renderer& r) { r.draw_sprite({.texture = tex.get(), .position = {16, 16}, .size = {8, 8}}); });
+        tex->upload(Image(8, 2, BLUE), options);
+        EXPECT_EQ(tex->width(), 8);
+        const Image img = render([&](Renderer& r) {
+            r.draw_sprite({.texture = tex.get(), .position = {16, 16}, .size = {8, 8}});
+        });
+        EXPECT_TRUE(color_is(img, 16, 16, BLUE)) << "mipmaps " << options.mipmaps;
+    }
+}
+
 TEST_F(RenderTest, RepeatWrapTilesTextureCoordinatesAndClampDoesNot) {
     const auto tex = two_texels(RED, BLUE);
     const std::vector<Vec2> strip{{0, 0}, {64, 0}, {64, 32}, {0, 32}};
