@@ -32,6 +32,8 @@ public:
     static constexpr double MAX_FRAME_SECONDS = 0.25;
 
     MainLoop(Window& window, Renderer& renderer, Services& services, LoopSettings settings);
+    MainLoop(const MainLoop&) = delete;  // the event handler points back at this one
+    MainLoop& operator=(const MainLoop&) = delete;
     // Until the window closes, the frames are done or the last screen is popped. The process
     // exit code: 0, or 1 when the screenshot could not be written.
     int run(ScreenStack& screens);
