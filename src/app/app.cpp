@@ -10,6 +10,7 @@
 
 #include "app/main_loop.h"
 #include "app/scene.h"
+#include "app/screen_stack.h"
 #include "app/services.h"
 #include "app/test_card.h"
 #include "app/title_scene.h"
@@ -202,8 +203,9 @@ int App::run(int argc, char** argv) {
     Services services(std::move(*vfs), {.data_dir = data_dir_of(args, test_mode), .silent = headless}, textures);
 
     SceneContext context{renderer, textures, *font, services};
-    const auto scene = make_scene(scene_name, context);
-    return MainLoop(*window, renderer, services, loop).run(*scene);
+    ScreenStack screens;
+    screens.push([&] { return make_scene(scene_name, context); });
+    return MainLoop(*window, renderer, services, loop).run(screens);
 }
 
 }  // namespace tarvenza

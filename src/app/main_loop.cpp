@@ -5,50 +5,59 @@
 #include <cstdio>
 
 #include "app/scene.h"
+#include "app/screen_stack.h"
 #include "app/services.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/window.h"
-#include "platform/base/fixed_step.h"
 
 namespace tarvenza {
 
 MainLoop::MainLoop(Window& window, Renderer& renderer, Services& services, LoopSettings settings)
-    : window_(window), renderer_(renderer), services_(services), settings_(std::move(settings)) {}
+    : window_(window),
+      renderer_(renderer),
+      services_(services),
+      settings_(std::move(settings)),
+      forward_event_([this](const SDL_Event& e) {
+          services_.handle_event(e);
+          screen_->handle_event(e);
+      }) {}
 
-int MainLoop::run(Scene& scene) {
+int MainLoop::run(ScreenStack& screens) {
     using Clock = std::chrono::steady_clock;
-    FixedStep physics;
     auto last = Clock::now();
-    const auto forward = [&](const SDL_Event& e) {
-        services_.handle_event(e);
-        scene.handle_event(e);
-    };
     int exit_code = 0;
-    for (long long frame = 0; !window_.quit_requested(); ++frame) {
-        services_.input().begin_frame();
-        window_.poll_events(forward);
-        fit_input_to_canvas();
+    for (long long n = 0; !window_.quit_requested(); ++n) {
+        screens.apply();
+        Scene* screen = screens.top();
+        if (!screen) break;
         const auto now = Clock::now();
         const double real = std::chrono::duration<double>(now - last).count();
         last = now;
-        const FrameTime time =
-            services_.tick(settings_.fixed_clock ? FIXED_FRAME_SECONDS : std::min(real, MAX_FRAME_SECONDS));
+        frame(*screen, settings_.fixed_clock ? FIXED_FRAME_SECONDS : std::min(real, MAX_FRAME_SECONDS));
 
-        for (int steps = physics.advance(time.game); steps > 0; --steps) scene.fixed_update();
-        services_.update(time);
-        scene.update(time);
-
-        renderer_.begin_frame(window_.drawable_width(), window_.drawable_height(), scene.clear_color());
-        scene.draw(renderer_, physics.alpha());
-        renderer_.end_frame();
-
-        const bool last_frame = settings_.max_frames > 0 && frame + 1 >= settings_.max_frames;
+        const bool last_frame = settings_.max_frames > 0 && n + 1 >= settings_.max_frames;
         if (last_frame && !settings_.screenshot.empty() && !write_screenshot()) exit_code = 1;
         window_.swap();
         if (last_frame) break;
     }
     return exit_code;
+}
+
+void MainLoop::frame(Scene& screen, double real_seconds) {
+    screen_ = &screen;
+    services_.input().begin_frame();
+    window_.poll_events(forward_event_);
+    fit_input_to_canvas();
+    const FrameTime time = services_.tick(real_seconds);
+
+    for (int steps = physics_.advance(time.game); steps > 0; --steps) screen.fixed_update();
+    services_.update(time);
+    screen.update(time);
+
+    renderer_.begin_frame(window_.drawable_width(), window_.drawable_height(), screen.clear_color());
+    screen.draw(renderer_, physics_.alpha());
+    renderer_.end_frame();
 }
 
 void MainLoop::fit_input_to_canvas() {

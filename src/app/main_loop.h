@@ -1,14 +1,19 @@
 #pragma once
-// Runs a scene: events, the clocks, fixed physics steps, the services' and the scene's
-// per-frame updates, drawing, presenting.
+// Runs the screen on top of the stack: events, the clocks, fixed physics steps, the services'
+// and the screen's per-frame updates, drawing, presenting; screen switches between frames.
+#include <functional>
 #include <string>
 
+#include "platform/base/fixed_step.h"
 #include "platform/base/vec2.h"
+
+union SDL_Event;
 
 namespace tarvenza {
 
 class Renderer;
 class Scene;
+class ScreenStack;
 class Services;
 class Window;
 
@@ -27,8 +32,13 @@ public:
     static constexpr double MAX_FRAME_SECONDS = 0.25;
 
     MainLoop(Window& window, Renderer& renderer, Services& services, LoopSettings settings);
-    // The process exit code: 0, or 1 when the screenshot could not be written.
-    int run(Scene& scene);
+    MainLoop(const MainLoop&) = delete;  // the event handler points back at this one
+    MainLoop& operator=(const MainLoop&) = delete;
+    // Until the window closes, the frames are done or the last screen is popped. The process
+    // exit code: 0, or 1 when the screenshot could not be written.
+    int run(ScreenStack& screens);
+    // One frame of a screen that lasted `real_seconds`, drawn but not yet presented.
+    void frame(Scene& screen, double real_seconds);
 
 private:
     bool write_screenshot() const;
@@ -39,6 +49,9 @@ private:
     Renderer& renderer_;
     Services& services_;
     LoopSettings settings_;
+    FixedStep physics_;
+    Scene* screen_ = nullptr;  // the one the frame runs, for the events
+    const std::function<void(const SDL_Event&)> forward_event_;
     Vec2 fitted_window_{};
 };
 

@@ -115,7 +115,7 @@ void TitleScene::draw_logo(Renderer& r) {
 }
 
 void TitleScene::draw_player(Renderer& r) {
-    const std::string name = context_.services.game().setting("player_name", "");
+    const auto name = context_.services.game().setting<std::string_view>("player_name", "");
     if (name.empty()) return;
     const double text_width = context_.font.line_width(name, BAR_TEXT);
     fit_plate(name_plate_, std::ceil(text_width + 2 * PLATE_PADDING));

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "core/career_rules.h"
 #include "core/defs.h"
@@ -81,7 +82,9 @@ public:
     // Whoever changes a record directly saves it afterwards (save_settings, save_career).
     OrderedJson& settings() { return settings_; }
     const OrderedJson& settings() const { return settings_; }
-    // The profile value at key, or fallback when it is absent or of another type.
+    // The profile value at key, or fallback when it is absent or of another type. Screens read
+    // it every frame: a number, a flag or a std::string_view (valid until the profile changes)
+    // is read without touching the heap.
     template <typename T>
     T setting(std::string_view key, const T& fallback) const;
     std::string setting(std::string_view key, const char* fallback) const {
@@ -230,7 +233,17 @@ template <typename T>
 T Game::setting(std::string_view key, const T& fallback) const {
     const auto it = settings_.find(key);
     if (it == settings_.end()) return fallback;
-    return jget<T>(Json::object({{std::string(key), Json(*it)}}), key, fallback);
+    const OrderedJson& v = *it;
+    if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
+        return v.is_string() ? T(v.template get_ref<const std::string&>()) : fallback;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return v.is_boolean() ? v.template get<bool>() : fallback;
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        // A lone number converts between the two JSON kinds in place.
+        return v.is_number() ? jnumber<T>(Json(v), fallback) : fallback;
+    } else {
+        return jget<T>(Json::object({{std::string(key), Json(v)}}), key, fallback);
+    }
 }
 
 }  // namespace tarvenza

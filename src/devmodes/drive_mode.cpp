@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <streambuf>
 
 #include "platform/io/atomic_file.h"
 #include "platform/sys/command_line.h"
@@ -21,6 +22,25 @@ int fail(std::string_view message) {
     std::cerr << "DRIVE: " << message << "\n";
     return 2;
 }
+
+// The race reports its end on standard output as it happens; with --json the JSON line must be
+// the whole output, so a script can read it as it stands.
+class QuietStdout {
+public:
+    explicit QuietStdout(bool quiet) : saved_(quiet ? std::cout.rdbuf(&discard_) : nullptr) {}
+    ~QuietStdout() {
+        if (saved_) std::cout.rdbuf(saved_);
+    }
+    QuietStdout(const QuietStdout&) = delete;
+    QuietStdout& operator=(const QuietStdout&) = delete;
+
+private:
+    struct Discard : std::streambuf {
+        int overflow(int c) override { return traits_type::not_eof(c); }
+    };
+    Discard discard_;  // before saved_, which is made pointing at it
+    std::streambuf* saved_;
+};
 
 std::uint64_t max_steps_of(const CommandLine& args) {
     const double seconds = args.get_real("max-seconds", DriveMode::DEFAULT_MAX_SECONDS);
@@ -95,7 +115,10 @@ int DriveMode::drive_map(const CommandLine& args) {
         if (!tape) return fail("--inputs: not a tape or ghost file: " + *path);
     }
     Race race(ctx->content(), ctx->race_setup(*request));
-    drive(race, tape ? &*tape : nullptr, args.has("autopilot"), max_steps_of(args));
+    {
+        const QuietStdout quiet(args.has("json"));
+        drive(race, tape ? &*tape : nullptr, args.has("autopilot"), max_steps_of(args));
+    }
 
     if (const auto path = args.value("save-inputs")) {
         if (!write_file_atomic(*path, race.inputs().to_json().dump())) return fail("cannot write " + *path);

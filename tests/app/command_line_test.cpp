@@ -65,6 +65,30 @@ TEST(AppCommandLine, RunsTheRaceModes) {
     EXPECT_EQ(unknown.exit_code, 2);
 }
 
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(text.substr(at, end - at));
+    return lines;
+}
+
+// A race that ends reports it as it happens (the RESULT line); with --json the JSON line stays
+// the whole output, as a script reading it expects.
+TEST(AppCommandLine, DriveWithJsonPrintsTheJsonLineOnly) {
+    struct Case {
+        std::vector<std::string> args;
+        std::size_t lines;
+    };
+    const Case cases[] = {{{"--drive=douro", "--autopilot", "--json"}, 1}, {{"--drive=douro", "--autopilot"}, 3}};
+    for (const Case& c : cases) {
+        const GameRun run = run_game(c.args);
+        ASSERT_EQ(run.exit_code, 0) << run.out;
+        const std::vector<std::string> lines = lines_of(run.out);
+        ASSERT_EQ(lines.size(), c.lines) << run.out;
+        EXPECT_EQ(jget(parse_json(lines.back()), "map", ""), "douro") << run.out;
+    }
+}
+
 bool is_png(const fs::path& path) {
     return read_file(path).value_or("").starts_with("\x89PNG\r\n\x1a\n");
 }

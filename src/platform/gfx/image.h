@@ -37,6 +37,14 @@ public:
     Color pixel(int x, int y) const;
     void set_pixel(int x, int y, Color c);
     void flip_vertically();
+    // Every pixel fully covering (alpha 255), as any JPEG is.
+    bool opaque() const;
+    // Colours multiplied by their alpha, for filtering without dark fringes.
+    void premultiply();
+    // Becomes the next smaller mipmap level, in place: half the size (rounded down, at least 1)
+    // with each pixel the mean of the 2x2 block it covers; an odd last row or column folds into
+    // its neighbours' block, so no source pixel is dropped. Right for premultiplied pixels.
+    void halve();
 
 private:
     int width_ = 0;

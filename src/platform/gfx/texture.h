@@ -17,15 +17,18 @@ struct TextureOptions {
 class Texture {
 public:
     // Needs a current GL context.
-    static std::unique_ptr<Texture> from_image(const Image& image, TextureOptions options = {});
+    // The picture is taken, so its pixels become the smaller levels without a copy.
+    static std::unique_ptr<Texture> from_image(Image image, TextureOptions options = {});
     static std::unique_ptr<Texture> blank(int width, int height);
 
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
     ~Texture();
 
-    // Replaces the pixels (and the size) in place; draws already recorded this frame see the new ones.
+    // Replaces the pixels (and the size) in place; draws already recorded this frame see the new
+    // ones. A picture that needs neither premultiplying nor smaller levels is not copied.
     void upload(const Image& image, TextureOptions options);
+    void upload(Image&& image, TextureOptions options);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -34,6 +37,8 @@ public:
 
 private:
     Texture();
+    // Fresh storage for the size with that many levels, left bound.
+    void store(int width, int height, int levels);
     struct Gl;
     std::unique_ptr<Gl> gl_;
     int width_ = 0;

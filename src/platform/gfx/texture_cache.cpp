@@ -22,8 +22,8 @@ TextureCache::Handle TextureCache::load_texture(std::string_view path, SizeHint 
     std::string full(path);
     if (!root_.empty() && !full.starts_with('/')) full.insert(0, root_ + '/');
     std::string error;
-    const Image image = Image::load(full, hint, error);
-    return remember(std::move(key), path, image, error);
+    Image image = Image::load(full, hint, error);
+    return remember(std::move(key), path, std::move(image), error);
 }
 
 TextureCache::Handle TextureCache::load_texture_from_memory(std::span<const std::uint8_t> bytes,
@@ -31,19 +31,19 @@ TextureCache::Handle TextureCache::load_texture_from_memory(std::span<const std:
     std::string key = key_of(name, hint);
     if (const auto it = entries_.find(key); it != entries_.end()) return it->second;
     std::string error;
-    const Image image = Image::decode(bytes, hint, error);
-    return remember(std::move(key), name, image, error);
+    Image image = Image::decode(bytes, hint, error);
+    return remember(std::move(key), name, std::move(image), error);
 }
 
-TextureCache::Handle TextureCache::remember(std::string key, std::string_view name,
-                                            const Image& image, const std::string& error) {
+TextureCache::Handle TextureCache::remember(std::string key, std::string_view name, Image image,
+                                            const std::string& error) {
     Handle handle;
     if (image.empty()) {
         std::printf("GFX cannot load picture %.*s: %s\n", static_cast<int>(name.size()),
                     name.data(), error.c_str());
         std::fflush(stdout);
     } else {
-        handle = Texture::from_image(image);
+        handle = Texture::from_image(std::move(image));
     }
     entries_.emplace(std::move(key), handle);
     return handle;

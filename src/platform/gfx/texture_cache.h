@@ -34,7 +34,7 @@ public:
 
 private:
     static std::string key_of(std::string_view name, SizeHint hint);
-    Handle remember(std::string key, std::string_view name, const Image& image,
+    Handle remember(std::string key, std::string_view name, Image image,
                     const std::string& error);
 
     std::string root_;

@@ -108,6 +108,7 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config) {
     }
     // Headless runs go as fast as they can; a shown window waits for the display.
     SDL_GL_SetSwapInterval(config.vsync && !config.headless ? 1 : 0);
+    w->headless_ = config.headless;
     return w;
 }
 
@@ -156,6 +157,9 @@ double Window::pixel_ratio() const {
     return size.x > 0 ? drawable_width() / size.x : 1.0;
 }
 
-void Window::swap() { SDL_GL_SwapWindow(sdl_->window); }
+void Window::swap() {
+    SDL_GL_SwapWindow(sdl_->window);
+    if (headless_) glFinish();
+}
 
 }  // namespace tarvenza

@@ -43,6 +43,9 @@ public:
     // Drawable pixels per window point (2 on a typical high-DPI display).
     double pixel_ratio() const;
 
+    // Shows the frame. Headless, it also waits for the frame to be drawn: nothing else paces
+    // an offscreen context, and a software driver queues every frame's work (and memory) until
+    // the program ends.
     void swap();
 
 private:
@@ -51,6 +54,7 @@ private:
     std::unique_ptr<Sdl> sdl_;
     bool quit_ = false;
     bool fullscreen_ = false;
+    bool headless_ = false;
 };
 
 }  // namespace tarvenza

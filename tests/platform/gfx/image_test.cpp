@@ -1,7 +1,10 @@
 // Decoding pictures and the failure side of the texture cache (no GL needed for either).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/image.h"
 #include "platform/gfx/texture_cache.h"
@@ -43,6 +46,60 @@ TEST(Image, PngRoundTripKeepsPixelsAndRowOrder) {
     EXPECT_NEAR(back.pixel(2, 1).a, 0.5f, 0.01f);
     img.flip_vertically();
     EXPECT_EQ(img.pixel(0, 1), (Color{1, 0, 0, 1}));
+}
+
+// Red channel only, rows top first; alpha stays opaque.
+struct HalvingCase {
+    int width, height;
+    std::vector<int> red;
+    int half_width, half_height;
+    std::vector<int> half_red;
+};
+
+class ImageHalving : public ::testing::TestWithParam<HalvingCase> {};
+
+TEST_P(ImageHalving, EachPixelIsTheMeanOfTheBlockItCovers) {
+    const HalvingCase& c = GetParam();
+    Image img(c.width, c.height, {0, 0, 0, 1});
+    for (int i = 0; i < c.width * c.height; ++i) img.pixels()[i * 4] = static_cast<std::uint8_t>(c.red[i]);
+    Image half = img;
+    half.halve();
+    ASSERT_EQ(half.width(), c.half_width);
+    ASSERT_EQ(half.height(), c.half_height);
+    for (int i = 0; i < c.half_width * c.half_height; ++i) {
+        EXPECT_EQ(half.pixels()[i * 4], c.half_red[i]) << "pixel " << i;
+        EXPECT_EQ(half.pixels()[i * 4 + 3], 255);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Image, ImageHalving,
+                         ::testing::Values(
+                             // Even: plain 2x2 blocks.
+                             HalvingCase{4, 2, {0, 100, 200, 200, 100, 200, 40, 40}, 2, 1, {100, 120}},
+                             // In place: the second row of results reads past the first's.
+                             HalvingCase{4, 4,
+                                         {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150},
+                                         2, 2, {25, 45, 105, 125}},
+                             // Odd: the last column and row fold into the block beside them.
+                             HalvingCase{3, 3, {90, 0, 0, 0, 0, 0, 0, 0, 0}, 1, 1, {10}},
+                             HalvingCase{1, 5, {10, 20, 30, 60, 90}, 1, 2, {15, 60}},
+                             // The last level stays one pixel.
+                             HalvingCase{1, 1, {77}, 1, 1, {77}}));
+
+TEST(Image, OpaqueOnlyWhenEveryPixelCovers) {
+    Image img(3, 2, {0.2f, 0.4f, 0.6f, 1});
+    EXPECT_TRUE(img.opaque());
+    img.set_pixel(2, 1, {0.2f, 0.4f, 0.6f, 0.99f});
+    EXPECT_FALSE(img.opaque());
+}
+
+TEST(Image, PremultiplyScalesColoursByAlphaAndRounds) {
+    Image img(3, 1);
+    const std::uint8_t straight[] = {255, 100, 7, 255, /**/ 255, 100, 7, 128, /**/ 255, 100, 7, 0};
+    std::copy(std::begin(straight), std::end(straight), img.pixels().begin());
+    img.premultiply();
+    const std::vector<int> want = {255, 100, 7, 255, /**/ 128, 50, 4, 128, /**/ 0, 0, 0, 0};
+    EXPECT_EQ(std::vector<int>(img.pixels().begin(), img.pixels().end()), want);
 }
 
 TEST(Image, UndecodableBytesGiveAnEmptyImageAndAReason) {

@@ -1,13 +1,11 @@
 // Drawing into offscreen targets and reading the pixels back (SDL offscreen video, llvmpipe).
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <functional>
 #include <numbers>
-#include <cstdlib>
-#include <new>
 
+#include "support/allocation_counter.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/render_target.h"
@@ -15,45 +13,6 @@
 #include "platform/gfx/texture.h"
 #include "platform/gfx/texture_cache.h"
 #include "platform/gfx/window.h"
-
-// Counts heap allocations while a test asks for it, to hold the renderer to its promise that a
-// steady frame allocates nothing.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free on purpose; GCC cannot see that once they are inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-void* counted_alloc(std::size_t size, std::size_t align = 0) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    size = size ? size : 1;
-    // Every form is replaced, so whatever a library allocates comes back to the same free().
-    void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (size + align - 1) / align * align)
-                                                : std::malloc(size);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-}  // namespace
-void* operator new(std::size_t size) { return counted_alloc(size); }
-void* operator new[](std::size_t size) { return counted_alloc(size); }
-void* operator new(std::size_t size, std::align_val_t a) { return counted_alloc(size, static_cast<std::size_t>(a)); }
-void* operator new[](std::size_t size, std::align_val_t a) { return counted_alloc(size, static_cast<std::size_t>(a)); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace tarvenza {
 namespace {
@@ -128,6 +87,35 @@ TEST_F(RenderTest, LayersOrderDrawsAndEachLayerKeepsItsOrder) {
     });
     EXPECT_TRUE(color_is(img, 16, 16, RED));
     EXPECT_TRUE(color_is(img, 48, 16, BLUE));
+}
+
+TEST_F(RenderTest, AShrunkenPictureShowsTheMeanOfItsPixels) {
+    // Stripes one texel wide, drawn at a sixteenth of their size: only the smaller levels
+    // of the texture give the blend of both colours rather than one stripe or the other.
+    Image stripes(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) stripes.set_pixel(x, y, x % 2 ? RED : Color{0, 0, 1, 0.5f});
+    const auto tex = Texture::from_image(stripes);
+    const Image img = render([&](Renderer& r) {
+        r.draw_sprite({.texture = tex.get(), .position = {16, 16}, .size = {4, 4}});
+    });
+    // Red over clear and half-transparent blue, premultiplied: (1 + 0) / 2, 0, (0 + 0.5) / 2.
+    EXPECT_TRUE(color_is(img, 16, 16, {0.5f, 0, 0.25f, 0.75f}, 0.04f));
+}
+
+TEST_F(RenderTest, AnUploadReplacesThePicturesPixelsAndSize) {
+    // The glyph atlas grows this way (as it stands, no levels); pictures come with theirs.
+    const TextureOptions kinds[] = {{.mipmaps = false, .premultiply = false}, {}};
+    for (const TextureOptions& options : kinds) {
+        auto tex = Texture::from_image(Image(4, 4, RED), options);
+        render([&](Renderer& r) { r.draw_sprite({.texture = tex.get(), .position = {16, 16}, .size = {8, 8}}); });
+        tex->upload(Image(8, 2, BLUE), options);
+        EXPECT_EQ(tex->width(), 8);
+        const Image img = render([&](Renderer& r) {
+            r.draw_sprite({.texture = tex.get(), .position = {16, 16}, .size = {8, 8}});
+        });
+        EXPECT_TRUE(color_is(img, 16, 16, BLUE)) << "mipmaps " << options.mipmaps;
+    }
 }
 
 TEST_F(RenderTest, RepeatWrapTilesTextureCoordinatesAndClampDoesNot) {
@@ -356,13 +344,11 @@ TEST_F(RenderTest, ASteadyFrameAllocatesNothing) {
     };
     render(frame);
     render(frame);
-    g_allocations = 0;
-    g_counting = true;
+    const test::AllocationCounter allocations;
     renderer_->begin_frame(*target_, CLEAR);
     frame(*renderer_);
     renderer_->end_frame();
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(allocations.count(), 0);
 }
 
 }  // namespace
