@@ -166,6 +166,7 @@ void Race::step(Pedals pedals) {
     const Vec2 at = car_->position();
     if (endless_) keep_stream(at.x);
     std::erase_if(bridges_, [&](Bridge& b) { return !b.update(at); });
+    keep_origin_near(at);
 
     car_->step(STEP);
     world_->step(STEP);
@@ -256,6 +257,15 @@ void Race::keep_stream(double cx) {
     if (cx > terrain_->length_px() - STREAM_MARGIN) stream_step();
     terrain_->recycle(cx - STREAM_MARGIN);
     items_.prune(cx - STREAM_MARGIN);
+}
+
+// The shift is a function of where the car is, so a run with the same pedals shifts at the
+// same steps and stays the same run. Whole multiples of ORIGIN_GRID are whole binary metres:
+// Box2D moves every body by an exact amount.
+void Race::keep_origin_near(Vec2 at) {
+    const Vec2 off = at - world_->origin();
+    if (std::abs(off.x) < ORIGIN_GRID && std::abs(off.y) < ORIGIN_GRID) return;
+    world_->shift_origin({ORIGIN_GRID * std::floor(at.x / ORIGIN_GRID), ORIGIN_GRID * std::floor(at.y / ORIGIN_GRID)});
 }
 
 void Race::add_run_coins(int coins) {
