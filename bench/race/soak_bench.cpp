@@ -5,7 +5,7 @@
 
 #include <unistd.h>
 
-#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -26,12 +26,19 @@ double resident_mb() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// CPU time rather than wall time: the figures should not depend on what else the machine runs.
+double thread_cpu_us() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 double mib(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
 constexpr double STUCK_SECONDS = 20.0;  // without a metre of progress, the car is set on
 constexpr double STUCK_HOP_PX = 400.0;
 constexpr double SLOWEST_KMH = 15.0;    // the step budget of a soak allows this average speed
-constexpr std::uint64_t COST_WINDOW = 12000;  // steps timed after each mark (100 s of running)
+constexpr std::uint64_t COST_WINDOW = 60000;  // steps timed after each mark (500 s of running)
 
 // One endless run kept going: the tank stays full, every end is continued, and a car that has
 // not gained a metre in STUCK_SECONDS is set down a little further on.
@@ -90,7 +97,7 @@ std::vector<double> marks_up_to(double km) {
 
 // What the run holds at a mark: resident memory beside the part of it the recording takes
 // (ghost frames and pedal tape grow with the run by design); the world's live objects; and
-// the mean cost of the next COST_WINDOW steps.
+// the mean CPU cost of the next COST_WINDOW steps, the autopilot's decisions included.
 class MarkReport {
 public:
     MarkReport(benchmark::State& state, Race& race, SoakDriver& driver, double km)
@@ -103,12 +110,11 @@ public:
         counter("recording_mb") = recording;
         counter("bodies") = static_cast<double>(race_.world().body_count());
         counter("chunks") = static_cast<double>(race_.terrain().chunks().size());
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = thread_cpu_us();
         const std::uint64_t s0 = race_.steps();
         while (race_.steps() - s0 < COST_WINDOW)
             if (!driver_.step()) return false;
-        const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - t0;
-        counter("step_us") = spent.count() / static_cast<double>(COST_WINDOW);
+        counter("step_us") = (thread_cpu_us() - t0) / static_cast<double>(COST_WINDOW);
         return true;
     }
 

@@ -29,12 +29,10 @@ int64_t quanta(float v, double steps) {
     return static_cast<int64_t>(std::clamp(q, -QUANTA_LIMIT, QUANTA_LIMIT));
 }
 
-std::array<int64_t, CHANNELS> quantised(const GhostFrame& f) {
-    std::array<int64_t, CHANNELS> q{};
-    for (std::size_t c = 0; c < CHANNELS; ++c) q[c] = quanta(f[c], steps_of(c));
-    for (std::size_t c = 0; c < CHANNELS; ++c)
-        if (const auto base = base_of(c)) q[c] -= q[*base];
-    return q;
+int64_t quantised(const GhostFrame& f, std::size_t channel) {
+    const int64_t q = quanta(f[channel], steps_of(channel));
+    const auto base = base_of(channel);
+    return base ? q - quanta(f[*base], steps_of(*base)) : q;
 }
 
 void put_varint(std::string& out, int64_t v) {
@@ -65,16 +63,15 @@ bool get_varint(std::string_view& in, int64_t& v) {
 
 // Channel by channel, each frame as its change of change: q[i] - 2·q[i-1] + q[i-2].
 std::string GhostPoseCodec::pack(const GhostFrames& frames) {
-    std::vector<std::array<int64_t, CHANNELS>> q(frames.size());
-    for (std::size_t i = 0; i < frames.size(); ++i) q[i] = quantised(frames[i]);
     std::string out;
     for (std::size_t c = 0; c < CHANNELS; ++c) {
         int64_t prev = 0, rate = 0;
-        for (const auto& frame : q) {
-            const int64_t step = frame[c] - prev;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const int64_t q = quantised(frames[i], c);
+            const int64_t step = q - prev;
             put_varint(out, step - rate);
             rate = step;
-            prev = frame[c];
+            prev = q;
         }
     }
     return out;
@@ -84,29 +81,24 @@ std::optional<GhostFrames> GhostPoseCodec::unpack(std::string_view bytes, std::s
     // Every frame takes at least one byte per channel: a count the bytes cannot hold is
     // refused before any memory is taken for it.
     if (count > bytes.size() / CHANNELS) return std::nullopt;
-    std::vector<std::array<int64_t, CHANNELS>> q(count);
+    GhostFrames frames;
+    for (std::size_t i = 0; i < count; ++i) frames.push_back({});
+    // The chassis position in whole quanta, which the wheels are relative to.
+    std::array<std::vector<uint64_t>, 2> chassis{std::vector<uint64_t>(count), std::vector<uint64_t>(count)};
     for (std::size_t c = 0; c < CHANNELS; ++c) {
+        const auto base = base_of(c);
         uint64_t value = 0, rate = 0;  // unsigned: hostile input wraps rather than overflows
-        for (auto& frame : q) {
+        for (std::size_t i = 0; i < count; ++i) {
             int64_t change = 0;
             if (!get_varint(bytes, change)) return std::nullopt;
             rate += static_cast<uint64_t>(change);
             value += rate;
-            frame[c] = static_cast<int64_t>(value);
+            if (c < chassis.size()) chassis[c][i] = value;
+            const auto q = static_cast<int64_t>(base ? value + chassis[*base][i] : value);
+            frames[i][c] = static_cast<float>(static_cast<double>(q) / steps_of(c));
         }
     }
     if (!bytes.empty()) return std::nullopt;
-
-    GhostFrames frames;
-    for (auto& frame : q) {
-        for (std::size_t c = 0; c < CHANNELS; ++c)
-            if (const auto base = base_of(c))
-                frame[c] = static_cast<int64_t>(static_cast<uint64_t>(frame[c]) + static_cast<uint64_t>(frame[*base]));
-        GhostFrame f{};
-        for (std::size_t c = 0; c < CHANNELS; ++c)
-            f[c] = static_cast<float>(static_cast<double>(frame[c]) / steps_of(c));
-        frames.push_back(f);
-    }
     return frames;
 }
 

@@ -15,8 +15,6 @@ namespace {
 constexpr std::string_view MAGIC = "TZG";
 constexpr char RAW_FLOATS = '1';
 constexpr char QUANTISED = '2';
-// The poses compress once, when a run ends: worth zstd's slower, tighter levels.
-constexpr int GHOST_ZSTD_LEVEL = 19;
 
 void put_u32(std::string& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFFu));
@@ -66,7 +64,7 @@ std::string GhostRecord::encode() const {
     raw += head_text;
     put_u32(raw, static_cast<uint32_t>(frames.size()));
     raw += GhostPoseCodec::pack(frames);
-    return zstd_compress(raw, GHOST_ZSTD_LEVEL);
+    return zstd_compress(raw);
 }
 
 std::optional<GhostRecord> GhostRecord::decode(std::string_view bytes) {
