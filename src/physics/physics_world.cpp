@@ -389,7 +389,8 @@ Vec2 PhysicsWorld::world_vector(BodyId body, Vec2 local) const {
 
 void PhysicsWorld::set_transform(BodyId body, Vec2 position, double angle) {
     b2Body* b = impl_->body(body);
-    if (b && finite(position) && std::isfinite(angle)) b->SetTransform(impl_->local_m(position), static_cast<float>(angle));
+    if (b && finite(position) && std::isfinite(angle))
+        b->SetTransform(impl_->local_m(position), static_cast<float>(angle));
 }
 void PhysicsWorld::set_linear_velocity(BodyId body, Vec2 velocity) {
     if (b2Body* b = impl_->body(body); b && finite(velocity)) b->SetLinearVelocity(to_m(velocity));
@@ -467,7 +468,8 @@ JointId PhysicsWorld::create_prismatic(const PrismaticJointDef& def) {
     if (!a || !b || a == b || !finite(def.anchor) || !finite(def.axis)) return {};
     b2PrismaticJointDef jd;
     const Vec2 axis = unit(def.axis);
-    jd.Initialize(a, b, impl_->local_m(def.anchor), b2Vec2{static_cast<float>(axis.x), static_cast<float>(axis.y)});
+    jd.Initialize(a, b, impl_->local_m(def.anchor),
+                  b2Vec2{static_cast<float>(axis.x), static_cast<float>(axis.y)});
     jd.collideConnected = def.collide_connected;
     jd.enableLimit = def.enable_limit;
     jd.lowerTranslation = len_m(def.lower);
@@ -499,7 +501,8 @@ JointId PhysicsWorld::create_wheel(const WheelJointDef& def) {
     if (!a || !b || a == b || !finite(def.anchor) || !finite(def.anchor_b) || !finite(def.axis)) return {};
     b2WheelJointDef jd;
     const Vec2 axis = unit(def.axis);
-    jd.Initialize(a, b, impl_->local_m(def.anchor), b2Vec2{static_cast<float>(axis.x), static_cast<float>(axis.y)});
+    jd.Initialize(a, b, impl_->local_m(def.anchor),
+                  b2Vec2{static_cast<float>(axis.x), static_cast<float>(axis.y)});
     jd.localAnchorB = b->GetLocalPoint(impl_->local_m(def.anchor_b));
     jd.enableLimit = def.enable_limit;
     jd.lowerTranslation = len_m(def.lower);

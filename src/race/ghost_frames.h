@@ -17,7 +17,9 @@ public:
 
     void push_back(const GhostFrame& frame);
     void clear() { blocks_.clear(); }
-    std::size_t size() const { return blocks_.empty() ? 0 : (blocks_.size() - 1) * BLOCK + blocks_.back().size(); }
+    std::size_t size() const {
+        return blocks_.empty() ? 0 : (blocks_.size() - 1) * BLOCK + blocks_.back().size();
+    }
     bool empty() const { return blocks_.empty(); }
     // The memory the frames hold, bytes.
     std::size_t bytes() const { return blocks_.size() * BLOCK * sizeof(GhostFrame); }

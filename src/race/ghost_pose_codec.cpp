@@ -84,7 +84,8 @@ std::optional<GhostFrames> GhostPoseCodec::unpack(std::string_view bytes, std::s
     GhostFrames frames;
     for (std::size_t i = 0; i < count; ++i) frames.push_back({});
     // The chassis position in whole quanta, which the wheels are relative to.
-    std::array<std::vector<uint64_t>, 2> chassis{std::vector<uint64_t>(count), std::vector<uint64_t>(count)};
+    std::array<std::vector<uint64_t>, 2> chassis{std::vector<uint64_t>(count),
+                                                 std::vector<uint64_t>(count)};
     for (std::size_t c = 0; c < CHANNELS; ++c) {
         const auto base = base_of(c);
         uint64_t value = 0, rate = 0;  // unsigned: hostile input wraps rather than overflows

@@ -260,12 +260,13 @@ void Race::keep_stream(double cx) {
 }
 
 // The shift is a function of where the car is, so a run with the same pedals shifts at the
-// same steps and stays the same run. Whole multiples of ORIGIN_GRID are whole binary metres:
-// Box2D moves every body by an exact amount.
+// same steps and stays the same run. ORIGIN_GRID is a power of two in metres, so the shift
+// itself is exact in Box2D's floats.
 void Race::keep_origin_near(Vec2 at) {
     const Vec2 off = at - world_->origin();
     if (std::abs(off.x) < ORIGIN_GRID && std::abs(off.y) < ORIGIN_GRID) return;
-    world_->shift_origin({ORIGIN_GRID * std::floor(at.x / ORIGIN_GRID), ORIGIN_GRID * std::floor(at.y / ORIGIN_GRID)});
+    world_->shift_origin({ORIGIN_GRID * std::floor(at.x / ORIGIN_GRID),
+                          ORIGIN_GRID * std::floor(at.y / ORIGIN_GRID)});
 }
 
 void Race::add_run_coins(int coins) {

@@ -80,7 +80,8 @@ void Terrain::build(const Json& map, const Json& theme_art) {
     set_up(map, theme_art);
     finite_ = true;
     std::vector<Vec2> line;
-    append_clean(line, MapGen::points_from_json(jget<Json>(map_, "points", Json::array())), MAX_LENGTH_M);
+    append_clean(line, MapGen::points_from_json(jget<Json>(map_, "points", Json::array())),
+                 MAX_LENGTH_M);
     heights_ = MapGen::densify(line, STEP);
     const float last = heights_.empty() ? 0.0f : heights_.back();
     heights_.insert(heights_.end(), RUN_OUT, last);

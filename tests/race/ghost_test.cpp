@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/io/zstd_codec.h"
 #include "race/ghost_playback.h"
 #include "race/ghost_pose_codec.h"
-#include "platform/io/zstd_codec.h"
 #include "race/ghost_record.h"
 
 namespace tarvenza {
@@ -42,8 +42,9 @@ std::string ghost_file(char version, const std::string& head, uint32_t head_size
 }
 
 std::string head_of(const GhostRecord& rec) {
-    return Json{{"car", rec.car}, {"levels", rec.levels}, {"paint", rec.paint}, {"finished", rec.finished},
-                {"dist", rec.dist}, {"inputs", rec.inputs.to_json()}}
+    return Json{{"car", rec.car},     {"levels", rec.levels},
+                {"paint", rec.paint}, {"finished", rec.finished},
+                {"dist", rec.dist},   {"inputs", rec.inputs.to_json()}}
         .dump();
 }
 
@@ -57,8 +58,8 @@ std::string raw_floats(const GhostFrames& frames) {
 
 std::string first_release_file(const GhostRecord& rec) {
     const std::string head = head_of(rec);
-    return ghost_file('1', head, static_cast<uint32_t>(head.size()), static_cast<uint32_t>(rec.frames.size()),
-                      raw_floats(rec.frames));
+    return ghost_file('1', head, static_cast<uint32_t>(head.size()),
+                      static_cast<uint32_t>(rec.frames.size()), raw_floats(rec.frames));
 }
 
 // A long drive: far from the start, wheels that have turned thousands of times, a chassis
@@ -69,12 +70,14 @@ GhostFrames long_drive(size_t frames) {
         const double t = static_cast<double>(i);
         const double x = 2.0e5 + 31.37 * t + 3.0 * std::sin(0.7 * t);
         const double y = -400.0 + 250.0 * std::sin(0.004 * t) + 2.0 * std::sin(1.3 * t);
-        const double a = 0.6 * std::sin(0.02 * t) + 6.0 * std::floor(t / 900.0);  // a flip now and then
+        const double a =
+            0.6 * std::sin(0.02 * t) + 6.0 * std::floor(t / 900.0);  // a flip now and then
         const double spin = 1.63 * t;
-        out.push_back({static_cast<float>(x), static_cast<float>(y), static_cast<float>(a),
-                       static_cast<float>(x - 41.0 + std::sin(0.5 * t)), static_cast<float>(y + 22.0),
-                       static_cast<float>(spin), static_cast<float>(x + 43.0),
-                       static_cast<float>(y + 21.0 + std::cos(0.9 * t)), static_cast<float>(spin * 1.01)});
+        out.push_back(
+            {static_cast<float>(x), static_cast<float>(y), static_cast<float>(a),
+             static_cast<float>(x - 41.0 + std::sin(0.5 * t)), static_cast<float>(y + 22.0),
+             static_cast<float>(spin), static_cast<float>(x + 43.0),
+             static_cast<float>(y + 21.0 + std::cos(0.9 * t)), static_cast<float>(spin * 1.01)});
     }
     return out;
 }
@@ -119,7 +122,8 @@ TEST(GhostRecord, EncodeDecodeKeepsEverything) {
     ASSERT_TRUE(back.has_value());
     ASSERT_EQ(back->frames.size(), rec.frames.size());
     for (size_t i = 0; i < rec.frames.size(); ++i)
-        for (size_t c = 0; c < 9; ++c) EXPECT_NEAR(back->frames[i][c], rec.frames[i][c], 1e-3) << i << "/" << c;
+        for (size_t c = 0; c < 9; ++c)
+            EXPECT_NEAR(back->frames[i][c], rec.frames[i][c], 1e-3) << i << "/" << c;
     EXPECT_EQ(back->car, "buggy");
     EXPECT_EQ(back->levels, rec.levels);
     EXPECT_EQ(back->paint, 3);
@@ -146,7 +150,8 @@ TEST(GhostRecord, PosesComeBackWithinHalfAQuantumWithoutDrift) {
     }
     EXPECT_LE(worst_px, HALF_PX_QUANTUM + 1e-9);
     EXPECT_LE(worst_rad, HALF_ANGLE_QUANTUM + 1e-9);
-    EXPECT_EQ(GhostRecord::decode(back->encode())->frames, back->frames) << "saving a loaded ghost again is lossless";
+    EXPECT_EQ(GhostRecord::decode(back->encode())->frames, back->frames)
+        << "saving a loaded ghost again is lossless";
 }
 
 TEST(GhostRecord, FirstReleaseFilesStillLoad) {
@@ -177,7 +182,8 @@ TEST(GhostRecord, MalformedBytesGiveNothing) {
     const uint32_t n = 20;
     // Past the head: the count field and the poses.
     const auto rest = [](const std::string& p) { return static_cast<uint32_t>(4 + p.size()); };
-    ASSERT_TRUE(GhostRecord::decode(ghost_file('2', head, head_size, n, poses))) << "the fixture itself is sound";
+    ASSERT_TRUE(GhostRecord::decode(ghost_file('2', head, head_size, n, poses)))
+        << "the fixture itself is sound";
     ASSERT_TRUE(GhostRecord::decode(ghost_file('1', head, head_size, n, floats)));
 
     const struct {
@@ -189,14 +195,18 @@ TEST(GhostRecord, MalformedBytesGiveNothing) {
         {"cut in half", good.substr(0, good.size() / 2)},
         {"magic only", zstd_compress("TZG")},
         {"unknown version", ghost_file('9', head, head_size, n, poses)},
-        {"head size one byte past the data", ghost_file('2', head, head_size + rest(poses) + 1, n, poses)},
-        {"first release: head size one byte past the data", ghost_file('1', head, head_size + rest(floats) + 1, n, floats)},
+        {"head size one byte past the data",
+         ghost_file('2', head, head_size + rest(poses) + 1, n, poses)},
+        {"first release: head size one byte past the data",
+         ghost_file('1', head, head_size + rest(floats) + 1, n, floats)},
         {"head not an object", ghost_file('2', "[1]", 3, n, poses)},
         {"more frames than the poses hold", ghost_file('2', head, head_size, n + 1, poses)},
         {"fewer frames than the poses hold", ghost_file('2', head, head_size, n - 1, poses)},
         {"a count no data could hold", ghost_file('2', head, head_size, 0xFFFFFFFFu, poses)},
-        {"poses cut inside a number", ghost_file('2', head, head_size, n, poses.substr(0, poses.size() - 1) + "\x80")},
-        {"first release: poses a byte short", ghost_file('1', head, head_size, n, floats.substr(1))},
+        {"poses cut inside a number",
+         ghost_file('2', head, head_size, n, poses.substr(0, poses.size() - 1) + "\x80")},
+        {"first release: poses a byte short",
+         ghost_file('1', head, head_size, n, floats.substr(1))},
     };
     for (const auto& c : cases) EXPECT_FALSE(GhostRecord::decode(c.bytes)) << c.what;
 }
@@ -252,7 +262,8 @@ TEST(GhostPlayback, BlendsFramesAndEndsWithTheRecording) {
 TEST(GhostPlayback, BlendsAcrossABlockEdge) {
     GhostRecord rec = recording(GhostFrames::BLOCK + 20, false, 10);
     const GhostPlayback playback(rec);
-    const double edge = static_cast<double>(GhostFrames::BLOCK) - 0.5;  // between the blocks' frames
+    const double edge =
+        static_cast<double>(GhostFrames::BLOCK) - 0.5;  // between the blocks' frames
     const auto pose = playback.pose_at(edge / 40.0);
     ASSERT_TRUE(pose);
     EXPECT_NEAR(pose->body.x, 10.0 * edge, 1e-3);
@@ -273,7 +284,8 @@ TEST(GhostFrames, HoldWhatAVectorHoldsAcrossBlockEdges) {
         }
         ASSERT_EQ(frames.size(), reference.size());
         EXPECT_EQ(frames.empty(), reference.empty());
-        for (size_t i = 0; i < count; ++i) ASSERT_EQ(frames[i], reference[i]) << count << " frames, at " << i;
+        for (size_t i = 0; i < count; ++i)
+            ASSERT_EQ(frames[i], reference[i]) << count << " frames, at " << i;
     }
 }
 

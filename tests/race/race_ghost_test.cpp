@@ -78,8 +78,9 @@ TEST_F(RaceGhosts, UnsafeMapIdsTouchNoFile) {
 // and run on smoothly across each shift, and the same pedals still give the same run.
 TEST(RaceOriginShift, RecordsStayAbsoluteAndTheRunRepeatsAcrossShifts) {
     RaceWorld world;
-    const Json map = {{"id", "plain"}, {"endless", true}, {"seed", 5}, {"difficulty", 0.0},
-                      {"max_difficulty", 0.0}, {"bridge_chance", -1.0}, {"checkpoint_every", 300}};
+    const Json map = {{"id", "plain"},          {"endless", true},       {"seed", 5},
+                      {"difficulty", 0.0},      {"max_difficulty", 0.0}, {"bridge_chance", -1.0},
+                      {"checkpoint_every", 300}};
     const auto drive = [&](Race& race) {
         while (!race.ended() && race.dist() < 800.0 && race.steps() < 120 * 120) {
             race.car().fuel = race.car().params().tank;
@@ -99,7 +100,8 @@ TEST(RaceOriginShift, RecordsStayAbsoluteAndTheRunRepeatsAcrossShifts) {
     for (size_t i = 1; i < frames.size(); ++i) {
         ASSERT_GT(frames[i][0], frames[i - 1][0] - 5.0f) << "frame " << i;
         ASSERT_LT(frames[i][0], frames[i - 1][0] + 60.0f) << "no jump at a shift, frame " << i;
-        ASSERT_NEAR(frames[i][3], frames[i][0], 120.0f) << "the wheels stay with the chassis, frame " << i;
+        ASSERT_NEAR(frames[i][3], frames[i][0], 120.0f)
+            << "the wheels stay with the chassis, frame " << i;
     }
     EXPECT_NEAR(frames[frames.size() - 1][0], race.car().position().x, 60.0);
 

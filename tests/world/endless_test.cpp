@@ -1,10 +1,11 @@
+#include "world/endless.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "physics/physics_world.h"
-#include "world/endless.h"
 #include "world/terrain.h"
 
 namespace tarvenza {
@@ -205,7 +206,8 @@ TEST(EndlessStream, GroundKeepsGrowingPast200Km) {
     while (terrain.length_px() < PAST_M * Terrain::PPM) {
         const double before = terrain.length_px();
         terrain.extend(stream.next_segment().points);
-        ASSERT_GT(terrain.length_px(), before + 290.0 * Terrain::PPM) << "stuck at " << before / Terrain::PPM << " m";
+        ASSERT_GT(terrain.length_px(), before + 290.0 * Terrain::PPM)
+            << "stuck at " << before / Terrain::PPM << " m";
         terrain.recycle(terrain.length_px() - 5200.0);
         world.step(1.0 / 120.0);
     }
