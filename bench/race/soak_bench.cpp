@@ -1,10 +1,11 @@
 // Long endless runs kept going by the autopilot: what a run keeps in memory and what one step
-// costs at 1 km (the baseline) and at every mark further on, up to 50 km or 1000 km; and what
-// a ghost file costs per minute of running, beside the raw floats of the first file format.
+// costs at 1 km (the baseline) and at every mark further on, up to 50 km or 1000 km; what a
+// ghost file costs per minute of running, beside the raw floats of the first file format; and
+// the longest append to a long recording, beside a plain vector's.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <limits>
@@ -176,6 +177,28 @@ void BM_GhostFilePerMinute(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GhostFilePerMinute)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The longest single frame append over a 55-minute recording, µs of CPU: the frame blocks
+// beside a plain vector (the baseline), which copies every frame taken so far when it doubles.
+template <typename Store>
+void BM_LongestFrameAppend(benchmark::State& state) {
+    constexpr std::size_t FRAMES = 55 * 60 * 40;
+    const GhostFrame frame{1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f};
+    for (auto _ : state) {
+        Store frames;
+        double longest = 0.0;
+        for (std::size_t i = 0; i < FRAMES; ++i) {
+            const double t0 = thread_cpu_us();
+            frames.push_back(frame);
+            const double spent = thread_cpu_us() - t0;
+            longest = std::max(longest, spent);
+        }
+        benchmark::DoNotOptimize(frames[FRAMES / 2]);
+        state.counters["longest_append_us"] = longest;
+    }
+}
+BENCHMARK(BM_LongestFrameAppend<GhostFrames>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongestFrameAppend<std::vector<GhostFrame>>)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarvenza
