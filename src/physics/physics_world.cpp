@@ -96,6 +96,11 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener, b2DestructionLis
     Slots<b2Fixture, FixtureId> fixtures;
     Slots<b2Joint, JointId> joints;
     std::vector<SensorEvent> events;
+    Vec2 origin{};  // world px of Box2D's (0, 0)
+
+    // World pixels to Box2D's metres about the origin, and back.
+    b2Vec2 local_m(Vec2 world_px) const { return to_m(world_px - origin); }
+    Vec2 world_px(b2Vec2 local) const { return to_px(local) + origin; }
 
     Impl() {
         world.SetContactFilter(this);
@@ -161,10 +166,18 @@ void PhysicsWorld::step(double dt) {
 
 std::span<const SensorEvent> PhysicsWorld::sensor_events() const { return impl_->events; }
 
+void PhysicsWorld::shift_origin(Vec2 new_origin) {
+    if (!finite(new_origin) || impl_->world.IsLocked()) return;
+    impl_->world.ShiftOrigin(to_m(new_origin - impl_->origin));
+    impl_->origin = new_origin;
+}
+
+Vec2 PhysicsWorld::origin() const { return impl_->origin; }
+
 BodyId PhysicsWorld::create_body(const BodyDef& def) {
     b2BodyDef bd;
     bd.type = to_b2(def.type);
-    bd.position = to_m(def.position);
+    bd.position = impl_->local_m(def.position);
     bd.angle = static_cast<float>(def.angle);
     bd.linearVelocity = to_m(def.linear_velocity);
     bd.angularVelocity = static_cast<float>(def.angular_velocity);
@@ -341,7 +354,7 @@ double PhysicsWorld::mass(BodyId body) const {
 
 Vec2 PhysicsWorld::position(BodyId body) const {
     const b2Body* b = impl_->body(body);
-    return b ? to_px(b->GetPosition()) : Vec2{};
+    return b ? impl_->world_px(b->GetPosition()) : Vec2{};
 }
 double PhysicsWorld::angle(BodyId body) const {
     const b2Body* b = impl_->body(body);
@@ -349,7 +362,7 @@ double PhysicsWorld::angle(BodyId body) const {
 }
 Vec2 PhysicsWorld::world_center(BodyId body) const {
     const b2Body* b = impl_->body(body);
-    return b ? to_px(b->GetWorldCenter()) : Vec2{};
+    return b ? impl_->world_px(b->GetWorldCenter()) : Vec2{};
 }
 Vec2 PhysicsWorld::linear_velocity(BodyId body) const {
     const b2Body* b = impl_->body(body);
@@ -361,11 +374,11 @@ double PhysicsWorld::angular_velocity(BodyId body) const {
 }
 Vec2 PhysicsWorld::world_point(BodyId body, Vec2 local) const {
     const b2Body* b = impl_->body(body);
-    return b ? to_px(b->GetWorldPoint(to_m(local))) : Vec2{};
+    return b ? impl_->world_px(b->GetWorldPoint(to_m(local))) : Vec2{};
 }
 Vec2 PhysicsWorld::local_point(BodyId body, Vec2 world) const {
     const b2Body* b = impl_->body(body);
-    return b ? to_px(b->GetLocalPoint(to_m(world))) : Vec2{};
+    return b ? to_px(b->GetLocalPoint(impl_->local_m(world))) : Vec2{};
 }
 Vec2 PhysicsWorld::world_vector(BodyId body, Vec2 local) const {
     const b2Body* b = impl_->body(body);
@@ -376,7 +389,8 @@ Vec2 PhysicsWorld::world_vector(BodyId body, Vec2 local) const {
 
 void PhysicsWorld::set_transform(BodyId body, Vec2 position, double angle) {
     b2Body* b = impl_->body(body);
-    if (b && finite(position) && std::isfinite(angle)) b->SetTransform(to_m(position), static_cast<float>(angle));
+    if (b && finite(position) && std::isfinite(angle))
+        b->SetTransform(impl_->local_m(position), static_cast<float>(angle));
 }
 void PhysicsWorld::set_linear_velocity(BodyId body, Vec2 velocity) {
     if (b2Body* b = impl_->body(body); b && finite(velocity)) b->SetLinearVelocity(to_m(velocity));
@@ -399,7 +413,7 @@ void PhysicsWorld::apply_force(BodyId body, Vec2 force) {
 }
 void PhysicsWorld::apply_force_at(BodyId body, Vec2 force, Vec2 world_point) {
     if (b2Body* b = impl_->body(body); b && finite(force) && finite(world_point))
-        b->ApplyForce(to_m(force), to_m(world_point), true);
+        b->ApplyForce(to_m(force), impl_->local_m(world_point), true);
 }
 void PhysicsWorld::apply_torque(BodyId body, double torque) {
     if (b2Body* b = impl_->body(body); b && std::isfinite(torque)) b->ApplyTorque(torque_m(torque), true);
@@ -437,7 +451,7 @@ JointId PhysicsWorld::create_revolute(const RevoluteJointDef& def) {
     b2Body* b = impl_->body(def.b);
     if (!a || !b || a == b || !finite(def.anchor)) return {};
     b2RevoluteJointDef jd;
-    jd.Initialize(a, b, to_m(def.anchor));
+    jd.Initialize(a, b, impl_->local_m(def.anchor));
     jd.collideConnected = def.collide_connected;
     jd.enableLimit = def.enable_limit;
     jd.lowerAngle = static_cast<float>(def.lower_angle);
@@ -454,7 +468,8 @@ JointId PhysicsWorld::create_prismatic(const PrismaticJointDef& def) {
     if (!a || !b || a == b || !finite(def.anchor) || !finite(def.axis)) return {};
     b2PrismaticJointDef jd;
     const Vec2 axis = unit(def.axis);
-    jd.Initialize(a, b, to_m(def.anchor), b2Vec2{static_cast<float>(axis.x), static_cast<float>(axis.y)});
+    jd.Initialize(a, b, impl_->local_m(def.anchor),
+                  b2Vec2{static_cast<float>(axis.x), static_cast<float>(axis.y)});
     jd.collideConnected = def.collide_connected;
     jd.enableLimit = def.enable_limit;
     jd.lowerTranslation = len_m(def.lower);
@@ -470,7 +485,7 @@ JointId PhysicsWorld::create_distance(const DistanceJointDef& def) {
     b2Body* b = impl_->body(def.b);
     if (!a || !b || a == b || !finite(def.anchor_a) || !finite(def.anchor_b)) return {};
     b2DistanceJointDef jd;
-    jd.Initialize(a, b, to_m(def.anchor_a), to_m(def.anchor_b));
+    jd.Initialize(a, b, impl_->local_m(def.anchor_a), impl_->local_m(def.anchor_b));
     if (def.length >= 0.0) jd.length = len_m(def.length);
     jd.minLength = len_m(def.min_length);
     jd.maxLength = len_m(def.max_length);
@@ -486,8 +501,9 @@ JointId PhysicsWorld::create_wheel(const WheelJointDef& def) {
     if (!a || !b || a == b || !finite(def.anchor) || !finite(def.anchor_b) || !finite(def.axis)) return {};
     b2WheelJointDef jd;
     const Vec2 axis = unit(def.axis);
-    jd.Initialize(a, b, to_m(def.anchor), b2Vec2{static_cast<float>(axis.x), static_cast<float>(axis.y)});
-    jd.localAnchorB = b->GetLocalPoint(to_m(def.anchor_b));
+    jd.Initialize(a, b, impl_->local_m(def.anchor),
+                  b2Vec2{static_cast<float>(axis.x), static_cast<float>(axis.y)});
+    jd.localAnchorB = b->GetLocalPoint(impl_->local_m(def.anchor_b));
     jd.enableLimit = def.enable_limit;
     jd.lowerTranslation = len_m(def.lower);
     jd.upperTranslation = len_m(def.upper);

@@ -162,6 +162,12 @@ public:
     // Sensor entries found during the last step, in Box2D's (deterministic) order.
     std::span<const SensorEvent> sensor_events() const;
 
+    // Box2D computes in 32-bit floats, which lose a pixel within a few hundred kilometres of
+    // (0, 0). Moving the origin near the action keeps its numbers small; every position this
+    // class takes or gives stays in world px, so nothing above notices. Not during a step.
+    void shift_origin(Vec2 new_origin);
+    Vec2 origin() const;
+
     // Bodies.
     BodyId create_body(const BodyDef& def);
     void destroy_body(BodyId body);  // its fixtures and joints go with it

@@ -4,12 +4,17 @@
 #include <bit>
 
 #include "platform/io/zstd_codec.h"
+#include "race/ghost_pose_codec.h"
 
 namespace tarvenza {
 
 namespace {
 
-constexpr std::string_view MAGIC = "TZG1";
+// "TZG" and a version: 1 held the poses as raw 32-bit floats; 2 holds them quantised and
+// delta coded (GhostPoseCodec). Both load; only the newest is written.
+constexpr std::string_view MAGIC = "TZG";
+constexpr char RAW_FLOATS = '1';
+constexpr char QUANTISED = '2';
 
 void put_u32(std::string& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFFu));
@@ -21,6 +26,21 @@ bool get_u32(std::string_view& in, uint32_t& v) {
     for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(in[i])) << (8 * i);
     in.remove_prefix(4);
     return true;
+}
+
+std::optional<GhostFrames> raw_floats(std::string_view in, uint32_t count) {
+    if (in.size() != static_cast<size_t>(count) * sizeof(GhostFrame)) return std::nullopt;
+    GhostFrames frames;
+    for (uint32_t i = 0; i < count; ++i) {
+        GhostFrame f{};
+        for (float& v : f) {
+            uint32_t bits = 0;
+            get_u32(in, bits);
+            v = std::bit_cast<float>(bits);
+        }
+        frames.push_back(f);
+    }
+    return frames;
 }
 
 bool safe_key_char(char c) {
@@ -39,11 +59,11 @@ std::string GhostRecord::encode() const {
                        {"finished", finished}, {"dist", dist},     {"inputs", inputs.to_json()}};
     const std::string head_text = head.dump();
     std::string raw(MAGIC);
+    raw.push_back(QUANTISED);
     put_u32(raw, static_cast<uint32_t>(head_text.size()));
     raw += head_text;
     put_u32(raw, static_cast<uint32_t>(frames.size()));
-    for (const GhostFrame& f : frames)
-        for (float v : f) put_u32(raw, std::bit_cast<uint32_t>(v));
+    raw += GhostPoseCodec::pack(frames);
     return zstd_compress(raw);
 }
 
@@ -51,32 +71,28 @@ std::optional<GhostRecord> GhostRecord::decode(std::string_view bytes) {
     const auto raw = zstd_decompress(bytes);
     if (!raw) return std::nullopt;
     std::string_view in(*raw);
-    if (!in.starts_with(MAGIC)) return std::nullopt;
-    in.remove_prefix(MAGIC.size());
+    if (!in.starts_with(MAGIC) || in.size() <= MAGIC.size()) return std::nullopt;
+    const char version = in[MAGIC.size()];
+    if (version != RAW_FLOATS && version != QUANTISED) return std::nullopt;
+    in.remove_prefix(MAGIC.size() + 1);
     uint32_t head_size = 0;
     if (!get_u32(in, head_size) || head_size > in.size()) return std::nullopt;
     const Json head = parse_json(in.substr(0, head_size));
     in.remove_prefix(head_size);
     if (!head.is_object()) return std::nullopt;
     uint32_t count = 0;
-    if (!get_u32(in, count) || in.size() != static_cast<size_t>(count) * sizeof(GhostFrame))
-        return std::nullopt;
+    if (!get_u32(in, count)) return std::nullopt;
+    auto frames = version == RAW_FLOATS ? raw_floats(in, count) : GhostPoseCodec::unpack(in, count);
+    if (!frames) return std::nullopt;
 
     GhostRecord rec;
+    rec.frames = std::move(*frames);
     rec.car = jget(head, "car", "");
     rec.levels = jobject(head, "levels");
     rec.paint = jget<int>(head, "paint", 0);
     rec.finished = jget<bool>(head, "finished", false);
     rec.dist = jget<double>(head, "dist", 0.0);
     rec.inputs = InputTape::from_json(jarray(head, "inputs"));
-    rec.frames.resize(count);
-    for (GhostFrame& f : rec.frames) {
-        for (float& v : f) {
-            uint32_t bits = 0;
-            get_u32(in, bits);
-            v = std::bit_cast<float>(bits);
-        }
-    }
     return rec;
 }
 

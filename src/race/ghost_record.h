@@ -1,13 +1,12 @@
 #pragma once
 // A stored best run: the car's poses at 40 frames a second, what car drove it, and the
 // pedals that drove it.
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/io/json_util.h"
+#include "race/ghost_frames.h"
 #include "race/input_tape.h"
 
 namespace tarvenza {
@@ -17,11 +16,8 @@ inline constexpr int GHOST_EVERY = 3;
 // A recording of this many frames or fewer (a quarter of a second) is neither played nor saved.
 inline constexpr size_t GHOST_MIN_FRAMES = 10;
 
-// Chassis x, y, angle; rear wheel x, y, angle; front wheel x, y, angle (world pixels, radians).
-using GhostFrame = std::array<float, 9>;
-
 struct GhostRecord {
-    std::vector<GhostFrame> frames;
+    GhostFrames frames;
     std::string car;
     Json levels = Json::object();
     int paint = 0;

@@ -166,6 +166,7 @@ void Race::step(Pedals pedals) {
     const Vec2 at = car_->position();
     if (endless_) keep_stream(at.x);
     std::erase_if(bridges_, [&](Bridge& b) { return !b.update(at); });
+    keep_origin_near(at);
 
     car_->step(STEP);
     world_->step(STEP);
@@ -256,6 +257,16 @@ void Race::keep_stream(double cx) {
     if (cx > terrain_->length_px() - STREAM_MARGIN) stream_step();
     terrain_->recycle(cx - STREAM_MARGIN);
     items_.prune(cx - STREAM_MARGIN);
+}
+
+// The shift is a function of where the car is, so a run with the same pedals shifts at the
+// same steps and stays the same run. ORIGIN_GRID is a power of two in metres, so the shift
+// itself is exact in Box2D's floats.
+void Race::keep_origin_near(Vec2 at) {
+    const Vec2 off = at - world_->origin();
+    if (std::abs(off.x) < ORIGIN_GRID && std::abs(off.y) < ORIGIN_GRID) return;
+    world_->shift_origin({ORIGIN_GRID * std::floor(at.x / ORIGIN_GRID),
+                          ORIGIN_GRID * std::floor(at.y / ORIGIN_GRID)});
 }
 
 void Race::add_run_coins(int coins) {

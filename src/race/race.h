@@ -105,6 +105,9 @@ public:
     static constexpr double CONTINUE_BACK = 100.0;
     static constexpr double RESPAWN_ABOVE = 80.0;
     static constexpr double FINISH_SHORT_M = 4.0;  // the start line lies 4 m in
+    // The physics origin follows the car in steps of this many px (256 m), so Box2D's floats
+    // stay as fine at 1000 km as at the start line.
+    static constexpr double ORIGIN_GRID = 12800.0;
 
     Race(const Content& content, RaceSetup setup);
     ~Race();
@@ -158,7 +161,7 @@ public:
     // Metres from the start line (endless) or share of the finish (finite); -1 when hidden.
     double ghost_prog() const;
     const GhostRecord& stored_ghost() const { return stored_ghost_; }
-    const std::vector<GhostFrame>& frames() const { return frames_; }
+    const GhostFrames& frames() const { return frames_; }
     const InputTape& inputs() const { return inputs_; }
     std::string ghost_key() const;
 
@@ -210,6 +213,7 @@ private:
     void pass_checkpoints(double cx);
     void watch_fuel();
     void keep_stream(double cx);
+    void keep_origin_near(Vec2 at);
     void on_trick(TrickKind kind, int coins);
     void on_crash();
     void end_run(RunEnd reason);
@@ -262,7 +266,7 @@ private:
 
     GhostRecord stored_ghost_;
     std::optional<GhostRecord> saved_ghost_;  // what this race has saved, without its tape
-    std::vector<GhostFrame> frames_;
+    GhostFrames frames_;
     InputTape inputs_;
 };
 

@@ -67,6 +67,7 @@ Bridge Bridge::build(PhysicsWorld& world, const Terrain& terrain, double x0, dou
 
     BodyDef anchor_def;
     anchor_def.type = BodyType::Static;
+    anchor_def.position = a;  // its pins' anchors stay small numbers, however far the bridge
     bridge.anchor_ = ScopedBody(world, world.create_body(anchor_def));
 
     const Color wood = art_color(art, "bridge_wood", DEFAULT_WOOD);

@@ -33,12 +33,12 @@ constexpr const char* CHECKPOINT_PICTURE = "assets/items/checkpoint.svg";
 constexpr const char* FINISH_PICTURE = "assets/items/finish.svg";
 constexpr Color NIGHT_DECO_TINT{0.75f, 0.8f, 1.0f, 1.0f};
 
-// A terrain line is a function of x: points that do not move forward, lie beyond the longest
-// map or are not finite are dropped, and heights are held within reach.
-void append_clean(std::vector<Vec2>& line, std::span<const Vec2> points) {
+// A terrain line is a function of x: points that do not move forward, lie beyond max_x or
+// are not finite are dropped, and heights are held within reach.
+void append_clean(std::vector<Vec2>& line, std::span<const Vec2> points, double max_x) {
     for (Vec2 p : points) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-        if (std::abs(p.x) > Terrain::MAX_LENGTH_M) continue;
+        if (std::abs(p.x) > max_x) continue;
         if (!line.empty() && p.x <= line.back().x) continue;
         p.y = std::clamp(p.y, -MAX_HEIGHT_M, MAX_HEIGHT_M);
         line.push_back(p);
@@ -80,7 +80,8 @@ void Terrain::build(const Json& map, const Json& theme_art) {
     set_up(map, theme_art);
     finite_ = true;
     std::vector<Vec2> line;
-    append_clean(line, MapGen::points_from_json(jget<Json>(map_, "points", Json::array())));
+    append_clean(line, MapGen::points_from_json(jget<Json>(map_, "points", Json::array())),
+                 MAX_LENGTH_M);
     heights_ = MapGen::densify(line, STEP);
     const float last = heights_.empty() ? 0.0f : heights_.back();
     heights_.insert(heights_.end(), RUN_OUT, last);
@@ -98,7 +99,8 @@ void Terrain::build_endless(const Json& map, const Json& theme_art) {
 void Terrain::extend(std::span<const Vec2> points_m) {
     if (finite_) return;
     const std::size_t first_new = received_.size();
-    append_clean(received_, points_m);
+    // The stream has no end: its samples are dropped behind the car, so no length limit.
+    append_clean(received_, points_m, std::numeric_limits<double>::infinity());
     if (received_.size() == first_new) return;
 
     const std::size_t w0 = first_new >= WINDOW_BACK ? first_new - WINDOW_BACK : 0;
@@ -183,13 +185,18 @@ void Terrain::build_chunk(int i0, int i1) {
     chunk.id = next_chunk_id_++;
     BodyDef def;
     def.type = BodyType::Static;
+    // The body sits at the chunk's start, its chain relative to it: far down an endless
+    // track the physics keeps small numbers for the ground too.
+    def.position = chunk.surface.front();
     chunk.body = ScopedBody(world_, world_.create_body(def));
     FixtureDef fd;
     fd.friction = look_.friction;
     fd.restitution = 0.0;
     fd.category = layer::WORLD;
     fd.mask = layer::NONE;  // the ground detects nothing itself
-    world_.add_chain(chunk.body.id(), chunk.surface, fd);
+    std::vector<Vec2> local(chunk.surface);
+    for (Vec2& p : local) p -= def.position;
+    world_.add_chain(chunk.body.id(), local, fd);
     covered_ = i1;
     decorate(chunk, STEP * i1);
     chunks_.push_back(std::move(chunk));

@@ -105,6 +105,47 @@ TEST(PhysicsWorld, ConvertsUnitsBothWays) {
     EXPECT_NEAR(world.angular_velocity(body), 0.5, 1e-4);
 }
 
+// A wheel set rolling slowly on a ground chain, all built around x0: where it is after a
+// second, relative to x0. Box2D's floats at 1000 km move nothing by a slow step's pixel.
+Vec2 rolled(PhysicsWorld& world, double x0) {
+    const BodyId ground = world.create_body({.type = BodyType::Static, .position = {x0, 0}});
+    world.add_chain(ground, std::vector<Vec2>{{-2000, 0}, {2000, 0}}, ground_material());
+    FixtureDef solid;
+    solid.category = layer::WHEELS;
+    solid.mask = layer::WORLD;
+    solid.friction = 1.0;
+    const BodyId wheel = world.create_body({.position = {x0, -20}, .linear_velocity = {150, 0}});
+    world.add_circle(wheel, {}, 20, solid);
+    run(world, 1.0);
+    return world.position(wheel) - Vec2{x0, 0};
+}
+
+// Far from (0, 0) Box2D's floats are coarse; with the origin moved near, a scene there
+// behaves as it does at the start, and every position read or written stays in world px.
+TEST(PhysicsWorld, ShiftedOriginKeepsWorldPositionsAndFarScenesBehaveAsNear) {
+    constexpr double FAR = 5.0e7;  // 1000 km
+    PhysicsWorld near_world;
+    const Vec2 near = rolled(near_world, 0.0);
+
+    PhysicsWorld far_world;
+    const BodyId marker = far_world.create_body({.position = {123.25, -40.5}, .angle = 0.5});
+    far_world.shift_origin({12800.0, -12800.0});
+    EXPECT_EQ(far_world.origin(), (Vec2{12800.0, -12800.0}));
+    EXPECT_NEAR(far_world.position(marker).x, 123.25, 1e-3) << "bodies keep their world positions";
+    EXPECT_NEAR(far_world.position(marker).y, -40.5, 1e-3);
+    EXPECT_NEAR(far_world.world_center(marker).x, 123.25, 1e-3);
+    const Vec2 tip = far_world.world_point(marker, {10, 0});
+    EXPECT_NEAR(far_world.local_point(marker, tip).x, 10.0, 1e-3);
+    far_world.set_transform(marker, {200.0, -50.0}, 0.0);
+    EXPECT_NEAR(far_world.position(marker).x, 200.0, 1e-3);
+
+    far_world.shift_origin({FAR, 0.0});
+    const Vec2 far = rolled(far_world, FAR);
+    EXPECT_GT(near.x, 100.0);
+    EXPECT_NEAR(far.x, near.x, 0.05) << "the same scene 1000 km out runs as it does at the start";
+    EXPECT_NEAR(far.y, near.y, 0.05);
+}
+
 TEST(PhysicsWorld, GravityIsInPixels) {
     PhysicsWorld world({0.0, 760.0});
     EXPECT_NEAR(world.gravity().y, 760.0, 1e-3);

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <numbers>
 
-#include "race/ghost_playback.h"
 #include "platform/io/zstd_codec.h"
+#include "race/ghost_playback.h"
+#include "race/ghost_pose_codec.h"
 #include "race/ghost_record.h"
 
 namespace tarvenza {
 namespace {
+
+constexpr double HALF_PX_QUANTUM = 0.5 / GhostPoseCodec::POSITION_STEPS;
+constexpr double HALF_ANGLE_QUANTUM = 0.5 / GhostPoseCodec::ANGLE_STEPS;
 
 GhostRecord recording(size_t frames, bool finished, double dist) {
     GhostRecord rec;
@@ -19,6 +24,62 @@ GhostRecord recording(size_t frames, bool finished, double dist) {
     rec.finished = finished;
     rec.dist = dist;
     return rec;
+}
+
+void put_u32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFFu));
+}
+
+// A ghost file around the given parts, each of which a case may get wrong on purpose.
+std::string ghost_file(char version, const std::string& head, uint32_t head_size, uint32_t count,
+                       const std::string& poses) {
+    std::string raw = std::string("TZG") + version;
+    put_u32(raw, head_size);
+    raw += head;
+    put_u32(raw, count);
+    raw += poses;
+    return zstd_compress(raw);
+}
+
+std::string head_of(const GhostRecord& rec) {
+    return Json{{"car", rec.car},     {"levels", rec.levels},
+                {"paint", rec.paint}, {"finished", rec.finished},
+                {"dist", rec.dist},   {"inputs", rec.inputs.to_json()}}
+        .dump();
+}
+
+// The first release wrote the poses as raw little-endian 32-bit floats.
+std::string raw_floats(const GhostFrames& frames) {
+    std::string out;
+    for (size_t i = 0; i < frames.size(); ++i)
+        for (float v : frames[i]) put_u32(out, std::bit_cast<uint32_t>(v));
+    return out;
+}
+
+std::string first_release_file(const GhostRecord& rec) {
+    const std::string head = head_of(rec);
+    return ghost_file('1', head, static_cast<uint32_t>(head.size()),
+                      static_cast<uint32_t>(rec.frames.size()), raw_floats(rec.frames));
+}
+
+// A long drive: far from the start, wheels that have turned thousands of times, a chassis
+// that pitches and bounces, and fractions that fall anywhere within a quantum.
+GhostFrames long_drive(size_t frames) {
+    GhostFrames out;
+    for (size_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i);
+        const double x = 2.0e5 + 31.37 * t + 3.0 * std::sin(0.7 * t);
+        const double y = -400.0 + 250.0 * std::sin(0.004 * t) + 2.0 * std::sin(1.3 * t);
+        const double a =
+            0.6 * std::sin(0.02 * t) + 6.0 * std::floor(t / 900.0);  // a flip now and then
+        const double spin = 1.63 * t;
+        out.push_back(
+            {static_cast<float>(x), static_cast<float>(y), static_cast<float>(a),
+             static_cast<float>(x - 41.0 + std::sin(0.5 * t)), static_cast<float>(y + 22.0),
+             static_cast<float>(spin), static_cast<float>(x + 43.0),
+             static_cast<float>(y + 21.0 + std::cos(0.9 * t)), static_cast<float>(spin * 1.01)});
+    }
+    return out;
 }
 
 TEST(GhostRecord, ReplacementRules) {
@@ -59,7 +120,10 @@ TEST(GhostRecord, EncodeDecodeKeepsEverything) {
 
     const auto back = GhostRecord::decode(rec.encode());
     ASSERT_TRUE(back.has_value());
-    EXPECT_EQ(back->frames, rec.frames);
+    ASSERT_EQ(back->frames.size(), rec.frames.size());
+    for (size_t i = 0; i < rec.frames.size(); ++i)
+        for (size_t c = 0; c < 9; ++c)
+            EXPECT_NEAR(back->frames[i][c], rec.frames[i][c], 1e-3) << i << "/" << c;
     EXPECT_EQ(back->car, "buggy");
     EXPECT_EQ(back->levels, rec.levels);
     EXPECT_EQ(back->paint, 3);
@@ -69,11 +133,82 @@ TEST(GhostRecord, EncodeDecodeKeepsEverything) {
     EXPECT_EQ(back->inputs.to_json(), rec.inputs.to_json());
 }
 
+// Every pose comes back within half a quantum of what was recorded, however long the
+// recording: the deltas are sums of whole quanta, so nothing drifts.
+TEST(GhostRecord, PosesComeBackWithinHalfAQuantumWithoutDrift) {
+    GhostRecord rec;
+    rec.frames = long_drive(3 * GhostFrames::BLOCK + 77);
+    const auto back = GhostRecord::decode(rec.encode());
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->frames.size(), rec.frames.size());
+    double worst_px = 0.0, worst_rad = 0.0;
+    for (size_t i = 0; i < rec.frames.size(); ++i) {
+        for (size_t c = 0; c < 9; ++c) {
+            const double err = std::abs(static_cast<double>(back->frames[i][c]) - rec.frames[i][c]);
+            (c % 3 == 2 ? worst_rad : worst_px) = std::max(c % 3 == 2 ? worst_rad : worst_px, err);
+        }
+    }
+    EXPECT_LE(worst_px, HALF_PX_QUANTUM + 1e-9);
+    EXPECT_LE(worst_rad, HALF_ANGLE_QUANTUM + 1e-9);
+    EXPECT_EQ(GhostRecord::decode(back->encode())->frames, back->frames)
+        << "saving a loaded ghost again is lossless";
+}
+
+TEST(GhostRecord, FirstReleaseFilesStillLoad) {
+    GhostRecord rec = recording(40, true, 987.5);
+    rec.car = "buggy";
+    rec.levels = {{"engine", 3}};
+    rec.paint = 2;
+    for (int i = 0; i < 90; ++i) rec.inputs.push({i % 3 != 0, false, i > 80});
+
+    const auto back = GhostRecord::decode(first_release_file(rec));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->frames, rec.frames) << "raw floats come back exactly";
+    EXPECT_EQ(back->car, "buggy");
+    EXPECT_EQ(back->levels, rec.levels);
+    EXPECT_EQ(back->paint, 2);
+    EXPECT_TRUE(back->finished);
+    EXPECT_DOUBLE_EQ(back->dist, 987.5);
+    EXPECT_EQ(back->inputs.to_json(), rec.inputs.to_json());
+}
+
 TEST(GhostRecord, MalformedBytesGiveNothing) {
-    const std::string good = recording(20, false, 5).encode();
-    const std::string cases[] = {"", "not a ghost", good.substr(0, good.size() / 2),
-                                 zstd_compress("TZG1 but nothing else")};
-    for (const std::string& bytes : cases) EXPECT_FALSE(GhostRecord::decode(bytes)) << bytes.size();
+    const GhostRecord rec = recording(20, false, 5);
+    const std::string good = rec.encode();
+    const std::string head = head_of(rec);
+    const auto head_size = static_cast<uint32_t>(head.size());
+    const std::string poses = GhostPoseCodec::pack(rec.frames);
+    const std::string floats = raw_floats(rec.frames);
+    const uint32_t n = 20;
+    // Past the head: the count field and the poses.
+    const auto rest = [](const std::string& p) { return static_cast<uint32_t>(4 + p.size()); };
+    ASSERT_TRUE(GhostRecord::decode(ghost_file('2', head, head_size, n, poses)))
+        << "the fixture itself is sound";
+    ASSERT_TRUE(GhostRecord::decode(ghost_file('1', head, head_size, n, floats)));
+
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"nothing", ""},
+        {"not zstd", "not a ghost"},
+        {"cut in half", good.substr(0, good.size() / 2)},
+        {"magic only", zstd_compress("TZG")},
+        {"unknown version", ghost_file('9', head, head_size, n, poses)},
+        {"head size one byte past the data",
+         ghost_file('2', head, head_size + rest(poses) + 1, n, poses)},
+        {"first release: head size one byte past the data",
+         ghost_file('1', head, head_size + rest(floats) + 1, n, floats)},
+        {"head not an object", ghost_file('2', "[1]", 3, n, poses)},
+        {"more frames than the poses hold", ghost_file('2', head, head_size, n + 1, poses)},
+        {"fewer frames than the poses hold", ghost_file('2', head, head_size, n - 1, poses)},
+        {"a count no data could hold", ghost_file('2', head, head_size, 0xFFFFFFFFu, poses)},
+        {"poses cut inside a number",
+         ghost_file('2', head, head_size, n, poses.substr(0, poses.size() - 1) + "\x80")},
+        {"first release: poses a byte short",
+         ghost_file('1', head, head_size, n, floats.substr(1))},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(GhostRecord::decode(c.bytes)) << c.what;
 }
 
 TEST(GhostKey, DailyByDateOtherwiseMapIdAndNeverAPath) {
@@ -122,6 +257,47 @@ TEST(GhostPlayback, BlendsFramesAndEndsWithTheRecording) {
 
     EXPECT_TRUE(playback.pose_at(18.9 / 40.0));
     EXPECT_FALSE(playback.pose_at(19.0 / 40.0)) << "the last frame has nothing to blend towards";
+}
+
+TEST(GhostPlayback, BlendsAcrossABlockEdge) {
+    GhostRecord rec = recording(GhostFrames::BLOCK + 20, false, 10);
+    const GhostPlayback playback(rec);
+    const double edge =
+        static_cast<double>(GhostFrames::BLOCK) - 0.5;  // between the blocks' frames
+    const auto pose = playback.pose_at(edge / 40.0);
+    ASSERT_TRUE(pose);
+    EXPECT_NEAR(pose->body.x, 10.0 * edge, 1e-3);
+    EXPECT_NEAR(pose->wheels[0].x, 10.0 * edge - 40.0, 1e-3);
+}
+
+TEST(GhostFrames, HoldWhatAVectorHoldsAcrossBlockEdges) {
+    constexpr size_t B = GhostFrames::BLOCK;
+    for (size_t count : {size_t{0}, size_t{1}, B - 1, B, B + 1, 3 * B + 7}) {
+        GhostFrames frames;
+        std::vector<GhostFrame> reference;
+        for (size_t i = 0; i < count; ++i) {
+            const GhostFrame f = long_drive(1)[0];
+            GhostFrame g = f;
+            g[0] += static_cast<float>(i);
+            frames.push_back(g);
+            reference.push_back(g);
+        }
+        ASSERT_EQ(frames.size(), reference.size());
+        EXPECT_EQ(frames.empty(), reference.empty());
+        for (size_t i = 0; i < count; ++i)
+            ASSERT_EQ(frames[i], reference[i]) << count << " frames, at " << i;
+    }
+}
+
+TEST(GhostFrames, GrowingNeverMovesTheFramesAlreadyTaken) {
+    GhostFrames frames = long_drive(GhostFrames::BLOCK);
+    const GhostFrame* first = &frames[0];
+    const GhostFrame* last_of_block = &frames[GhostFrames::BLOCK - 1];
+    const GhostFrame kept = frames[0];
+    for (size_t i = 0; i < 5 * GhostFrames::BLOCK; ++i) frames.push_back(kept);
+    EXPECT_EQ(&frames[0], first);
+    EXPECT_EQ(&frames[GhostFrames::BLOCK - 1], last_of_block);
+    EXPECT_EQ(frames.bytes(), 6 * GhostFrames::BLOCK * sizeof(GhostFrame));
 }
 
 }  // namespace

@@ -73,5 +73,43 @@ TEST_F(RaceGhosts, UnsafeMapIdsTouchNoFile) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+// Past a few hundred metres the physics origin moves with the car. Nothing the player or the
+// records see notices: the distance, the checkpoints and the ghost's poses stay in world px
+// and run on smoothly across each shift, and the same pedals still give the same run.
+TEST(RaceOriginShift, RecordsStayAbsoluteAndTheRunRepeatsAcrossShifts) {
+    RaceWorld world;
+    const Json map = {{"id", "plain"},          {"endless", true},       {"seed", 5},
+                      {"difficulty", 0.0},      {"max_difficulty", 0.0}, {"bridge_chance", -1.0},
+                      {"checkpoint_every", 300}};
+    const auto drive = [&](Race& race) {
+        while (!race.ended() && race.dist() < 800.0 && race.steps() < 120 * 120) {
+            race.car().fuel = race.car().params().tank;
+            race.step(GAS);
+        }
+    };
+    RaceSetup setup;
+    setup.map = map;
+    Race race(world.content(), setup);
+    drive(race);
+    ASSERT_GE(race.dist(), 800.0) << "the fixture car should cross 800 m of plain ground";
+    EXPECT_GT(race.world().origin().x, 2 * Race::ORIGIN_GRID) << "the origin followed the car";
+    EXPECT_NEAR(race.dist(), (race.car().position().x - Race::START_X) / Defs::PPM, 1e-9);
+    EXPECT_EQ(race.last_cp(), 1) << "checkpoints at 300 m and 600 m passed in world px";
+
+    const GhostFrames& frames = race.frames();
+    for (size_t i = 1; i < frames.size(); ++i) {
+        ASSERT_GT(frames[i][0], frames[i - 1][0] - 5.0f) << "frame " << i;
+        ASSERT_LT(frames[i][0], frames[i - 1][0] + 60.0f) << "no jump at a shift, frame " << i;
+        ASSERT_NEAR(frames[i][3], frames[i][0], 120.0f)
+            << "the wheels stay with the chassis, frame " << i;
+    }
+    EXPECT_NEAR(frames[frames.size() - 1][0], race.car().position().x, 60.0);
+
+    Race again(world.content(), setup);
+    drive(again);
+    EXPECT_EQ(again.steps(), race.steps());
+    EXPECT_EQ(again.frames(), race.frames()) << "a run is a function of its pedals, shifts and all";
+}
+
 }  // namespace
 }  // namespace tarvenza::test

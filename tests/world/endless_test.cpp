@@ -1,9 +1,12 @@
+#include "world/endless.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "world/endless.h"
+#include "physics/physics_world.h"
+#include "world/terrain.h"
 
 namespace tarvenza {
 namespace {
@@ -190,6 +193,25 @@ TEST(EndlessStream, HostileRecordsNeitherStallNorBreak) {
             EXPECT_LT(s.fuel.size() + s.checkpoints.size(), 200u);
         }
     }
+}
+
+// The stream has no end, and neither has its ground: 200 km is no limit.
+TEST(EndlessStream, GroundKeepsGrowingPast200Km) {
+    const Json map = {{"id", "far"}, {"endless", true}, {"seed", 11}};
+    PhysicsWorld world;
+    Terrain terrain(world);
+    terrain.build_endless(map);
+    Endless stream(map);
+    constexpr double PAST_M = 210000.0;
+    while (terrain.length_px() < PAST_M * Terrain::PPM) {
+        const double before = terrain.length_px();
+        terrain.extend(stream.next_segment().points);
+        ASSERT_GT(terrain.length_px(), before + 290.0 * Terrain::PPM)
+            << "stuck at " << before / Terrain::PPM << " m";
+        terrain.recycle(terrain.length_px() - 5200.0);
+        world.step(1.0 / 120.0);
+    }
+    EXPECT_LE(terrain.chunks().size(), 20u);
 }
 
 TEST(EndlessGolden, DefaultRecord) {
