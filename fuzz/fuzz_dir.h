@@ -4,6 +4,8 @@
 // and none of them has to survive a crash.
 #include <stdlib.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>

@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tarvenza::Liveries liveries;
     liveries.merge(core_liveries(), "content/core");
     liveries.merge(file, "content/fuzz");
-    for (const auto& stripe : liveries.record()["stripes"])
-        if (stripe.is_object() && stripe.contains("id") && stripe["id"].is_string())
-            liveries.stripe(stripe["id"].get<std::string>());
+    for (const auto& stripe : tarvenza::jarray(liveries.record(), "stripes"))
+        liveries.stripe(tarvenza::jget(stripe, "id", ""));
     return 0;
 }
