@@ -83,6 +83,7 @@ private:
 // What a download already holds, so it asks for a range.
 constexpr std::string_view PARTIAL_PACK = "PK\3\4 sixteen by";
 
+// Both live as long as the process: the server's thread never stops.
 ReplyServer* server = nullptr;
 tarvenza::CurlHttpClient* client = nullptr;
 const tarvenza::fuzz::FuzzDir dir;
@@ -95,7 +96,8 @@ void run(bool download) {
         request.url = "http://packs.invalid/p/fuzz-1.pck";
         request.file = dir.put("fuzz-1.pck.part", PARTIAL_PACK);
         request.timeout = 2s;
-        client->download(std::move(request), [](std::int64_t, std::int64_t) {}, finished);
+        const auto progress = [](std::int64_t, std::int64_t) {};
+        client->download(std::move(request), progress, finished);
     } else {
         tarvenza::HttpRequest request;
         request.url = "http://api.invalid/v1/maps";

@@ -6,7 +6,8 @@
 #include "fuzz_dir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    for (const auto& pack : tarvenza::InstalledPack::parse_registry(tarvenza::fuzz::as_text(data, size)))
+    for (const auto& pack :
+         tarvenza::InstalledPack::parse_registry(tarvenza::fuzz::as_text(data, size)))
         pack.file_name();
     return 0;
 }

@@ -9,8 +9,8 @@
 namespace {
 
 const tarvenza::Json& core_liveries() {
-    static const tarvenza::Json core =
-        tarvenza::parse_json(tarvenza::read_file(TARVENZA_SOURCE_DIR "/content/core/liveries.json").value_or("{}"));
+    static const tarvenza::Json core = tarvenza::parse_json(
+        tarvenza::read_file(TARVENZA_SOURCE_DIR "/content/core/liveries.json").value_or("{}"));
     return core;
 }
 
