@@ -4,13 +4,26 @@ function(tarvenza_warnings target)
 endfunction()
 
 if(TARVENZA_SANITIZE)
+  # Every report stops the program, so a test that trips one fails instead of passing with
+  # the report lost in its output (GCC leaves float-cast-overflow outside "undefined").
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined)
+                      -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   # GCC 12's instrumented <regex> trips a false -Wmaybe-uninitialized (GCC bug 105562).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-Wno-maybe-uninitialized)
   endif()
+endif()
+
+# The fuzz build instruments every library for coverage and both sanitizers; only the
+# harnesses themselves link libFuzzer's driver (fuzz/CMakeLists.txt).
+if(TARVENZA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TARVENZA_FUZZ needs clang (the fuzz preset sets it)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow
+                      -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # The presets build strictly. A plain configure (a developer's own build folder) skips

@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   xvfb xauth xdotool imagemagick librsvg2-bin webp sox mesa-utils libgl1-mesa-dri
   libegl1 libegl-mesa0 libopenal1
+  clang libfuzzer-14-dev libclang-rt-14-dev
 )
 
 missing=()

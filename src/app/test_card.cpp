@@ -24,7 +24,6 @@ constexpr Color NAVY{0.12f, 0.10f, 0.08f, 0.94f};
 constexpr Color GOLD_B{0.85f, 0.62f, 0.22f, 1.0f};
 constexpr Color GOLD{1.0f, 0.81f, 0.18f, 1.0f};
 constexpr Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color OUTLINE{0.08f, 0.10f, 0.16f, 1.0f};
 
 
 Color darkened(Color c, float f) { return {c.r * (1 - f), c.g * (1 - f), c.b * (1 - f), c.a}; }

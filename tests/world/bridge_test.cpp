@@ -79,12 +79,12 @@ TEST_F(BridgeTest, LooksAndRopes) {
     EXPECT_NEAR(b.post_color().r, 0.5 * 0.65, 1e-6);
     ASSERT_EQ(b.handrail().size(), static_cast<std::size_t>(b.planks() + 2));
     ASSERT_EQ(b.low_rope().size(), static_cast<std::size_t>(b.planks() + 2));
-    EXPECT_EQ(b.handrail().front(), b.a_pt() + Vec2(0, -66));
-    EXPECT_EQ(b.low_rope().back(), b.b_pt() + Vec2(0, -2));
+    EXPECT_EQ(b.handrail().front(), (b.a_pt() + Vec2{0, -66}));
+    EXPECT_EQ(b.low_rope().back(), (b.b_pt() + Vec2{0, -2}));
     EXPECT_NEAR(b.handrail()[1].y, b.plank_position(0).y - 50 + 8 * std::sin(std::numbers::pi * 0.5 / b.planks()), 1e-9);
     const auto post = b.post(1);
-    EXPECT_EQ(post[0], b.b_pt() + Vec2(-6, 30));
-    EXPECT_EQ(post[2], b.b_pt() + Vec2(5, -70));
+    EXPECT_EQ(post[0], (b.b_pt() + Vec2{-6, 30}));
+    EXPECT_EQ(post[2], (b.b_pt() + Vec2{5, -70}));
 }
 
 // The car's chassis and wheels ride the planks over the gap; the terrain does not catch them.

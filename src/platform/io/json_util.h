@@ -22,7 +22,9 @@ using Json = nlohmann::json;
 // as a float, a negative count): such a conversion would be undefined, not merely wrong.
 template <typename T>
 T jnumber(const Json& v, const T& fallback) {
-    const auto whole = [&fallback](auto n) -> T {
+    // Captures by default: only the integral branch reads fallback, and clang flags a named
+    // capture that one instantiation leaves unused.
+    const auto whole = [&](auto n) -> T {
         if constexpr (std::is_integral_v<T>) return std::in_range<T>(n) ? static_cast<T>(n) : fallback;
         return static_cast<T>(n);
     };
