@@ -1,12 +1,17 @@
-// What a player's machine pays for a race: simulated seconds per wall-clock second of a whole
-// headless race on "douro" (car, stream, bridges, rules), beside a bare rig of the same car
-// on the same ground in the same run; and the resident memory of a long endless run.
+// What a player's machine pays for a race. A physics step of a headless race (car, stream,
+// bridges, items, rules) beside a bare Box2D rig of the same car over the same map's ground,
+// measured in turn in the same run; and the resident memory of a long endless run.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <fstream>
 #include <limits>
+#include <numbers>
+#include <utility>
 #include <optional>
 
 #include "content/content.h"
@@ -22,11 +27,12 @@ class CoreContent {
 public:
     CoreContent() : vfs_(Vfs::open(TARVENZA_SOURCE_DIR)), content_(*vfs_, {}) { content_.start(); }
     const Content& content() const { return content_; }
-    RaceSetup douro() const {
+    RaceSetup setup(const char* map_id) const {
         RaceSetup s;
-        s.map = content_.map_data("douro");
+        s.map = content_.map_data(map_id);
         return s;
     }
+    RaceSetup douro() const { return setup("douro"); }
 
 private:
     std::optional<Vfs> vfs_;
@@ -40,49 +46,124 @@ CoreContent& core() {
 
 constexpr std::uint64_t RACE_STEPS = 120 * 120;  // two minutes of racing
 
-void BM_WholeRaceDouro(benchmark::State& state) {
-    Autopilot pilot;
-    double simulated = 0.0;
-    for (auto _ : state) {
-        Race race(core().content(), core().douro());
-        while (!race.ended() && race.steps() < RACE_STEPS) race.step(pilot.decide(race));
-        simulated += static_cast<double>(race.steps()) * Race::STEP;
-        benchmark::DoNotOptimize(race.dist());
-    }
-    state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_WholeRaceDouro)->Unit(benchmark::kMillisecond);
+using Clock = std::chrono::steady_clock;
 
-// The baseline: the same car on the same first 900 m of ground, nothing else in the world.
-void BM_BareRigDouro(benchmark::State& state) {
-    const Json map = core().douro().map;
-    Endless stream(map);
-    std::vector<Vec2> points;
-    for (int i = 0; i < 3; ++i) {
-        const EndlessSegment seg = stream.next_segment(Race::STREAM_LEN_M);
-        points.insert(points.end(), seg.points.begin(), seg.points.end());
-    }
-    double simulated = 0.0;
-    for (auto _ : state) {
-        PhysicsWorld world({0.0, 760.0 * Defs::map_physics(map).gravity});
-        Terrain terrain(world);
-        terrain.build_endless(map);
-        terrain.extend(points);
-        Vehicle car(world);
-        car.setup(core().content(), "rally", {}, {Race::START_X, terrain.height_at(Race::START_X) - 70.0});
-        car.throttle = 1.0;
-        for (std::uint64_t i = 0; i < RACE_STEPS && !car.dead(); ++i) {
-            car.fuel = car.params().tank;
-            car.step(Race::STEP);
-            world.step(Race::STEP);
-            car.after_world_step();
-            simulated += Race::STEP;
-        }
-        benchmark::DoNotOptimize(car.position());
-    }
-    state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+// Wall-clock time spent in the measured steps only, and the ground they covered.
+struct StepCost {
+    double seconds = 0.0;
+    std::uint64_t steps = 0;
+    double metres = 0.0;
+
+    double us_per_step() const { return steps ? seconds * 1e6 / static_cast<double>(steps) : 0.0; }
+    double kmh() const { return steps ? metres / (static_cast<double>(steps) * Race::STEP) * 3.6 : 0.0; }
+};
+
+template <typename Step>
+void timed(StepCost& cost, Step&& step) {
+    const Clock::time_point t0 = Clock::now();
+    step();
+    cost.seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    ++cost.steps;
 }
-BENCHMARK(BM_BareRigDouro)->Unit(benchmark::kMillisecond);
+
+// The race as the autopilot drives it, with the tank kept full; only Race::step is timed.
+StepCost race_steps(const char* map_id) {
+    Race race(core().content(), core().setup(map_id));
+    Autopilot pilot;
+    StepCost cost;
+    while (!race.ended() && cost.steps < RACE_STEPS) {
+        race.car().fuel = race.car().params().tank;
+        const Pedals pedals = pilot.decide(race);
+        timed(cost, [&] { race.step(pedals); });
+    }
+    cost.metres = race.dist();
+    return cost;
+}
+
+// The floor the race stands on: the game's own car rig (its chassis pieces, head sensor,
+// wheels and sprung joints, as Vehicle builds them) over the map's ground in the game's chunk
+// chains, and nothing else in the world. No game rules run: each step only turns the wheels
+// by torque toward a cruising speed and steps the world. A rig that ends up on its roof or
+// stuck is set back on its wheels a little further on, outside the timed step.
+class BareRig {
+public:
+    static constexpr double GROUND_M = 4500.0;
+
+    explicit BareRig(const Json& map)
+        : world_({0.0, 760.0 * Defs::map_physics(map).gravity}), terrain_(world_), car_(world_) {
+        terrain_.build_endless(map);
+        Endless stream(map);
+        while (terrain_.length_px() < GROUND_M * Defs::PPM) terrain_.extend(stream.next_segment().points);
+        car_.setup(core().content(), Defs::FALLBACK_CAR, {}, start(Race::START_X));
+        car_.apply_map_physics(Defs::map_physics(map));
+    }
+
+    StepCost drive(double kmh, std::uint64_t steps) {
+        const CarParams& p = car_.params();
+        const double target = kmh / 3.6 * Defs::PPM / p.radius;  // wheel spin at that pace
+        StepCost cost;
+        double travelled = 0.0;
+        while (cost.steps < steps) {
+            const double x = car_.position().x;
+            timed(cost, [&] {
+                for (int i = 0; i < 2; ++i) {
+                    const double w = world_.angular_velocity(car_.wheel(i));
+                    world_.apply_torque(car_.wheel(i), std::clamp((target - w) * 900.0, -p.torque, p.torque));
+                }
+                world_.step(Race::STEP);
+            });
+            travelled += car_.position().x - x;
+            set_back_when_stuck();
+        }
+        cost.metres = travelled / Defs::PPM;
+        return cost;
+    }
+
+private:
+    static constexpr double STUCK_SECONDS = 3.0;
+
+    Vec2 start(double x) const { return {x, terrain_.height_at(x) - Race::START_ABOVE}; }
+
+    void set_back_when_stuck() {
+        const Vec2 at = car_.position();
+        const bool upside_down = std::abs(std::remainder(car_.angle() - terrain_.slope_at(at.x), 2.0 * std::numbers::pi)) > 1.9;
+        stuck_ = car_.speed_kmh() < 3.0 || upside_down ? stuck_ + Race::STEP : 0.0;
+        const bool near_end = at.x > terrain_.length_px() - 300.0 * Defs::PPM;
+        if (stuck_ < STUCK_SECONDS && !near_end) return;
+        const double x = near_end ? Race::START_X : at.x + 400.0;
+        car_.respawn(start(x), terrain_.slope_at(x));
+        stuck_ = 0.0;
+    }
+
+    PhysicsWorld world_;
+    Terrain terrain_;
+    Vehicle car_;
+    double stuck_ = 0.0;
+};
+
+// One race step against one step of the bare rig on the same map, the rig cruising at the
+// race's own mean pace. The benchmark's time is the race's; ratio is race over rig.
+void BM_RaceStepOverBareRig(benchmark::State& state, const char* map_id) {
+    StepCost race, rig;
+    for (auto _ : state) {
+        const StepCost r = race_steps(map_id);
+        BareRig bare(core().setup(map_id).map);
+        const StepCost b = bare.drive(r.kmh(), r.steps);
+        state.SetIterationTime(r.seconds);
+        for (auto [sum, one] : {std::pair{&race, &r}, std::pair{&rig, &b}}) {
+            sum->seconds += one->seconds;
+            sum->steps += one->steps;
+            sum->metres += one->metres;
+        }
+    }
+    state.counters["race_us"] = race.us_per_step();
+    state.counters["rig_us"] = rig.us_per_step();
+    state.counters["ratio"] = race.us_per_step() / rig.us_per_step();
+    state.counters["race_kmh"] = race.kmh();
+    state.counters["rig_kmh"] = rig.kmh();
+}
+BENCHMARK_CAPTURE(BM_RaceStepOverBareRig, douro, "douro")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RaceStepOverBareRig, serra_alta, "serra_alta")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 double resident_mb() {
     std::ifstream statm("/proc/self/statm");

@@ -394,6 +394,11 @@ void PhysicsWorld::set_awake(BodyId body, bool awake) {
     if (b2Body* b = impl_->body(body)) b->SetAwake(awake);
 }
 
+bool PhysicsWorld::awake(BodyId body) const {
+    const b2Body* b = impl_->body(body);
+    return b && b->IsAwake();
+}
+
 void PhysicsWorld::apply_force(BodyId body, Vec2 force) {
     if (b2Body* b = impl_->body(body); b && finite(force)) b->ApplyForceToCenter(to_m(force), true);
 }

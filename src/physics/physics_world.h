@@ -214,6 +214,9 @@ public:
     void set_linear_damping(BodyId body, double damping);
     void set_angular_damping(BodyId body, double damping);
     void set_awake(BodyId body, bool awake);
+    // Box2D puts a body to sleep once it and everything touching or jointed to it has rested
+    // for a while; a sleeping body costs the solver nothing until something wakes it.
+    bool awake(BodyId body) const;
 
     // Forces last for the next step only, as in Box2D.
     void apply_force(BodyId body, Vec2 force);  // at the centre of mass, mass·px/s²
