@@ -20,10 +20,11 @@ constexpr double LIP_REACH = 300.0;   // px an anchor may move out, two point sp
 // Box2D holds each pin only to within its slop (a quarter pixel here), and a chain of pins
 // adds those up: on pins alone a deck hangs several times its sag at rest, sways for ever, and
 // sinks metres under a car twenty times a plank's mass, until the far bank stands before the
-// car as a wall. So each plank also hangs on two stays, one to each anchor, that let it get no
-// further from either anchor than it was built. The deck then rests at its built sag, where
-// pins and stays agree, comes to rest and sleeps until something lands on it; under the car
-// it gives only what the joints yield.
+// car as a wall. So each plank also hangs on two stays, rods from each anchor to its centre
+// as built. Pins and stays agree at the built sag, so the deck comes to rest there and
+// sleeps until something touches it; under the car it gives only what the joints yield.
+// The stays are rods rather than ropes that only go taut: far from the world's origin a
+// float cannot tell a taut rope from a slack one, and the deck would creep for ever.
 constexpr double FREE_BEHIND = 8000.0;
 constexpr Color DEFAULT_WOOD{0.55f, 0.36f, 0.2f, 1.0f};
 
@@ -47,7 +48,7 @@ void add_stay(PhysicsWorld& world, BodyId anchor, Vec2 from, BodyId plank, Vec2 
     stay.b = plank;
     stay.anchor_a = from;
     stay.anchor_b = at;
-    stay.max_length = (at - from).length();
+    stay.min_length = stay.max_length = (at - from).length();
     world.create_distance(stay);
 }
 }  // namespace

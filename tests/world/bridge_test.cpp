@@ -133,18 +133,22 @@ void run_for(PhysicsWorld& world, double seconds) {
 
 // An untouched deck costs the solver nothing: it settles near its built sag and sleeps, wakes
 // under a load, and goes back to sleep once the load has gone. The narrowest and the widest
-// gaps the stream makes.
+// gaps the stream makes, near the world's origin and as far out as a long run takes them.
 TEST(BridgeRest, SettlesAndSleepsUntilSomethingTouchesIt) {
-    for (const double w : {11.0, 29.0}) {
+    struct Case {
+        double x0;  // m
+        double w;   // m
+    };
+    for (const auto [x0, w] : {Case{40, 11}, Case{40, 29}, Case{1500, 11}, Case{1500, 29}}) {
         PhysicsWorld world({0.0, 912.0});
         Terrain terrain(world);
-        const std::vector<Vec2> pts{{0, 0}, {40, 0}, {42, -8}, {38 + w, -8}, {40 + w, 0}, {120, 0}};
+        const std::vector<Vec2> pts{{0, 0}, {x0, 0}, {x0 + 2, -8}, {x0 - 2 + w, -8}, {x0 + w, 0}, {x0 + w + 80, 0}};
         terrain.build({{"points", MapGen::points_json(pts)}});
-        const Bridge b = Bridge::build(world, terrain, 2000, 2000 + 50 * w, Json::object());
+        const Bridge b = Bridge::build(world, terrain, 50 * x0, 50 * (x0 + w), Json::object());
         run_for(world, 10.0);
         const DeckState rest = deck_state(world, b);
-        EXPECT_FALSE(rest.awake) << w << " m: the empty deck still moves";
-        EXPECT_NEAR(rest.sag, Bridge::SAG, 5.0) << w << " m";
+        EXPECT_FALSE(rest.awake) << w << " m at " << x0 << " m: the empty deck still moves";
+        EXPECT_NEAR(rest.sag, Bridge::SAG, 5.0) << w << " m at " << x0 << " m";
 
         BodyDef def;
         def.position = {(b.a_pt().x + b.b_pt().x) / 2.0, b.a_pt().y - 30.0};
@@ -152,14 +156,14 @@ TEST(BridgeRest, SettlesAndSleepsUntilSomethingTouchesIt) {
         world.add_box(load, {}, {100, 10}, 0, {.category = layer::CHASSIS, .mask = layer::WORLD});
         world.set_mass(load, 2.6);  // a car with its wheels
         run_for(world, 1.0);
-        EXPECT_TRUE(deck_state(world, b).awake) << w << " m: the load did not wake the deck";
-        EXPECT_GT(world.contact_count(load), 0) << w << " m";
+        EXPECT_TRUE(deck_state(world, b).awake) << w << " m at " << x0 << " m: the load did not wake the deck";
+        EXPECT_GT(world.contact_count(load), 0) << w << " m at " << x0 << " m";
 
         world.destroy_body(load);
         run_for(world, 15.0);
         const DeckState after = deck_state(world, b);
-        EXPECT_FALSE(after.awake) << w << " m: the deck never settled again";
-        EXPECT_NEAR(after.sag, Bridge::SAG, 5.0) << w << " m";
+        EXPECT_FALSE(after.awake) << w << " m at " << x0 << " m: the deck never settled again";
+        EXPECT_NEAR(after.sag, Bridge::SAG, 5.0) << w << " m at " << x0 << " m";
     }
 }
 
