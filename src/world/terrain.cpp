@@ -189,7 +189,7 @@ void Terrain::build_chunk(int i0, int i1) {
     fd.restitution = 0.0;
     fd.category = layer::WORLD;
     fd.mask = layer::NONE;  // the ground detects nothing itself
-    world_.add_chain(chunk.body.id(), chunk.surface, fd);
+    world_.add_chain(chunk.body.id(), chunk.collision, fd);
     covered_ = i1;
     decorate(chunk, STEP * i1);
     chunks_.push_back(std::move(chunk));
