@@ -174,6 +174,7 @@ BodyId PhysicsWorld::create_body(const BodyDef& def) {
     bd.bullet = def.bullet;
     bd.fixedRotation = def.fixed_rotation;
     bd.allowSleep = def.allow_sleep;
+    bd.awake = def.awake;
     return impl_->bodies.add(impl_->world.CreateBody(&bd), def.tag);
 }
 

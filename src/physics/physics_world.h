@@ -59,6 +59,7 @@ struct BodyDef {
     bool bullet = false;  // continuous collision against other moving bodies too
     bool fixed_rotation = false;
     bool allow_sleep = true;
+    bool awake = true;  // false: starts asleep, until something touches it or a joint partner wakes
     std::uint64_t tag = 0;  // free for the owner, reported back in contact events
 };
 

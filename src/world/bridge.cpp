@@ -88,6 +88,8 @@ Bridge Bridge::build(PhysicsWorld& world, const Terrain& terrain, double x0, dou
         def.angle = seg.angle();
         def.angular_damping = 3.0;
         def.linear_damping = 0.8;
+        // The deck is built where it rests, so it starts asleep: the first wheel wakes it.
+        def.awake = false;
         const BodyId plank = world.create_body(def);
         world.add_box(plank, {}, {(seg.length() - 3.0) / 2.0, THICK / 2.0}, 0.0, fd);
         world.set_mass(plank, PLANK_MASS);

@@ -18,13 +18,13 @@
 namespace tarvenza::test {
 namespace {
 
-constexpr std::uint64_t PINNED_HASH = 0xa7ee7bc5bac381d6ull;
-constexpr int STEPS = 120 * 40;
+constexpr std::uint64_t PINNED_HASH = 0xa038bae1b7a31d2dull;
+constexpr int STEPS = 120 * 60;  // far enough to drive over the first rope bridges
 
-// An endless strip whose every feature past the start is a rope bridge.
+// An endless strip whose gaps get rope bridges at every chance.
 Json bridge_strip() {
     return {{"id", "determinism"}, {"endless", true}, {"theme", "douro"}, {"seed", 11},
-            {"features", {"bridge", "hill"}}, {"bridge_chance", 1.0}, {"difficulty", 0.3}};
+            {"features", {"bridge"}}, {"bridge_chance", 1.0}, {"difficulty", 0.3}};
 }
 
 // FNV-1a over the bits of every pose the car passes through.
