@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include <utility>
 #include <optional>
 
+#include "../support/torque_drive.h"
 #include "content/content.h"
 #include "platform/io/vfs.h"
 #include "race/autopilot.h"
@@ -84,7 +84,8 @@ StepCost race_steps(const char* map_id) {
 // wheels and sprung joints, as Vehicle builds them) over the map's ground in the game's chunk
 // chains, and nothing else in the world. No game rules run: each step only turns the wheels
 // by torque toward a cruising speed and steps the world. A rig that ends up on its roof or
-// stuck is set back on its wheels a little further on, outside the timed step.
+// stuck is set back on its wheels a little further on, outside the timed step; `set_backs`
+// counts those.
 class BareRig {
 public:
     static constexpr double GROUND_M = 4500.0;
@@ -98,18 +99,16 @@ public:
         car_.apply_map_physics(Defs::map_physics(map));
     }
 
+    int set_backs() const { return set_backs_; }
+
     StepCost drive(double kmh, std::uint64_t steps) {
-        const CarParams& p = car_.params();
-        const double target = kmh / 3.6 * Defs::PPM / p.radius;  // wheel spin at that pace
+        const double target = kmh / 3.6 * Defs::PPM / car_.params().radius;  // wheel spin at that pace
         StepCost cost;
         double travelled = 0.0;
         while (cost.steps < steps) {
             const double x = car_.position().x;
             timed(cost, [&] {
-                for (int i = 0; i < 2; ++i) {
-                    const double w = world_.angular_velocity(car_.wheel(i));
-                    world_.apply_torque(car_.wheel(i), std::clamp((target - w) * 900.0, -p.torque, p.torque));
-                }
+                bench::drive_by_torque(world_, car_, target);
                 world_.step(Race::STEP);
             });
             travelled += car_.position().x - x;
@@ -133,22 +132,26 @@ private:
         const double x = near_end ? Race::START_X : at.x + 400.0;
         car_.respawn(start(x), terrain_.slope_at(x));
         stuck_ = 0.0;
+        ++set_backs_;
     }
 
     PhysicsWorld world_;
     Terrain terrain_;
     Vehicle car_;
     double stuck_ = 0.0;
+    int set_backs_ = 0;
 };
 
 // One race step against one step of the bare rig on the same map, the rig cruising at the
 // race's own mean pace. The benchmark's time is the race's; ratio is race over rig.
 void BM_RaceStepOverBareRig(benchmark::State& state, const char* map_id) {
     StepCost race, rig;
+    int set_backs = 0;
     for (auto _ : state) {
         const StepCost r = race_steps(map_id);
         BareRig bare(core().setup(map_id).map);
         const StepCost b = bare.drive(r.kmh(), r.steps);
+        set_backs += bare.set_backs();
         state.SetIterationTime(r.seconds);
         for (auto [sum, one] : {std::pair{&race, &r}, std::pair{&rig, &b}}) {
             sum->seconds += one->seconds;
@@ -161,6 +164,7 @@ void BM_RaceStepOverBareRig(benchmark::State& state, const char* map_id) {
     state.counters["ratio"] = race.us_per_step() / rig.us_per_step();
     state.counters["race_kmh"] = race.kmh();
     state.counters["rig_kmh"] = rig.kmh();
+    state.counters["set_backs"] = benchmark::Counter(set_backs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK_CAPTURE(BM_RaceStepOverBareRig, douro, "douro")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RaceStepOverBareRig, serra_alta, "serra_alta")->UseManualTime()->Unit(benchmark::kMillisecond);
