@@ -3,14 +3,15 @@
 // measured in turn in the same run; and the resident memory of a long endless run.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <numbers>
 #include <utility>
+#include <vector>
 #include <optional>
 
 #include "../support/torque_drive.h"
@@ -46,9 +47,14 @@ CoreContent& core() {
 
 constexpr std::uint64_t RACE_STEPS = 120 * 120;  // two minutes of racing
 
-using Clock = std::chrono::steady_clock;
+// CPU time of this thread: other programs on a busy machine do not count against a run.
+double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
-// Wall-clock time spent in the measured steps only, and the ground they covered.
+// CPU time spent in the measured steps, and the ground they covered.
 struct StepCost {
     double seconds = 0.0;
     std::uint64_t steps = 0;
@@ -58,24 +64,29 @@ struct StepCost {
     double kmh() const { return steps ? metres / (static_cast<double>(steps) * Race::STEP) * 3.6 : 0.0; }
 };
 
-template <typename Step>
-void timed(StepCost& cost, Step&& step) {
-    const Clock::time_point t0 = Clock::now();
-    step();
-    cost.seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-    ++cost.steps;
-}
-
-// The race as the autopilot drives it, with the tank kept full; only Race::step is timed.
+// The race as the autopilot drives it, with the tank kept full. The pilot's pedals are taken
+// down on a first run and played back to a second, which is timed: a run is a pure function
+// of its pedals, so the second run is the same race without the pilot's own cost.
 StepCost race_steps(const char* map_id) {
-    Race race(core().content(), core().setup(map_id));
-    Autopilot pilot;
-    StepCost cost;
-    while (!race.ended() && cost.steps < RACE_STEPS) {
-        race.car().fuel = race.car().params().tank;
-        const Pedals pedals = pilot.decide(race);
-        timed(cost, [&] { race.step(pedals); });
+    std::vector<Pedals> pedals;
+    {
+        Race race(core().content(), core().setup(map_id));
+        Autopilot pilot;
+        while (!race.ended() && pedals.size() < RACE_STEPS) {
+            race.car().fuel = race.car().params().tank;
+            pedals.push_back(pilot.decide(race));
+            race.step(pedals.back());
+        }
     }
+    Race race(core().content(), core().setup(map_id));
+    StepCost cost;
+    const double t0 = thread_seconds();
+    for (const Pedals& p : pedals) {
+        race.car().fuel = race.car().params().tank;
+        race.step(p);
+    }
+    cost.seconds = thread_seconds() - t0;
+    cost.steps = pedals.size();
     cost.metres = race.dist();
     return cost;
 }
@@ -84,8 +95,7 @@ StepCost race_steps(const char* map_id) {
 // wheels and sprung joints, as Vehicle builds them) over the map's ground in the game's chunk
 // chains, and nothing else in the world. No game rules run: each step only turns the wheels
 // by torque toward a cruising speed and steps the world. A rig that ends up on its roof or
-// stuck is set back on its wheels a little further on, outside the timed step; `set_backs`
-// counts those.
+// stuck is set back on its wheels a little further on; `set_backs` counts those.
 class BareRig {
 public:
     static constexpr double GROUND_M = 4500.0;
@@ -105,15 +115,15 @@ public:
         const double target = kmh / 3.6 * Defs::PPM / car_.params().radius;  // wheel spin at that pace
         StepCost cost;
         double travelled = 0.0;
-        while (cost.steps < steps) {
+        const double t0 = thread_seconds();
+        for (; cost.steps < steps; ++cost.steps) {
             const double x = car_.position().x;
-            timed(cost, [&] {
-                bench::drive_by_torque(world_, car_, target);
-                world_.step(Race::STEP);
-            });
+            bench::drive_by_torque(world_, car_, target);
+            world_.step(Race::STEP);
             travelled += car_.position().x - x;
             set_back_when_stuck();
         }
+        cost.seconds = thread_seconds() - t0;
         cost.metres = travelled / Defs::PPM;
         return cost;
     }
