@@ -10,9 +10,9 @@
 #include <fstream>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
-#include <optional>
 
 #include "../support/torque_drive.h"
 #include "content/content.h"
@@ -61,7 +61,9 @@ struct StepCost {
     double metres = 0.0;
 
     double us_per_step() const { return steps ? seconds * 1e6 / static_cast<double>(steps) : 0.0; }
-    double kmh() const { return steps ? metres / (static_cast<double>(steps) * Race::STEP) * 3.6 : 0.0; }
+    double kmh() const {
+        return steps ? metres / (static_cast<double>(steps) * Race::STEP) * 3.6 : 0.0;
+    }
 };
 
 // The race as the autopilot drives it, with the tank kept full. The pilot's pedals are taken
@@ -104,7 +106,8 @@ public:
         : world_({0.0, 760.0 * Defs::map_physics(map).gravity}), terrain_(world_), car_(world_) {
         terrain_.build_endless(map);
         Endless stream(map);
-        while (terrain_.length_px() < GROUND_M * Defs::PPM) terrain_.extend(stream.next_segment().points);
+        while (terrain_.length_px() < GROUND_M * Defs::PPM)
+            terrain_.extend(stream.next_segment().points);
         car_.setup(core().content(), Defs::FALLBACK_CAR, {}, start(Race::START_X));
         car_.apply_map_physics(Defs::map_physics(map));
     }
@@ -112,7 +115,8 @@ public:
     int set_backs() const { return set_backs_; }
 
     StepCost drive(double kmh, std::uint64_t steps) {
-        const double target = kmh / 3.6 * Defs::PPM / car_.params().radius;  // wheel spin at that pace
+        const double target =
+            kmh / 3.6 * Defs::PPM / car_.params().radius;  // wheel spin at that pace
         StepCost cost;
         double travelled = 0.0;
         const double t0 = thread_seconds();
@@ -135,7 +139,8 @@ private:
 
     void set_back_when_stuck() {
         const Vec2 at = car_.position();
-        const bool upside_down = std::abs(std::remainder(car_.angle() - terrain_.slope_at(at.x), 2.0 * std::numbers::pi)) > 1.9;
+        const bool upside_down = std::abs(std::remainder(car_.angle() - terrain_.slope_at(at.x),
+                                                         2.0 * std::numbers::pi)) > 1.9;
         stuck_ = car_.speed_kmh() < 3.0 || upside_down ? stuck_ + Race::STEP : 0.0;
         const bool near_end = at.x > terrain_.length_px() - 300.0 * Defs::PPM;
         if (stuck_ < STUCK_SECONDS && !near_end) return;
@@ -176,8 +181,12 @@ void BM_RaceStepOverBareRig(benchmark::State& state, const char* map_id) {
     state.counters["rig_kmh"] = rig.kmh();
     state.counters["set_backs"] = benchmark::Counter(set_backs, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK_CAPTURE(BM_RaceStepOverBareRig, douro, "douro")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RaceStepOverBareRig, serra_alta, "serra_alta")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RaceStepOverBareRig, douro, "douro")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RaceStepOverBareRig, serra_alta, "serra_alta")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 double resident_mb() {
     std::ifstream statm("/proc/self/statm");

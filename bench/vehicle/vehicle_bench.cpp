@@ -42,14 +42,15 @@ void report_speed(benchmark::State& state, double metres) {
     state.counters["kmh"] = metres / (static_cast<double>(state.iterations()) * STEP) * 3.6;
 }
 
-// One static body per chunk, each chain through the chunk's collision line, as the terrain builds them.
+// One static body per chunk, its chain through the chunk's collision line, as in the terrain.
 void add_ground(PhysicsWorld& world) {
     const std::vector<Vec2> points = hills();
     for (std::size_t i0 = 0; i0 + 1 < points.size(); i0 += Terrain::CHUNK) {
         const std::size_t i1 = std::min(i0 + Terrain::CHUNK, points.size() - 1);
         const std::span<const Vec2> surface(points.data() + i0, i1 - i0 + 1);
         const BodyId ground = world.create_body({.type = BodyType::Static});
-        world.add_chain(ground, TerrainChunk::straightened(surface, TerrainChunk::COLLISION_TOLERANCE),
+        world.add_chain(ground,
+                        TerrainChunk::straightened(surface, TerrainChunk::COLLISION_TOLERANCE),
                         {.friction = 3.0, .category = layer::WORLD, .mask = layer::NONE});
     }
 }
@@ -71,7 +72,8 @@ void BM_BareRig(benchmark::State& state) {
     Vehicle car{world};
     car.setup_def(rally(), {}, start);
     car.apply_map_physics(Defs::EARTH_PHYSICS);
-    const double top_w = car.params().top_kmh / 3.6 * Defs::PPM / car.params().radius;  // wheel spin at top speed
+    const double top_w =
+        car.params().top_kmh / 3.6 * Defs::PPM / car.params().radius;  // wheel spin at top speed
     double metres = 0.0;
     for (auto _ : state) {
         const double x = car.position().x;

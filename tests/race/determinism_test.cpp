@@ -23,7 +23,7 @@ constexpr int STEPS = 120 * 60;  // far enough to drive over the first rope brid
 
 // An endless strip whose gaps get rope bridges at every chance.
 Json bridge_strip() {
-    return {{"id", "determinism"}, {"endless", true}, {"theme", "douro"}, {"seed", 11},
+    return {{"id", "determinism"},    {"endless", true},      {"theme", "douro"}, {"seed", 11},
             {"features", {"bridge"}}, {"bridge_chance", 1.0}, {"difficulty", 0.3}};
 }
 

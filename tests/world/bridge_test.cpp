@@ -142,7 +142,8 @@ TEST(BridgeRest, SettlesAndSleepsUntilSomethingTouchesIt) {
     for (const auto [x0, w] : {Case{40, 11}, Case{40, 29}, Case{1500, 11}, Case{1500, 29}}) {
         PhysicsWorld world({0.0, 912.0});
         Terrain terrain(world);
-        const std::vector<Vec2> pts{{0, 0}, {x0, 0}, {x0 + 2, -8}, {x0 - 2 + w, -8}, {x0 + w, 0}, {x0 + w + 80, 0}};
+        const std::vector<Vec2> pts{{0, 0},           {x0, 0},     {x0 + 2, -8},
+                                    {x0 - 2 + w, -8}, {x0 + w, 0}, {x0 + w + 80, 0}};
         terrain.build({{"points", MapGen::points_json(pts)}});
         const Bridge b = Bridge::build(world, terrain, 50 * x0, 50 * (x0 + w), Json::object());
         run_for(world, 10.0);
@@ -156,7 +157,8 @@ TEST(BridgeRest, SettlesAndSleepsUntilSomethingTouchesIt) {
         world.add_box(load, {}, {100, 10}, 0, {.category = layer::CHASSIS, .mask = layer::WORLD});
         world.set_mass(load, 2.6);  // a car with its wheels
         run_for(world, 1.0);
-        EXPECT_TRUE(deck_state(world, b).awake) << w << " m at " << x0 << " m: the load did not wake the deck";
+        EXPECT_TRUE(deck_state(world, b).awake)
+            << w << " m at " << x0 << " m: the load did not wake the deck";
         EXPECT_GT(world.contact_count(load), 0) << w << " m at " << x0 << " m";
 
         world.destroy_body(load);

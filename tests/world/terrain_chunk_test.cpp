@@ -1,10 +1,10 @@
+#include "world/terrain_chunk.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-#include "world/terrain_chunk.h"
 
 namespace tarvenza {
 namespace {
@@ -13,6 +13,12 @@ std::vector<Vec2> sampled(double (*y)(double), int samples) {
     std::vector<Vec2> line;
     for (int i = 0; i < samples; ++i) line.push_back({25.0 * i, y(25.0 * i)});
     return line;
+}
+
+std::vector<float> heights_of(const std::vector<Vec2>& line) {
+    std::vector<float> h;
+    for (const Vec2 p : line) h.push_back(static_cast<float>(p.y));
+    return h;
 }
 
 // How far p lies from the polyline, px.
@@ -43,20 +49,18 @@ TEST(TerrainChunkCollision, DropsOnlySamplesThatLieOnTheLine) {
     };
     for (const Case& c : cases) {
         const std::vector<Vec2> surface = sampled(c.y, 49);
-        const TerrainChunk chunk = TerrainChunk::shape([&] {
-            std::vector<float> h;
-            for (const Vec2 p : surface) h.push_back(static_cast<float>(p.y));
-            return h;
-        }(), 0, 0, 48, 25.0);
+        const TerrainChunk chunk = TerrainChunk::shape(heights_of(surface), 0, 0, 48, 25.0);
         const std::vector<Vec2>& line = chunk.collision;
         ASSERT_GE(line.size(), 2u) << c.name;
         EXPECT_LE(line.size(), c.at_most) << c.name;
         EXPECT_EQ(line.front(), chunk.surface.front()) << c.name;
         EXPECT_EQ(line.back(), chunk.surface.back()) << c.name;
         for (const Vec2 p : line)
-            EXPECT_NE(std::find(chunk.surface.begin(), chunk.surface.end(), p), chunk.surface.end()) << c.name;
+            EXPECT_NE(std::find(chunk.surface.begin(), chunk.surface.end(), p), chunk.surface.end())
+                << c.name;
         for (const Vec2 p : chunk.surface)
-            EXPECT_LE(distance_to(line, p), TerrainChunk::COLLISION_TOLERANCE + 1e-9) << c.name << " at x " << p.x;
+            EXPECT_LE(distance_to(line, p), TerrainChunk::COLLISION_TOLERANCE + 1e-9)
+                << c.name << " at x " << p.x;
         EXPECT_EQ(chunk.surface.size(), 49u) << c.name << ": drawing keeps every sample";
     }
 }
