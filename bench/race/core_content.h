@@ -12,11 +12,12 @@ class CoreContent {
 public:
     CoreContent() : vfs_(Vfs::open(TARVENZA_SOURCE_DIR)), content_(*vfs_, {}) { content_.start(); }
     const Content& content() const { return content_; }
-    RaceSetup douro() const {
+    RaceSetup setup(const char* map_id) const {
         RaceSetup s;
-        s.map = content_.map_data("douro");
+        s.map = content_.map_data(map_id);
         return s;
     }
+    RaceSetup douro() const { return setup("douro"); }
 
 private:
     std::optional<Vfs> vfs_;

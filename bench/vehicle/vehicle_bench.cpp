@@ -1,15 +1,21 @@
-// One 120 Hz physics step of a car over a 4 km chain: the bare rig (chassis, two wheels, two
-// sprung joints with capped motors, no game logic) as the baseline, then the full Vehicle on
-// the same ground. Both aim at the rally's level-1 top speed with the same torque limit; the
-// kmh counter shows the pace each one actually kept.
+// One 120 Hz physics step of a car over 4 km of hills in the game's 48-step chunk chains: the
+// bare rig (the game's own rig, its chassis pieces, head sensor, wheels and sprung joints,
+// driven by wheel torque, no game logic) as the baseline, then the full Vehicle on the same
+// ground. Both aim at the rally's level-1 top speed with the same torque limit; the kmh
+// counter shows the pace each one actually kept.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
+#include "../support/torque_drive.h"
 #include "physics/physics_world.h"
 #include "vehicle/ground_probe.h"
 #include "vehicle/vehicle.h"
+#include "world/terrain.h"
+#include "world/terrain_chunk.h"
 
 namespace tarvenza {
 namespace {
@@ -36,9 +42,17 @@ void report_speed(benchmark::State& state, double metres) {
     state.counters["kmh"] = metres / (static_cast<double>(state.iterations()) * STEP) * 3.6;
 }
 
+// One static body per chunk, its chain through the chunk's collision line, as in the terrain.
 void add_ground(PhysicsWorld& world) {
-    const BodyId ground = world.create_body({.type = BodyType::Static});
-    world.add_chain(ground, hills(), {.friction = 3.0, .category = layer::WORLD, .mask = layer::NONE});
+    const std::vector<Vec2> points = hills();
+    for (std::size_t i0 = 0; i0 + 1 < points.size(); i0 += Terrain::CHUNK) {
+        const std::size_t i1 = std::min(i0 + Terrain::CHUNK, points.size() - 1);
+        const std::span<const Vec2> surface(points.data() + i0, i1 - i0 + 1);
+        const BodyId ground = world.create_body({.type = BodyType::Static});
+        world.add_chain(ground,
+                        TerrainChunk::straightened(surface, TerrainChunk::COLLISION_TOLERANCE),
+                        {.friction = 3.0, .category = layer::WORLD, .mask = layer::NONE});
+    }
 }
 
 Json rally() {
@@ -52,31 +66,21 @@ Json rally() {
 }
 
 void BM_BareRig(benchmark::State& state) {
-    const CarParams p = Defs::params_for(rally(), {});
-    const double top_w = p.top_kmh / 3.6 * Defs::PPM / p.radius;  // wheel spin at top speed
     PhysicsWorld world{{0.0, 912.0}};
     add_ground(world);
-    const BodyId chassis = world.create_body({.position = {200, -80}, .bullet = true, .allow_sleep = false});
-    const std::vector<Vec2> box{{-110, -20}, {110, -20}, {110, 18}, {-110, 18}};
-    world.add_polygon(chassis, box, {.category = layer::CHASSIS, .mask = layer::WORLD});
-    std::vector<BodyId> bodies{chassis};
-    for (double x : {-70.0, 72.0}) {
-        const BodyId w = world.create_body({.position = {200 + x, -50}, .bullet = true, .allow_sleep = false});
-        world.add_circle(w, {}, 22, {.friction = 1.0, .category = layer::WHEELS, .mask = layer::WORLD});
-        world.create_wheel({.a = chassis, .b = w, .anchor = {200 + x, -40}, .anchor_b = {200 + x, -50},
-                            .enable_limit = true, .lower = -30, .upper = -4, .stiffness = 80, .damping = 8,
-                            .enable_motor = true, .motor_speed = top_w, .max_motor_torque = p.torque});
-        bodies.push_back(w);
-    }
+    const Vec2 start{200, SineGround().height_at(200) - 55};
+    Vehicle car{world};
+    car.setup_def(rally(), {}, start);
+    car.apply_map_physics(Defs::EARTH_PHYSICS);
+    const double top_w =
+        car.params().top_kmh / 3.6 * Defs::PPM / car.params().radius;  // wheel spin at top speed
     double metres = 0.0;
     for (auto _ : state) {
-        const double x = world.position(chassis).x;
+        const double x = car.position().x;
+        bench::drive_by_torque(world, car, top_w);
         world.step(STEP);
-        metres += (world.position(chassis).x - x) / Defs::PPM;
-        if (world.position(chassis).x < 190000) continue;
-        // Near the end of the ground: the whole rig goes back to the start, as it is.
-        const Vec2 back{world.position(chassis).x - 200, 0};
-        for (BodyId b : bodies) world.set_transform(b, world.position(b) - back, world.angle(b));
+        metres += (car.position().x - x) / Defs::PPM;
+        if (car.position().x > 190000) car.respawn(start, 0.0);  // near the end of the ground
     }
     report_speed(state, metres);
 }

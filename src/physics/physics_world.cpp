@@ -187,6 +187,7 @@ BodyId PhysicsWorld::create_body(const BodyDef& def) {
     bd.bullet = def.bullet;
     bd.fixedRotation = def.fixed_rotation;
     bd.allowSleep = def.allow_sleep;
+    bd.awake = def.awake;
     return impl_->bodies.add(impl_->world.CreateBody(&bd), def.tag);
 }
 
@@ -406,6 +407,11 @@ void PhysicsWorld::set_angular_damping(BodyId body, double damping) {
 }
 void PhysicsWorld::set_awake(BodyId body, bool awake) {
     if (b2Body* b = impl_->body(body)) b->SetAwake(awake);
+}
+
+bool PhysicsWorld::awake(BodyId body) const {
+    const b2Body* b = impl_->body(body);
+    return b && b->IsAwake();
 }
 
 void PhysicsWorld::apply_force(BodyId body, Vec2 force) {

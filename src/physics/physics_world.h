@@ -59,6 +59,7 @@ struct BodyDef {
     bool bullet = false;  // continuous collision against other moving bodies too
     bool fixed_rotation = false;
     bool allow_sleep = true;
+    bool awake = true;  // false: starts asleep, until something touches it or a joint partner wakes
     std::uint64_t tag = 0;  // free for the owner, reported back in contact events
 };
 
@@ -220,6 +221,9 @@ public:
     void set_linear_damping(BodyId body, double damping);
     void set_angular_damping(BodyId body, double damping);
     void set_awake(BodyId body, bool awake);
+    // Box2D puts a body to sleep once it and everything touching or jointed to it has rested
+    // for a while; a sleeping body costs the solver nothing until something wakes it.
+    bool awake(BodyId body) const;
 
     // Forces last for the next step only, as in Box2D.
     void apply_force(BodyId body, Vec2 force);  // at the centre of mass, mass·px/s²

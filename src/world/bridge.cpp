@@ -18,16 +18,18 @@ constexpr double ANCHOR_DEPTH = 3.0;
 constexpr double LIP_RISE = 0.36;     // px of rise per px of run, 20°, that still counts as a wall
 constexpr double LIP_REACH = 300.0;   // px an anchor may move out, two point spacings
 // Box2D holds each pin only to within its slop (a quarter pixel here), and a chain of pins
-// adds those up: on pins alone a deck hangs several times its sag at rest, and metres lower
-// under a car twenty times a plank's mass, until the far bank stands before the car as a
-// wall. So each plank also hangs on two stays, one to each anchor, which let it sink to a
-// parabola GIVE px deeper than where it was built, loaded or not, and no further.
-constexpr double GIVE = 24.0;
+// adds those up: on pins alone a deck hangs several times its sag at rest, sways for ever, and
+// sinks metres under a car twenty times a plank's mass, until the far bank stands before the
+// car as a wall. So each plank also hangs on two stays, rods from each anchor to its centre
+// as built. Pins and stays agree at the built sag, so the deck comes to rest there and
+// sleeps until something touches it; under the car it gives only what the joints yield.
+// The stays are rods rather than ropes that only go taut: far from the world's origin a
+// float cannot tell a taut rope from a slack one, and the deck would creep for ever.
 constexpr double FREE_BEHIND = 8000.0;
 constexpr Color DEFAULT_WOOD{0.55f, 0.36f, 0.2f, 1.0f};
 
-// How far a parabola `depth` px deep hangs at fraction u of the span.
-double sag_at(double u, double depth = Bridge::SAG) { return 4.0 * depth * u * (1.0 - u); }
+// How far the deck hangs below the straight line at fraction u of the span.
+double sag_at(double u) { return 4.0 * Bridge::SAG * u * (1.0 - u); }
 
 // From x, walks away from the gap (dir −1 before it, +1 after it) while the ground keeps
 // rising steeply that way.
@@ -40,13 +42,13 @@ double lip_x(const Terrain& terrain, double x, double dir) {
     return x;
 }
 
-void add_stay(PhysicsWorld& world, BodyId anchor, Vec2 from, BodyId plank, Vec2 at, Vec2 lowest) {
+void add_stay(PhysicsWorld& world, BodyId anchor, Vec2 from, BodyId plank, Vec2 at) {
     DistanceJointDef stay;
     stay.a = anchor;
     stay.b = plank;
     stay.anchor_a = from;
     stay.anchor_b = at;
-    stay.max_length = (lowest - from).length();
+    stay.min_length = stay.max_length = (at - from).length();
     world.create_distance(stay);
 }
 }  // namespace
@@ -87,12 +89,13 @@ Bridge Bridge::build(PhysicsWorld& world, const Terrain& terrain, double x0, dou
         def.angle = seg.angle();
         def.angular_damping = 3.0;
         def.linear_damping = 0.8;
+        // The deck is built where it rests, so it starts asleep: the first wheel wakes it.
+        def.awake = false;
         const BodyId plank = world.create_body(def);
         world.add_box(plank, {}, {(seg.length() - 3.0) / 2.0, THICK / 2.0}, 0.0, fd);
         world.set_mass(plank, PLANK_MASS);
-        const Vec2 lowest = def.position + Vec2{0.0, sag_at(u, GIVE)};
-        add_stay(world, bridge.anchor_.id(), a, plank, def.position, lowest);
-        add_stay(world, bridge.anchor_.id(), bridge.b_, plank, def.position, lowest);
+        add_stay(world, bridge.anchor_.id(), a, plank, def.position);
+        add_stay(world, bridge.anchor_.id(), bridge.b_, plank, def.position);
         bridge.planks_.emplace_back(world, plank);
         bridge.looks_.push_back({seg.length() / 2.0 - 2.5, THICK, lightened(wood, 0.08 * (i % 3) - 0.06),
                                  darkened(wood, 0.5)});

@@ -194,7 +194,7 @@ void Terrain::build_chunk(int i0, int i1) {
     fd.restitution = 0.0;
     fd.category = layer::WORLD;
     fd.mask = layer::NONE;  // the ground detects nothing itself
-    std::vector<Vec2> local(chunk.surface);
+    std::vector<Vec2> local(chunk.collision);
     for (Vec2& p : local) p -= def.position;
     world_.add_chain(chunk.body.id(), local, fd);
     covered_ = i1;

@@ -16,7 +16,33 @@ std::vector<Vec2> moved_down(std::span<const Vec2> line, double offset) {
     for (Vec2& p : out) p.y += offset;
     return out;
 }
+// How far p lies from the segment a-b, px.
+double distance_to_segment(Vec2 p, Vec2 a, Vec2 b) {
+    const Vec2 ab = b - a;
+    const double len2 = ab.length_squared();
+    const double t = len2 > 0.0 ? std::clamp((p - a).dot(ab) / len2, 0.0, 1.0) : 0.0;
+    return (p - (a + ab * t)).length();
+}
 }  // namespace
+
+// Greedy: from each kept point, reach as far along the line as every point passed over stays
+// within the tolerance of the one segment that replaces them.
+std::vector<Vec2> TerrainChunk::straightened(std::span<const Vec2> line, double tolerance) {
+    std::vector<Vec2> out;
+    if (line.empty()) return out;
+    std::size_t kept = 0;
+    out.push_back(line[0]);
+    for (std::size_t next = 2; next < line.size(); ++next) {
+        bool fits = true;
+        for (std::size_t i = kept + 1; i < next && fits; ++i)
+            fits = distance_to_segment(line[i], line[kept], line[next]) <= tolerance;
+        if (fits) continue;
+        kept = next - 1;
+        out.push_back(line[kept]);
+    }
+    if (line.size() > 1) out.push_back(line.back());
+    return out;
+}
 
 double TerrainChunk::fringe_depth(double x) { return 0.35 + 0.65 * std::abs(std::sin(0.137 * x + 3.0 * std::sin(0.031 * x))); }
 
@@ -31,6 +57,7 @@ TerrainChunk TerrainChunk::shape(std::span<const float> heights, int first, int 
         lowest = std::max(lowest, c.surface.back().y);
     }
     c.bottom = lowest + FILL_DEPTH;
+    c.collision = straightened(c.surface, COLLISION_TOLERANCE);
 
     c.fill = c.surface;
     c.fill.push_back({c.surface.back().x, c.bottom});

@@ -39,10 +39,16 @@ struct TerrainProp {
 };
 
 struct TerrainChunk {
+    static constexpr double COLLISION_TOLERANCE = 0.25;  // px
+
     std::uint64_t id = 0;  // stable while the chunk lives, so a renderer can cache its meshes
     int i0 = 0;            // first and last sample index; neighbours share their edge sample
     int i1 = 0;
     std::vector<Vec2> surface;  // (25·i, heights[i]) for i0..i1
+    // What the collision chain runs through: the surface without the samples that lie within
+    // COLLISION_TOLERANCE of the straight line that replaces them. Both ends are kept, so
+    // neighbouring chains still meet.
+    std::vector<Vec2> collision;
     double bottom = 0.0;        // 3000 px below the lowest surface point
     std::vector<Vec2> fill;     // the surface closed by the two bottom corners
     // The surface from the sample before the chunk (when there is one), so that bands of
@@ -54,6 +60,9 @@ struct TerrainChunk {
 
     // The drawing geometry of samples i0..i1 (no body, no props); heights[0] is sample `first`.
     static TerrainChunk shape(std::span<const float> heights, int first, int i0, int i1, double step);
+    // The line through `line` with every point dropped that lies within `tolerance` px of the
+    // segment joining the points kept on either side of it.
+    static std::vector<Vec2> straightened(std::span<const Vec2> line, double tolerance);
     // The jagged lower edge's depth factor at world x: a fixed function of x, so seams match.
     static double fringe_depth(double x);
 };

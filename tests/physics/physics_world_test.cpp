@@ -205,6 +205,32 @@ TEST(PhysicsWorld, SensorOnNoLayerReportsGroundOnce) {
     EXPECT_EQ(world.contact_count(body), 1);  // the box on the ground; the sensor's overlap is not a contact
 }
 
+// A body built asleep hangs where it was put, gravity or not, until something lands on it;
+// then it falls and, once everything has come to rest, Box2D puts it back to sleep.
+TEST(PhysicsWorld, ABodyBuiltAsleepWaitsUntilSomethingTouchesIt) {
+    PhysicsWorld world;
+    ground(world, {{-500, 0}, {500, 0}});
+    const FixtureDef plank;
+    const BodyId asleep = world.create_body({.position = {0, -100}, .awake = false});
+    world.add_box(asleep, {}, {60, 6}, 0.0, plank);
+    const BodyId awake = world.create_body({.position = {300, -100}});
+    world.add_box(awake, {}, {60, 6}, 0.0, plank);
+    run(world, 0.5);
+    EXPECT_FALSE(world.awake(asleep));
+    EXPECT_EQ(world.position(asleep), Vec2(0, -100));
+    EXPECT_TRUE(world.awake(awake));
+    EXPECT_GT(world.position(awake).y, -50) << "the plank built awake fell";
+
+    const BodyId load = world.create_body({.position = {0, -140}});
+    world.add_box(load, {}, {20, 20}, 0.0, plank);
+    run(world, 1.0);
+    EXPECT_GT(world.position(asleep).y, -50) << "the load woke the plank and both fell";
+    run(world, 3.0);
+    EXPECT_FALSE(world.awake(asleep));
+    EXPECT_FALSE(world.awake(load));
+    EXPECT_FALSE(world.awake(BodyId{})) << "a dead id is never awake";
+}
+
 TEST(PhysicsWorld, DestroyingABodyTakesItsFixturesAndJoints) {
     PhysicsWorld world;
     const BodyId a = world.create_body({});

@@ -36,7 +36,10 @@ TEST(Autopilot, BrakesWhenFastOnTheWayOntoARopeBridge) {
         const double x = r.car().position().x;
         return r.car().on_ground() && r.car().speed_kmh() > 60.0 && x < deck && deck - x < 40.0 * Defs::PPM;
     };
-    ASSERT_TRUE(RaceWorld::run_until(race, GAS, fast_before_deck, 120 * 90));
+    // Gas on the wheels only: held in the air too, it would spin the car onto its roof off a lip.
+    for (int i = 0; i < 120 * 90 && !fast_before_deck(race); ++i)
+        race.step(race.car().on_ground() ? GAS : NONE);
+    ASSERT_TRUE(fast_before_deck(race));
     const Pedals p = pilot.decide(race);
     EXPECT_TRUE(p.brake);
     EXPECT_FALSE(p.gas);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -106,6 +107,66 @@ TEST_F(BridgeTest, CarriesALoadOverTheGap) {
     EXPECT_TRUE(b.update({2375, 0}));
     // The planks gave under the load but hold together.
     EXPECT_GT(b.plank_position(b.planks() / 2).y, terrain.height_at(1900) + 3 + 10);
+}
+
+// How far the deck hangs below the straight line between its anchors, px, and whether any
+// plank is still awake.
+struct DeckState {
+    double sag = 0.0;
+    bool awake = false;
+};
+
+DeckState deck_state(const PhysicsWorld& world, const Bridge& b) {
+    DeckState s;
+    const Vec2 a = b.a_pt(), z = b.b_pt();
+    for (int i = 0; i < b.planks(); ++i) {
+        const Vec2 p = b.plank_position(i);
+        s.sag = std::max(s.sag, p.y - (a.y + (p.x - a.x) / (z.x - a.x) * (z.y - a.y)));
+        s.awake = s.awake || world.awake(b.plank(i));
+    }
+    return s;
+}
+
+void run_for(PhysicsWorld& world, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 120.0); ++i) world.step(1.0 / 120.0);
+}
+
+// An untouched deck costs the solver nothing: it settles near its built sag and sleeps, wakes
+// under a load, and goes back to sleep once the load has gone. The narrowest and the widest
+// gaps the stream makes, near the world's origin and as far out as a long run takes them.
+TEST(BridgeRest, SettlesAndSleepsUntilSomethingTouchesIt) {
+    struct Case {
+        double x0;  // m
+        double w;   // m
+    };
+    for (const auto [x0, w] : {Case{40, 11}, Case{40, 29}, Case{1500, 11}, Case{1500, 29}}) {
+        PhysicsWorld world({0.0, 912.0});
+        Terrain terrain(world);
+        const std::vector<Vec2> pts{{0, 0},           {x0, 0},     {x0 + 2, -8},
+                                    {x0 - 2 + w, -8}, {x0 + w, 0}, {x0 + w + 80, 0}};
+        terrain.build({{"points", MapGen::points_json(pts)}});
+        const Bridge b = Bridge::build(world, terrain, 50 * x0, 50 * (x0 + w), Json::object());
+        run_for(world, 10.0);
+        const DeckState rest = deck_state(world, b);
+        EXPECT_FALSE(rest.awake) << w << " m at " << x0 << " m: the empty deck still moves";
+        EXPECT_NEAR(rest.sag, Bridge::SAG, 5.0) << w << " m at " << x0 << " m";
+
+        BodyDef def;
+        def.position = {(b.a_pt().x + b.b_pt().x) / 2.0, b.a_pt().y - 30.0};
+        const BodyId load = world.create_body(def);
+        world.add_box(load, {}, {100, 10}, 0, {.category = layer::CHASSIS, .mask = layer::WORLD});
+        world.set_mass(load, 2.6);  // a car with its wheels
+        run_for(world, 1.0);
+        EXPECT_TRUE(deck_state(world, b).awake)
+            << w << " m at " << x0 << " m: the load did not wake the deck";
+        EXPECT_GT(world.contact_count(load), 0) << w << " m at " << x0 << " m";
+
+        world.destroy_body(load);
+        run_for(world, 15.0);
+        const DeckState after = deck_state(world, b);
+        EXPECT_FALSE(after.awake) << w << " m at " << x0 << " m: the deck never settled again";
+        EXPECT_NEAR(after.sag, Bridge::SAG, 5.0) << w << " m at " << x0 << " m";
+    }
 }
 
 TEST_F(BridgeTest, FreesItselfOnlyOnceThePlayerHasPassed) {

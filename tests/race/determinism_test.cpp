@@ -1,0 +1,78 @@
+// A run is a pure function of the map, the car, its levels and the pedals: the same race on
+// any machine and build passes through bit-identical poses. This drives one fixed endless
+// race, with its stream and rope bridges, and hashes every step's poses.
+//
+// The constant moves whenever the simulation does on purpose (a new physics rule, a changed
+// rig or ground). Re-pin it then from the failure message, after checking the change is meant.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "race/autopilot.h"
+#include "race_world.h"
+
+namespace tarvenza::test {
+namespace {
+
+constexpr std::uint64_t PINNED_HASH = 0xa038bae1b7a31d2dull;
+constexpr int STEPS = 120 * 60;  // far enough to drive over the first rope bridges
+
+// An endless strip whose gaps get rope bridges at every chance.
+Json bridge_strip() {
+    return {{"id", "determinism"},    {"endless", true},      {"theme", "douro"}, {"seed", 11},
+            {"features", {"bridge"}}, {"bridge_chance", 1.0}, {"difficulty", 0.3}};
+}
+
+// FNV-1a over the bits of every pose the car passes through.
+class PoseHash {
+public:
+    void add(const std::array<float, 9>& poses) {
+        for (const float v : poses) {
+            const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
+            for (int shift = 0; shift < 32; shift += 8) {
+                hash_ ^= (bits >> shift) & 0xFFu;
+                hash_ *= 0x100000001B3ull;
+            }
+        }
+    }
+    std::uint64_t value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 0xCBF29CE484222325ull;
+};
+
+std::uint64_t drive_fixed_race(const RaceWorld& world) {
+    RaceSetup setup;
+    setup.map = bridge_strip();
+    setup.mode = RaceMode::event;
+    setup.levels = {3, 2, 4, 1, 1};
+    Race race(world.content(), std::move(setup));
+    Autopilot pilot;
+    PoseHash hash;
+    for (int i = 0; i < STEPS; ++i) {
+        race.step(pilot.decide(race));
+        hash.add(race.car().snapshot());
+    }
+    return hash.value();
+}
+
+std::string hex(std::uint64_t v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%016llxull", static_cast<unsigned long long>(v));
+    return text;
+}
+
+TEST(Determinism, AFixedRacePassesThroughThePinnedPoses) {
+    RaceWorld world;
+    const std::uint64_t first = drive_fixed_race(world);
+    EXPECT_EQ(drive_fixed_race(world), first) << "two runs of one race in one process differ";
+    EXPECT_EQ(first, PINNED_HASH) << "the fixed race's poses hash to " << hex(first)
+                                  << "; if the simulation was meant to change, pin that";
+}
+
+}  // namespace
+}  // namespace tarvenza::test
