@@ -3,8 +3,10 @@
 // physics, aborting on its checks, or letting a value no float holds reach the car.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "../content/pack_world.h"
@@ -95,6 +97,16 @@ const Hostile HOSTILE[] = {
          m["coins"] = {{1e308, 1e308}, {15, -1e308}};
          return m;
      }},
+    {"endless_track_of_absurd_numbers", same,
+     [](Json) {
+         Json track = {{"schema", 2},         {"id", "wild"},          {"endless", true},  {"theme", "douro"},
+                       {"seed", 5},           {"difficulty", 0.5},     {"max_difficulty", 1}, {"ramp_m", 3000},
+                       {"grow", 0.05},        {"trend", 0.01},         {"fuel_every", 250}, {"fuel_grow", 0.05},
+                       {"checkpoint_every", 500}, {"bridge_chance", 0.5}, {"stars", {500, 1500, 3000}}};
+         track = every_number(std::move(track), 1e308);
+         track["features"] = {"hill", "gap", "ramp"};
+         return track;
+     }},
     {"coin_worth_more_than_an_int", same,
      [](Json m) {
          m["coins"] = {{15, 1, 7.7e18}, {16, 1, 7.7e18}, {17, 1, -7.7e18}};
@@ -146,5 +158,28 @@ TEST_P(HostileRecords, RaceRunsItsBudgetWithFiniteNumbers) {
 INSTANTIATE_TEST_SUITE_P(Cases, HostileRecords, ::testing::ValuesIn(HOSTILE),
                          [](const auto& info) { return std::string(info.param.name); });
 
+
+TEST(RaceItemsCoins, RecordValuesAreWholeAndWithinTheCoinRange) {
+    const struct {
+        std::optional<double> record;
+        int want;
+    } cases[] = {
+        {std::nullopt, RaceItems::DEFAULT_COIN_VALUE},
+        {25.0, 25},
+        {25.9, 25},
+        {7.7e18, static_cast<int>(RaceItems::COIN_VALUE.hi)},
+        {-7.7e18, 0},
+        {std::nan(""), RaceItems::DEFAULT_COIN_VALUE},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RaceItems::coin_value(c.record), c.want) << c.record.value_or(-1.0);
+}
+
+TEST(RaceItemsCoins, TakingCoinsWorthTheMostAtOnceCannotWrap) {
+    RaceItems items;
+    for (int i = 0; i < 4; ++i) items.add_coin({0.0, 0.0}, std::numeric_limits<int>::max());
+    const std::array<Vec2, 1> probe = {Vec2{0.0, 0.0}};
+    EXPECT_EQ(items.collect(0.0, probe).coins, std::numeric_limits<int>::max());
+}
 }  // namespace
 }  // namespace tarvenza::test

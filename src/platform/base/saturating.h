@@ -14,11 +14,4 @@ constexpr T add_sat(T a, T b) {
     return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
 }
 
-template <std::integral T>
-constexpr T sub_sat(T a, T b) {
-    T diff{};
-    if (!__builtin_sub_overflow(a, b, &diff)) return diff;
-    return b < 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
-}
-
 }  // namespace tarvenza
