@@ -28,13 +28,13 @@ public:
     // Lengths in px, speeds km/h, masses in chassis units. Every core car lies well inside;
     // the ends keep a pack's car drivable, however strange.
     static constexpr std::array<CarField, 20> RANGES = {{
-        {"top_kmh", {0.0, 400.0}},   {"top_gain", {0.0, 200.0}},   {"torque", {0.0, 200000.0}},
-        {"wheelie", {-2.0, 2.0}},    {"radius", {8.0, 80.0}},      {"grip", {0.0, 5.0}},
-        {"grip_gain", {0.0, 3.0}},   {"spring", {1.0, 1000.0}},    {"damping", {0.0, 100.0}},
-        {"travel", {0.0, 80.0}},     {"nitro", {0.0, 3000.0}},     {"air", {0.0, 2e6}},
-        {"tank", {1.0, 1000.0}},     {"burn", {0.0, 10.0}},        {"range_m", {0.0, 100000.0}},
-        {"mass", {0.2, 30.0}},       {"wheel_mass", {0.05, 5.0}},  {"upgrade_mul", {0.0, 100.0}},
-        {"price", {0.0, 1e9}},       {"order", {-1e6, 1e6}},
+        {"top_kmh", {0.0, 400.0}}, {"top_gain", {0.0, 200.0}},  {"torque", {0.0, 200000.0}},
+        {"wheelie", {-2.0, 2.0}},  {"radius", {8.0, 80.0}},     {"grip", {0.0, 5.0}},
+        {"grip_gain", {0.0, 3.0}}, {"spring", {1.0, 1000.0}},   {"damping", {0.0, 100.0}},
+        {"travel", {0.0, 80.0}},   {"nitro", {0.0, 3000.0}},    {"air", {0.0, 2e6}},
+        {"tank", {1.0, 1000.0}},   {"burn", {0.0, 10.0}},       {"range_m", {0.0, 100000.0}},
+        {"mass", {0.2, 30.0}},     {"wheel_mass", {0.05, 5.0}}, {"upgrade_mul", {0.0, 100.0}},
+        {"price", {0.0, 1e9}},     {"order", {-1e6, 1e6}},
     }};
     // Each coordinate of a geometry point, px from the chassis origin.
     static constexpr Range POINT_RANGE{-1000.0, 1000.0};

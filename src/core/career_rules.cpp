@@ -110,7 +110,8 @@ void CareerRules::add_totals(Json& totals, const RunStats& run) {
     };
     // A real sum beyond a double's reach would be stored as null and read back as nothing.
     const auto add_real = [&](std::string_view key, double v) {
-        totals[std::string(key)] = std::min(real_of(totals, key) + v, std::numeric_limits<double>::max());
+        totals[std::string(key)] =
+            std::min(real_of(totals, key) + v, std::numeric_limits<double>::max());
     };
     const auto keep_max = [&](std::string_view key, double v) {
         totals[std::string(key)] = std::max(real_of(totals, key), v);

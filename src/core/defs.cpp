@@ -81,7 +81,8 @@ int Defs::upgrade_cost_for(const Json& car_def, int level) {
     if (level >= MAX_LEVEL) return 0;
     // A negative multiplier from a downloaded car must never pay the player: it costs as
     // a standard car does.
-    const double mul = jget<double>(car_def, "upgrade_mul", 1.0) < 0.0 ? 1.0 : num(car_def, "upgrade_mul", 1.0);
+    const double mul =
+        jget<double>(car_def, "upgrade_mul", 1.0) < 0.0 ? 1.0 : num(car_def, "upgrade_mul", 1.0);
     const int next = std::max(level, 1) + 1;
     return static_cast<int>(std::round(COST[static_cast<std::size_t>(next)] * mul / 50.0)) * 50;
 }

@@ -39,7 +39,9 @@ constexpr double FLOAT_MAX = std::numeric_limits<float>::max();
 
 bool fits(double v) { return std::abs(v) <= FLOAT_MAX; }  // false for NaN
 bool fits(Vec2 v) { return fits(v.x) && fits(v.y); }
-bool fits(const FixtureDef& d) { return fits(d.friction) && fits(d.restitution) && fits(d.density * PPM * PPM); }
+bool fits(const FixtureDef& d) {
+    return fits(d.friction) && fits(d.restitution) && fits(d.density * PPM * PPM);
+}
 
 template <typename... Values>
 bool all_fit(const char* call, const Values&... values) {
@@ -295,7 +297,8 @@ BodyId PhysicsWorld::body_of(FixtureId fixture) const {
 
 void PhysicsWorld::set_circle(FixtureId fixture, Vec2 center, double radius) {
     b2Fixture* f = impl_->fixtures.get(fixture);
-    if (!f || f->GetType() != b2Shape::e_circle || !(radius > 0.0) || !all_fit("set_circle", center, radius))
+    if (!f || f->GetType() != b2Shape::e_circle || !(radius > 0.0) ||
+        !all_fit("set_circle", center, radius))
         return;
     auto* circle = static_cast<b2CircleShape*>(f->GetShape());
     circle->m_p = to_m(center);
@@ -408,13 +411,16 @@ Vec2 PhysicsWorld::world_vector(BodyId body, Vec2 local) const {
 
 void PhysicsWorld::set_transform(BodyId body, Vec2 position, double angle) {
     b2Body* b = impl_->body(body);
-    if (b && all_fit("set_transform", position, angle)) b->SetTransform(to_m(position), static_cast<float>(angle));
+    if (b && all_fit("set_transform", position, angle))
+        b->SetTransform(to_m(position), static_cast<float>(angle));
 }
 void PhysicsWorld::set_linear_velocity(BodyId body, Vec2 velocity) {
-    if (b2Body* b = impl_->body(body); b && all_fit("set_linear_velocity", velocity)) b->SetLinearVelocity(to_m(velocity));
+    if (b2Body* b = impl_->body(body); b && all_fit("set_linear_velocity", velocity))
+        b->SetLinearVelocity(to_m(velocity));
 }
 void PhysicsWorld::set_angular_velocity(BodyId body, double velocity) {
-    if (b2Body* b = impl_->body(body); b && all_fit("set_angular_velocity", velocity)) b->SetAngularVelocity(static_cast<float>(velocity));
+    if (b2Body* b = impl_->body(body); b && all_fit("set_angular_velocity", velocity))
+        b->SetAngularVelocity(static_cast<float>(velocity));
 }
 void PhysicsWorld::set_linear_damping(BodyId body, double damping) {
     if (b2Body* b = impl_->body(body); b && all_fit("set_linear_damping", damping))
@@ -429,14 +435,16 @@ void PhysicsWorld::set_awake(BodyId body, bool awake) {
 }
 
 void PhysicsWorld::apply_force(BodyId body, Vec2 force) {
-    if (b2Body* b = impl_->body(body); b && all_fit("apply_force", force)) b->ApplyForceToCenter(to_m(force), true);
+    if (b2Body* b = impl_->body(body); b && all_fit("apply_force", force))
+        b->ApplyForceToCenter(to_m(force), true);
 }
 void PhysicsWorld::apply_force_at(BodyId body, Vec2 force, Vec2 world_point) {
     if (b2Body* b = impl_->body(body); b && all_fit("apply_force_at", force, world_point))
         b->ApplyForce(to_m(force), to_m(world_point), true);
 }
 void PhysicsWorld::apply_torque(BodyId body, double torque) {
-    if (b2Body* b = impl_->body(body); b && all_fit("apply_torque", torque)) b->ApplyTorque(torque_m(torque), true);
+    if (b2Body* b = impl_->body(body); b && all_fit("apply_torque", torque))
+        b->ApplyTorque(torque_m(torque), true);
 }
 void PhysicsWorld::apply_impulse(BodyId body, Vec2 impulse) {
     if (b2Body* b = impl_->body(body); b && all_fit("apply_impulse", impulse))
@@ -471,7 +479,8 @@ JointId PhysicsWorld::create_revolute(const RevoluteJointDef& def) {
     b2Body* a = impl_->body(def.a);
     b2Body* b = impl_->body(def.b);
     if (!a || !b || a == b ||
-        !all_fit("create_revolute", def.anchor, def.lower_angle, def.upper_angle, def.motor_speed, def.max_motor_torque))
+        !all_fit("create_revolute", def.anchor, def.lower_angle, def.upper_angle, def.motor_speed,
+                 def.max_motor_torque))
         return {};
     b2RevoluteJointDef jd;
     jd.Initialize(a, b, to_m(def.anchor));
@@ -489,7 +498,8 @@ JointId PhysicsWorld::create_prismatic(const PrismaticJointDef& def) {
     b2Body* a = impl_->body(def.a);
     b2Body* b = impl_->body(def.b);
     if (!a || !b || a == b ||
-        !all_fit("create_prismatic", def.anchor, def.axis, def.lower, def.upper, def.motor_speed, def.max_motor_force))
+        !all_fit("create_prismatic", def.anchor, def.axis, def.lower, def.upper, def.motor_speed,
+                 def.max_motor_force))
         return {};
     b2PrismaticJointDef jd;
     const Vec2 axis = unit(def.axis);
@@ -508,8 +518,8 @@ JointId PhysicsWorld::create_distance(const DistanceJointDef& def) {
     b2Body* a = impl_->body(def.a);
     b2Body* b = impl_->body(def.b);
     if (!a || !b || a == b ||
-        !all_fit("create_distance", def.anchor_a, def.anchor_b, def.length, def.min_length, def.max_length,
-                 def.stiffness, def.damping))
+        !all_fit("create_distance", def.anchor_a, def.anchor_b, def.length, def.min_length,
+                 def.max_length, def.stiffness, def.damping))
         return {};
     b2DistanceJointDef jd;
     jd.Initialize(a, b, to_m(def.anchor_a), to_m(def.anchor_b));
@@ -526,8 +536,8 @@ JointId PhysicsWorld::create_wheel(const WheelJointDef& def) {
     b2Body* a = impl_->body(def.a);
     b2Body* b = impl_->body(def.b);
     if (!a || !b || a == b ||
-        !all_fit("create_wheel", def.anchor, def.anchor_b, def.axis, def.lower, def.upper, def.stiffness, def.damping,
-                 def.motor_speed, def.max_motor_torque))
+        !all_fit("create_wheel", def.anchor, def.anchor_b, def.axis, def.lower, def.upper,
+                 def.stiffness, def.damping, def.motor_speed, def.max_motor_torque))
         return {};
     b2WheelJointDef jd;
     const Vec2 axis = unit(def.axis);

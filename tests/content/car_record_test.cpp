@@ -82,10 +82,14 @@ TEST(CarRecord, NumbersAndPointsAreHeldWithinTheirRanges) {
         const char* key;
         double value, want;
     } cases[] = {
-        {"radius", 1e308, CarRecord::range("radius").hi}, {"radius", -5, CarRecord::range("radius").lo},
-        {"mass", -1e308, CarRecord::range("mass").lo},     {"torque", 1e39, CarRecord::range("torque").hi},
-        {"wheelie", 1e111, CarRecord::range("wheelie").hi}, {"price", 7.7e18, CarRecord::range("price").hi},
-        {"mass", 7, 7},                                     {"radius", 24, 24},
+        {"radius", 1e308, CarRecord::range("radius").hi},
+        {"radius", -5, CarRecord::range("radius").lo},
+        {"mass", -1e308, CarRecord::range("mass").lo},
+        {"torque", 1e39, CarRecord::range("torque").hi},
+        {"wheelie", 1e111, CarRecord::range("wheelie").hi},
+        {"price", 7.7e18, CarRecord::range("price").hi},
+        {"mass", 7, 7},
+        {"radius", 24, 24},
     };
     for (const auto& c : cases) {
         Json file = complete_car();
@@ -104,7 +108,9 @@ TEST(CarRecord, NumbersAndPointsAreHeldWithinTheirRanges) {
     EXPECT_EQ(car["wheel_rear"], Json::array({reach, -20.0}));
     EXPECT_EQ(car["helmet"], Json::array({-reach, reach}));
     EXPECT_EQ(car["poly"], Json::parse("[[-1000.0, 0.0], [10.0, 5.0]]"));
-    EXPECT_TRUE(CarRecord::from_json(complete_car(), "truck", "content/core")->at("torque").is_number_integer())
+    EXPECT_TRUE(CarRecord::from_json(complete_car(), "truck", "content/core")
+                    ->at("torque")
+                    .is_number_integer())
         << "a number within range is kept as written";
 }
 

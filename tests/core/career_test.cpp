@@ -158,8 +158,8 @@ TEST_F(CareerTest, CountsAndTotalsAtTheLimitStayThere) {
     g.submit_run("campo", false, 5.0, 1.0, 0, false, {});
     EXPECT_EQ(g.best_of("campo")["runs"], MAX);
 
-    g.totals() = {{"runs", MAX},   {"coins", MAX - 3}, {"flips", MAX},   {"crashes", MAX},
-                  {"dist", 1e308}, {"time", 1.7e308},   {"fuel_outs", 0}};
+    g.totals() = {{"runs", MAX},   {"coins", MAX - 3}, {"flips", MAX},  {"crashes", MAX},
+                  {"dist", 1e308}, {"time", 1.7e308},  {"fuel_outs", 0}};
     g.add_totals({.dist = 1e308, .time = 1e308, .coins = 12, .flips = 2, .reason = RunEnd::crash});
     const Json& t = g.totals();
     for (const char* key : {"runs", "coins", "flips", "crashes"}) EXPECT_EQ(t[key], MAX) << key;

@@ -1,8 +1,8 @@
 #include "core/defs.h"
 
-#include "content/car_record.h"
-
 #include <gtest/gtest.h>
+
+#include "content/car_record.h"
 
 namespace tarvenza {
 namespace {
@@ -107,8 +107,11 @@ TEST(Defs, MapPhysicsOverridesEarth) {
 
 TEST(Defs, MapPhysicsIsHeldWithinItsRanges) {
     const MapPhysics wild = Defs::map_physics({{"physics",
-                                                {{"gravity", 1e308}, {"air_drag", -1e308}, {"downforce", "1e300"},
-                                                 {"crest", -4}, {"susp_damp", 2.5}}}});
+                                                {{"gravity", 1e308},
+                                                 {"air_drag", -1e308},
+                                                 {"downforce", "1e300"},
+                                                 {"crest", -4},
+                                                 {"susp_damp", 2.5}}}});
     constexpr MapPhysicsRanges r = Defs::MAP_PHYSICS_RANGES;
     EXPECT_EQ(wild.gravity, r.gravity.hi);
     EXPECT_EQ(wild.air_drag, r.air_drag.lo);
@@ -125,8 +128,8 @@ TEST(Defs, ParamsOfAnAbsurdDefinitionStayWithinTheCarRanges) {
     const CarParams p = Defs::params_for(car, {10, 10, 10, 10, 10});
     EXPECT_EQ(p.mass, CarRecord::range("mass").lo);
     EXPECT_LE(p.radius, CarRecord::range("radius").hi * 1.06);
-    for (const double v : {p.top_kmh, p.torque, p.radius, p.grip, p.spring, p.damping, p.travel, p.nitro,
-                           p.air, p.tank, p.burn, p.fuel_per_m})
+    for (const double v : {p.top_kmh, p.torque, p.radius, p.grip, p.spring, p.damping, p.travel,
+                           p.nitro, p.air, p.tank, p.burn, p.fuel_per_m})
         EXPECT_TRUE(v >= 0.0 && v < 1e7) << v;
     EXPECT_EQ(Defs::upgrade_cost_for(car, 1), 250 * 100) << "the multiplier is held too";
 }

@@ -193,8 +193,8 @@ TEST_F(EconomyTest, TheBalanceStopsAtTheEndsOfItsRange) {
     const struct {
         std::int64_t start, add, expected;
     } cases[] = {
-        {MAX - 10, 100, MAX}, {MAX, MAX, MAX},   {MAX - 10, 10, MAX},
-        {MIN + 5, -100, MIN}, {-5, MIN, MIN},    {MAX, MIN, -1},
+        {MAX - 10, 100, MAX}, {MAX, MAX, MAX}, {MAX - 10, 10, MAX},
+        {MIN + 5, -100, MIN}, {-5, MIN, MIN},  {MAX, MIN, -1},
     };
     for (const auto& c : cases) {
         Game& g = rich(c.start);

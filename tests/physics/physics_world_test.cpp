@@ -232,7 +232,9 @@ TEST(PhysicsWorld, NumbersNoFloatHoldsAreRefused) {
     EXPECT_FALSE(world.add_chain(body, far_chain, {}).valid());
     EXPECT_FALSE(world.add_edge(body, {0, 0}, {10, 0}, {.restitution = -BEYOND}).valid());
     EXPECT_FALSE(world.create_wheel({.a = body, .b = other, .stiffness = BEYOND}).valid());
-    EXPECT_FALSE(world.create_distance({.a = body, .b = other, .anchor_b = {0, 50}, .damping = BEYOND}).valid());
+    EXPECT_FALSE(
+        world.create_distance({.a = body, .b = other, .anchor_b = {0, 50}, .damping = BEYOND})
+            .valid());
 
     ASSERT_TRUE(world.add_circle(body, {}, 10, {}).valid());
     world.set_mass(body, BEYOND);

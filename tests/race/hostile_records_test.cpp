@@ -25,7 +25,9 @@ Json every_number(Json record, double v) {
     return record;
 }
 
-Json base_car() { return parse_json(read_file(RACE_APP / "content/core/cars/rally.json").value_or("{}")); }
+Json base_car() {
+    return parse_json(read_file(RACE_APP / "content/core/cars/rally.json").value_or("{}"));
+}
 
 Json base_map() {
     return {{"schema", 2},
@@ -57,10 +59,13 @@ const Hostile HOSTILE[] = {
      },
      same},
     {"every_car_number_huge", [](Json c) { return every_number(std::move(c), 1e308); }, same},
-    {"every_car_number_hugely_negative", [](Json c) { return every_number(std::move(c), -1e308); }, same},
+    {"every_car_number_hugely_negative", [](Json c) { return every_number(std::move(c), -1e308); },
+     same},
     {"negative_sizes",
      [](Json c) {
-         for (const char* key : {"radius", "mass", "wheel_mass", "travel", "tank", "spring", "range_m"}) c[key] = -5;
+         for (const char* key :
+              {"radius", "mass", "wheel_mass", "travel", "tank", "spring", "range_m"})
+             c[key] = -5;
          return c;
      },
      same},
@@ -78,16 +83,22 @@ const Hostile HOSTILE[] = {
     {"every_map_number_huge", same, [](Json m) { return every_number(std::move(m), 1e308); }},
     {"map_physics_beyond_reason", same,
      [](Json m) {
-         m["physics"] = {{"gravity", 1e308}, {"air_drag", -1e308}, {"downforce", 1e308},
-                         {"crest", -1e308}, {"susp_damp", 1e308}};
+         m["physics"] = {{"gravity", 1e308},
+                         {"air_drag", -1e308},
+                         {"downforce", 1e308},
+                         {"crest", -1e308},
+                         {"susp_damp", 1e308}};
          return m;
      }},
     {"decoration_gaps_that_make_nan", same,
      [](Json m) {
          m["art"] = {{"deco", {"rock"}},
                      {"deco_defs",
-                      {{"rock", {{"path", "rock.png"}, {"gap", {1e308, -1e308}}, {"scale", {-1e308, 1e308}},
-                                 {"sink", 1e308}}}}}};
+                      {{"rock",
+                        {{"path", "rock.png"},
+                         {"gap", {1e308, -1e308}},
+                         {"scale", {-1e308, 1e308}},
+                         {"sink", 1e308}}}}}};
          return m;
      }},
     {"items_far_beyond_the_track", same,
@@ -99,10 +110,21 @@ const Hostile HOSTILE[] = {
      }},
     {"endless_track_of_absurd_numbers", same,
      [](Json) {
-         Json track = {{"schema", 2},         {"id", "wild"},          {"endless", true},  {"theme", "douro"},
-                       {"seed", 5},           {"difficulty", 0.5},     {"max_difficulty", 1}, {"ramp_m", 3000},
-                       {"grow", 0.05},        {"trend", 0.01},         {"fuel_every", 250}, {"fuel_grow", 0.05},
-                       {"checkpoint_every", 500}, {"bridge_chance", 0.5}, {"stars", {500, 1500, 3000}}};
+         Json track = {{"schema", 2},
+                       {"id", "wild"},
+                       {"endless", true},
+                       {"theme", "douro"},
+                       {"seed", 5},
+                       {"difficulty", 0.5},
+                       {"max_difficulty", 1},
+                       {"ramp_m", 3000},
+                       {"grow", 0.05},
+                       {"trend", 0.01},
+                       {"fuel_every", 250},
+                       {"fuel_grow", 0.05},
+                       {"checkpoint_every", 500},
+                       {"bridge_chance", 0.5},
+                       {"stars", {500, 1500, 3000}}};
          track = every_number(std::move(track), 1e308);
          track["features"] = {"hill", "gap", "ramp"};
          return track;
@@ -118,9 +140,10 @@ class HostileRecords : public ::testing::TestWithParam<Hostile> {
 protected:
     // A pack holding the case's car and map, installed beside the race fixture's core pack.
     Content& start_with_pack(const Json& car, const Json& map) {
-        const Json pack = {{"schema", 2},
-                           {"maps", {{{"id", "wild"}, {"file", "maps/wild.json"}, {"kind", "event"}}}},
-                           {"cars", {{{"id", "wild"}, {"file", "cars/wild.json"}}}}};
+        const Json pack = {
+            {"schema", 2},
+            {"maps", {{{"id", "wild"}, {"file", "maps/wild.json"}, {"kind", "event"}}}},
+            {"cars", {{{"id", "wild"}, {"file", "cars/wild.json"}}}}};
         pack_world.install("wild", {{"content/wild/pack.json", pack.dump()},
                                     {"content/wild/maps/wild.json", map.dump()},
                                     {"content/wild/cars/wild.json", car.dump()}});
@@ -157,7 +180,6 @@ TEST_P(HostileRecords, RaceRunsItsBudgetWithFiniteNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileRecords, ::testing::ValuesIn(HOSTILE),
                          [](const auto& info) { return std::string(info.param.name); });
-
 
 TEST(RaceItemsCoins, RecordValuesAreWholeAndWithinTheCoinRange) {
     const struct {

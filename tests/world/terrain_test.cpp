@@ -1,3 +1,5 @@
+#include "world/terrain.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include "world/endless.h"
 #include "world/map_gen.h"
 #include "world/map_ranges.h"
-#include "world/terrain.h"
 
 namespace tarvenza {
 namespace {
@@ -363,10 +364,14 @@ TEST_F(TerrainTest, AbsurdNumbersOfAMapAreHeldWhereTheyAreRead) {
                       {"soil_dark", -1e300},
                       {"deco", {"rock"}},
                       {"deco_defs",
-                       {{"rock", {{"path", "rock.png"}, {"gap", {1e308, -1e308}}, {"scale", {-1e308, 1e308}},
-                                  {"sink", 1e308}}}}}};
+                       {{"rock",
+                         {{"path", "rock.png"},
+                          {"gap", {1e308, -1e308}},
+                          {"scale", {-1e308, 1e308}},
+                          {"sink", 1e308}}}}}};
     Terrain t(world);
-    t.build(flat_map(300, {{"finish", 1e308}, {"checkpoints", {1e308, -1e308, 100}}, {"art", art}}));
+    t.build(
+        flat_map(300, {{"finish", 1e308}, {"checkpoints", {1e308, -1e308, 100}}, {"art", art}}));
     EXPECT_EQ(t.look().friction, MapRanges::FRICTION.hi);
     EXPECT_EQ(t.look().fill.r, 0.0f);
     EXPECT_EQ(t.finish_px(), Terrain::PPM * MapRanges::DISTANCE_M.hi);

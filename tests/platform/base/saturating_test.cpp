@@ -16,8 +16,8 @@ TEST(Saturating, SumsStopAtTheEnds) {
     const struct {
         std::int64_t a, b, sum;
     } cases[] = {
-        {2, 3, 5},       {MAX, 1, MAX},   {MAX - 1, 5, MAX}, {MAX, MAX, MAX}, {MIN, -1, MIN},
-        {MIN, 1, MIN + 1}, {MAX, MIN, -1}, {-1, MIN, MIN},   {MIN, MIN, MIN},
+        {2, 3, 5},         {MAX, 1, MAX},  {MAX - 1, 5, MAX}, {MAX, MAX, MAX}, {MIN, -1, MIN},
+        {MIN, 1, MIN + 1}, {MAX, MIN, -1}, {-1, MIN, MIN},    {MIN, MIN, MIN},
     };
     for (const auto& c : cases) EXPECT_EQ(add_sat(c.a, c.b), c.sum) << c.a << " + " << c.b;
     EXPECT_EQ(add_sat(std::numeric_limits<int>::max(), 7), std::numeric_limits<int>::max());

@@ -51,10 +51,10 @@ TEST(JsonNumbers, RangedReadsHoldEveryNumberWithinTheRange) {
         Json record;
         double want;
     } cases[] = {
-        {{{"v", 0.25}}, 0.25},     {{{"v", 1e300}}, 1.0},   {{{"v", -1e300}}, 0.0},
-        {{{"v", 4294967296}}, 1.0}, {{{"v", -5}}, 0.0},      {{{"v", "0.5"}}, 0.75},
+        {{{"v", 0.25}}, 0.25},         {{{"v", 1e300}}, 1.0},    {{{"v", -1e300}}, 0.0},
+        {{{"v", 4294967296}}, 1.0},    {{{"v", -5}}, 0.0},       {{{"v", "0.5"}}, 0.75},
         {{{"v", std::nan("")}}, 0.75}, {{{"v", HUGE_VAL}}, 1.0}, {Json::object(), 0.75},
-        {Json::array({0.5}), 0.75}, {{{"v", true}}, 0.75},
+        {Json::array({0.5}), 0.75},    {{{"v", true}}, 0.75},
     };
     for (const auto& c : cases) EXPECT_EQ(jrange(c.record, "v", unit, 0.75), c.want) << c.record;
     EXPECT_EQ(jrange(Json::object(), "v", unit, 7.0), 1.0) << "a default out of range is held too";
