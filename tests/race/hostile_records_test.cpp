@@ -25,8 +25,11 @@ Json every_number(Json record, double v) {
     return record;
 }
 
+// The fixture's rally under an id of its own, so the core rally stays as it is.
 Json base_car() {
-    return parse_json(read_file(RACE_APP / "content/core/cars/rally.json").value_or("{}"));
+    Json car = parse_json(read_file(RACE_APP / "content/core/cars/rally.json").value_or("{}"));
+    car["id"] = "wild";
+    return car;
 }
 
 Json base_map() {
@@ -159,6 +162,7 @@ TEST_P(HostileRecords, RaceRunsItsBudgetWithFiniteNumbers) {
     const Hostile& c = GetParam();
     const Content& content = start_with_pack(c.car(base_car()), c.map(base_map()));
     ASSERT_TRUE(content.maps().contains("long_flat")) << "the core pack still loads";
+    ASSERT_TRUE(content.cars().contains("wild")) << "the hostile car itself is driven";
 
     RaceSetup setup;
     setup.map = content.map_data("wild");
