@@ -17,10 +17,11 @@ constexpr std::array<std::string_view, 2> REQUIRED_POINTS = {"wheel_rear", "whee
 constexpr std::array<std::string_view, 4> POINT_KEYS = {"wheel_rear", "wheel_front", "number_pos",
                                                         "helmet"};
 
-// [x, y] as reals when v holds at least two numbers.
+// [x, y] as reals held within reach when v holds at least two numbers.
 std::optional<Json> point(const Json& v) {
     if (!v.is_array() || v.size() < 2 || !v[0].is_number() || !v[1].is_number()) return std::nullopt;
-    return Json::array({v[0].get<double>(), v[1].get<double>()});
+    constexpr Range reach = CarRecord::POINT_RANGE;
+    return Json::array({jrange(v[0], reach, 0.0), jrange(v[1], reach, 0.0)});
 }
 
 bool whole_index(const Json& v) { return v.is_number_integer() && v.get<long long>() >= 0; }
@@ -55,6 +56,7 @@ std::optional<Json> CarRecord::from_json(const Json& file, std::string_view entr
                     "\" is not a valid name");
         return std::nullopt;
     }
+    hold_numbers(car);
     normalise_points(car);
     normalise_paints(car);
     car["base"] = std::string(pack_folder);
@@ -73,6 +75,16 @@ std::optional<std::string_view> CarRecord::missing_field(const Json& car) {
         if (it == car.end() || !point(*it)) return key;
     }
     return std::nullopt;
+}
+
+// Only values out of range are rewritten, so a sane file keeps its numbers as written.
+void CarRecord::hold_numbers(Json& car) {
+    for (const CarField& field : RANGES) {
+        const auto it = car.find(field.key);
+        if (it == car.end() || !it->is_number()) continue;
+        const double v = it->get<double>();
+        if (!field.range.holds(v)) *it = field.range.hold(v, field.range.lo);
+    }
 }
 
 void CarRecord::normalise_points(Json& car) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+
+#include "platform/base/saturating.h"
 
 namespace tarvenza {
 
@@ -58,7 +61,7 @@ RunResult CareerRules::submit_endless(Json& entry, const Json& map, double dist)
     RunResult result;
     result.record = dist > best && dist > MIN_RECORD_DIST;
     entry["best_dist"] = result.record ? dist : best;
-    entry["runs"] = count_of(entry, "runs") + 1;
+    entry["runs"] = add_sat<std::int64_t>(count_of(entry, "runs"), 1);
     result.new_stars = newly_won(before, stars(entry, map));
     return result;
 }
@@ -103,10 +106,12 @@ Json CareerRules::daily_entry(double dist, double time, bool finished) {
 void CareerRules::add_totals(Json& totals, const RunStats& run) {
     if (!totals.is_object()) totals = initial_totals();
     const auto add_count = [&](std::string_view key, std::int64_t n) {
-        totals[std::string(key)] = count_of(totals, key) + n;
+        totals[std::string(key)] = add_sat(count_of(totals, key), n);
     };
+    // A real sum beyond a double's reach would be stored as null and read back as nothing.
     const auto add_real = [&](std::string_view key, double v) {
-        totals[std::string(key)] = real_of(totals, key) + v;
+        totals[std::string(key)] =
+            std::min(real_of(totals, key) + v, std::numeric_limits<double>::max());
     };
     const auto keep_max = [&](std::string_view key, double v) {
         totals[std::string(key)] = std::max(real_of(totals, key), v);

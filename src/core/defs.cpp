@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "content/car_record.h"
 #include "content/content.h"
 
 namespace tarvenza {
@@ -32,9 +33,10 @@ int level_of(const Json& record, std::string_view key) {
     return static_cast<int>(std::clamp(std::trunc(*v), -1000.0, 1000.0));
 }
 
+// A number of a car definition, held within its range: the same bounds as a pack's car file
+// gets, for a definition that never came from one.
 double num(const Json& def, std::string_view key, double fallback = 0.0) {
-    const double v = jget<double>(def, key, fallback);
-    return std::isfinite(v) ? v : fallback;
+    return jrange(def, key, CarRecord::range(key), fallback);
 }
 
 Drive drive_of(const std::string& name) {
@@ -77,10 +79,10 @@ int Defs::upgrade_cost(const Content& content, std::string_view car_id, int leve
 
 int Defs::upgrade_cost_for(const Json& car_def, int level) {
     if (level >= MAX_LEVEL) return 0;
-    // A negative or absurd multiplier from a downloaded car must never pay the player.
-    double mul = num(car_def, "upgrade_mul", 1.0);
-    if (mul < 0.0) mul = 1.0;
-    mul = std::min(mul, 100.0);
+    // A negative multiplier from a downloaded car must never pay the player: it costs as
+    // a standard car does.
+    const double mul =
+        jget<double>(car_def, "upgrade_mul", 1.0) < 0.0 ? 1.0 : num(car_def, "upgrade_mul", 1.0);
     const int next = std::max(level, 1) + 1;
     return static_cast<int>(std::round(COST[static_cast<std::size_t>(next)] * mul / 50.0)) * 50;
 }
@@ -140,16 +142,17 @@ MapPhysics Defs::map_physics(const Json& map) {
     MapPhysics ph = EARTH_PHYSICS;
     const Json physics = jget<Json>(map, "physics", Json());
     if (!physics.is_object()) return ph;
-    const auto take = [&](std::string_view key, double& field) {
+    const auto take = [&](std::string_view key, Range range, double& field) {
         const auto it = physics.find(key);
         if (it == physics.end()) return;
-        if (const std::optional<double> v = real_of(*it); v && std::isfinite(*v)) field = *v;
+        if (const std::optional<double> v = real_of(*it)) field = range.hold(*v, field);
     };
-    take("gravity", ph.gravity);
-    take("air_drag", ph.air_drag);
-    take("downforce", ph.downforce);
-    take("crest", ph.crest);
-    take("susp_damp", ph.susp_damp);
+    constexpr MapPhysicsRanges r = MAP_PHYSICS_RANGES;
+    take("gravity", r.gravity, ph.gravity);
+    take("air_drag", r.air_drag, ph.air_drag);
+    take("downforce", r.downforce, ph.downforce);
+    take("crest", r.crest, ph.crest);
+    take("susp_damp", r.susp_damp, ph.susp_damp);
     return ph;
 }
 

@@ -79,6 +79,16 @@ struct MapPhysics {
     double susp_damp = 1.35;
 };
 
+// The values each field of a map's "physics" record may take: from no gravity to a heavy
+// world, never a pull or a drag the physics cannot step.
+struct MapPhysicsRanges {
+    Range gravity{0.0, 5.0};
+    Range air_drag{0.0, 5.0};
+    Range downforce{0.0, 10.0};
+    Range crest{0.0, 50.0};
+    Range susp_damp{0.0, 10.0};
+};
+
 class Defs {
 public:
     static constexpr double PPM = 50.0;
@@ -98,6 +108,7 @@ public:
     static constexpr std::array<int, 8> PAINT_PRICE = {0, 400, 800, 1200, 1800, 2500, 3500, 5000};
     static constexpr std::string_view THEME_FALLBACK = "douro";
     static constexpr MapPhysics EARTH_PHYSICS{1.2, 0.05, 0.55, 5.0, 1.35};
+    static constexpr MapPhysicsRanges MAP_PHYSICS_RANGES{};
 
     // Registry lookups: the theme's art (with the registry's fallbacks) and the car (else
     // FALLBACK_CAR, else the first car, else an empty record).
@@ -119,7 +130,8 @@ public:
 
     static VisualParts visual_parts(const UpgradeLevels& lv);
 
-    // EARTH_PHYSICS with the map's "physics" record laid over it.
+    // EARTH_PHYSICS with the map's "physics" record laid over it, each field held within
+    // MAP_PHYSICS_RANGES.
     static MapPhysics map_physics(const Json& map);
 
     static std::string_view tread_name(Tread tread);  // "road", "sport", "offroad"

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "content/content.h"
+#include "platform/base/saturating.h"
 
 namespace tarvenza {
 
@@ -161,7 +162,7 @@ void Game::lay_out_career_files() {
 
 void Game::grant_welcome() {
     if (setting<bool>("welcome", false)) return;
-    settings_["coins"] = coins() + WELCOME_COINS;
+    settings_["coins"] = add_sat<std::int64_t>(coins(), WELCOME_COINS);
     settings_["welcome"] = true;
     save_settings();
 }
@@ -223,7 +224,7 @@ OrderedJson& Game::list(std::string_view key) {
 std::int64_t Game::coins() const { return setting<std::int64_t>("coins", 0); }
 
 void Game::add_coins(std::int64_t amount) {
-    settings_["coins"] = coins() + amount;
+    settings_["coins"] = add_sat(coins(), amount);
     save_settings();
     coins_changed.emit();
 }

@@ -3,6 +3,8 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
 
 #include "physics/convex_split.h"
 
@@ -23,7 +25,30 @@ Vec2 unit(Vec2 v) {
     const Vec2 n = v.normalized();
     return n.length_squared() > 0.0 ? n : Vec2{0.0, 1.0};
 }
-bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Box2D works in floats and asserts on what is not finite there, or loops on it: a value
+// beyond a float's reach (1e39 is finite as a double) is refused at this border, and so
+// are NaN and infinity. Callers hold their numbers first, so a refusal is a caller's fault:
+// debug and sanitizer builds say so on stdout.
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+constexpr bool LOUD_REFUSALS = true;
+#else
+constexpr bool LOUD_REFUSALS = false;
+#endif
+constexpr double FLOAT_MAX = std::numeric_limits<float>::max();
+
+bool fits(double v) { return std::abs(v) <= FLOAT_MAX; }  // false for NaN
+bool fits(Vec2 v) { return fits(v.x) && fits(v.y); }
+bool fits(const FixtureDef& d) {
+    return fits(d.friction) && fits(d.restitution) && fits(d.density * PPM * PPM);
+}
+
+template <typename... Values>
+bool all_fit(const char* call, const Values&... values) {
+    if ((fits(values) && ...)) return true;
+    if constexpr (LOUD_REFUSALS) std::printf("PHYSICS %s refused a number no float holds\n", call);
+    return false;
+}
 
 b2BodyType to_b2(BodyType type) {
     switch (type) {
@@ -155,19 +180,21 @@ PhysicsWorld::~PhysicsWorld() {
     impl_->world.SetContactListener(nullptr);
 }
 
-void PhysicsWorld::set_gravity(Vec2 gravity) { impl_->world.SetGravity(to_m(gravity)); }
+void PhysicsWorld::set_gravity(Vec2 gravity) {
+    if (all_fit("set_gravity", gravity)) impl_->world.SetGravity(to_m(gravity));
+}
 Vec2 PhysicsWorld::gravity() const { return to_px(impl_->world.GetGravity()); }
 
 void PhysicsWorld::step(double dt) {
     impl_->events.clear();
-    if (!(dt > 0.0) || !std::isfinite(dt)) return;
+    if (!(dt > 0.0) || !all_fit("step", dt)) return;
     impl_->world.Step(static_cast<float>(dt), velocity_iterations, position_iterations);
 }
 
 std::span<const SensorEvent> PhysicsWorld::sensor_events() const { return impl_->events; }
 
 void PhysicsWorld::shift_origin(Vec2 new_origin) {
-    if (!finite(new_origin) || impl_->world.IsLocked()) return;
+    if (!all_fit("shift_origin", new_origin) || impl_->world.IsLocked()) return;
     impl_->world.ShiftOrigin(to_m(new_origin - impl_->origin));
     impl_->origin = new_origin;
 }
@@ -175,6 +202,9 @@ void PhysicsWorld::shift_origin(Vec2 new_origin) {
 Vec2 PhysicsWorld::origin() const { return impl_->origin; }
 
 BodyId PhysicsWorld::create_body(const BodyDef& def) {
+    if (!all_fit("create_body", def.position, def.angle, def.linear_velocity, def.angular_velocity,
+                 def.linear_damping, def.angular_damping, def.gravity_scale))
+        return {};
     b2BodyDef bd;
     bd.type = to_b2(def.type);
     bd.position = impl_->local_m(def.position);
@@ -206,7 +236,7 @@ std::size_t PhysicsWorld::body_count() const { return impl_->bodies.live(); }
 
 FixtureId PhysicsWorld::add_circle(BodyId body, Vec2 center, double radius, const FixtureDef& def) {
     b2Body* b = impl_->body(body);
-    if (!b || !finite(center) || !(radius > 0.0) || !std::isfinite(radius)) return {};
+    if (!b || !(radius > 0.0) || !all_fit("add_circle", center, radius, def)) return {};
     b2CircleShape shape;
     shape.m_p = to_m(center);
     shape.m_radius = len_m(radius);
@@ -215,8 +245,8 @@ FixtureId PhysicsWorld::add_circle(BodyId body, Vec2 center, double radius, cons
 
 FixtureId PhysicsWorld::add_box(BodyId body, Vec2 center, Vec2 half_size, double angle, const FixtureDef& def) {
     b2Body* b = impl_->body(body);
-    if (!b || !finite(center) || !std::isfinite(angle) || !(half_size.x >= MIN_CHAIN_STEP) ||
-        !(half_size.y >= MIN_CHAIN_STEP) || !finite(half_size))
+    if (!b || !(half_size.x >= MIN_CHAIN_STEP) || !(half_size.y >= MIN_CHAIN_STEP) ||
+        !all_fit("add_box", center, half_size, angle, def))
         return {};
     b2PolygonShape shape;
     shape.SetAsBox(len_m(half_size.x), len_m(half_size.y), to_m(center), static_cast<float>(angle));
@@ -226,7 +256,9 @@ FixtureId PhysicsWorld::add_box(BodyId body, Vec2 center, Vec2 half_size, double
 std::vector<FixtureId> PhysicsWorld::add_polygon(BodyId body, std::span<const Vec2> points, const FixtureDef& def) {
     std::vector<FixtureId> out;
     b2Body* b = impl_->body(body);
-    if (!b) return out;
+    if (!b || !all_fit("add_polygon", def)) return out;
+    for (const Vec2 p : points)
+        if (!all_fit("add_polygon", p)) return out;
     for (const std::vector<Vec2>& piece : ConvexSplit::pieces(points)) {
         b2Vec2 verts[b2_maxPolygonVertices];
         for (std::size_t i = 0; i < piece.size(); ++i) verts[i] = to_m(piece[i]);
@@ -239,11 +271,11 @@ std::vector<FixtureId> PhysicsWorld::add_polygon(BodyId body, std::span<const Ve
 
 FixtureId PhysicsWorld::add_chain(BodyId body, std::span<const Vec2> points, const FixtureDef& def) {
     b2Body* b = impl_->body(body);
-    if (!b) return {};
+    if (!b || !all_fit("add_chain", def)) return {};
     std::vector<b2Vec2> verts;
     Vec2 last;
     for (Vec2 p : points) {
-        if (!finite(p)) return {};
+        if (!all_fit("add_chain", p)) return {};
         if (!verts.empty() && (p - last).length() < MIN_CHAIN_STEP) continue;
         verts.push_back(to_m(p));
         last = p;
@@ -259,7 +291,7 @@ FixtureId PhysicsWorld::add_chain(BodyId body, std::span<const Vec2> points, con
 
 FixtureId PhysicsWorld::add_edge(BodyId body, Vec2 a, Vec2 b, const FixtureDef& def) {
     b2Body* bd = impl_->body(body);
-    if (!bd || !finite(a) || !finite(b) || (b - a).length() < MIN_CHAIN_STEP) return {};
+    if (!bd || !all_fit("add_edge", a, b, def) || (b - a).length() < MIN_CHAIN_STEP) return {};
     b2EdgeShape shape;
     shape.SetTwoSided(to_m(a), to_m(b));
     return impl_->attach(bd, shape, def);
@@ -279,7 +311,8 @@ BodyId PhysicsWorld::body_of(FixtureId fixture) const {
 
 void PhysicsWorld::set_circle(FixtureId fixture, Vec2 center, double radius) {
     b2Fixture* f = impl_->fixtures.get(fixture);
-    if (!f || f->GetType() != b2Shape::e_circle || !finite(center) || !(radius > 0.0) || !std::isfinite(radius))
+    if (!f || f->GetType() != b2Shape::e_circle || !(radius > 0.0) ||
+        !all_fit("set_circle", center, radius))
         return;
     auto* circle = static_cast<b2CircleShape*>(f->GetShape());
     circle->m_p = to_m(center);
@@ -287,7 +320,8 @@ void PhysicsWorld::set_circle(FixtureId fixture, Vec2 center, double radius) {
 }
 
 void PhysicsWorld::set_friction(FixtureId fixture, double friction) {
-    if (b2Fixture* f = impl_->fixtures.get(fixture)) f->SetFriction(static_cast<float>(friction));
+    if (b2Fixture* f = impl_->fixtures.get(fixture); f && all_fit("set_friction", friction))
+        f->SetFriction(static_cast<float>(friction));
 }
 
 void PhysicsWorld::set_filter(FixtureId fixture, std::uint16_t category, std::uint16_t mask) {
@@ -328,7 +362,8 @@ MassData PhysicsWorld::mass_data(BodyId body) const {
 
 void PhysicsWorld::set_mass_data(BodyId body, const MassData& data) {
     b2Body* b = impl_->body(body);
-    if (!b || !(data.mass > 0.0) || !std::isfinite(data.mass) || !finite(data.center) || !(data.inertia >= 0.0))
+    if (!b || !(data.mass > 0.0) || !(data.inertia >= 0.0) ||
+        !all_fit("set_mass_data", data.mass, data.center, data.inertia))
         return;
     b2MassData md;
     md.mass = static_cast<float>(data.mass);
@@ -390,20 +425,24 @@ Vec2 PhysicsWorld::world_vector(BodyId body, Vec2 local) const {
 
 void PhysicsWorld::set_transform(BodyId body, Vec2 position, double angle) {
     b2Body* b = impl_->body(body);
-    if (b && finite(position) && std::isfinite(angle))
+    if (b && all_fit("set_transform", position, angle))
         b->SetTransform(impl_->local_m(position), static_cast<float>(angle));
 }
 void PhysicsWorld::set_linear_velocity(BodyId body, Vec2 velocity) {
-    if (b2Body* b = impl_->body(body); b && finite(velocity)) b->SetLinearVelocity(to_m(velocity));
+    if (b2Body* b = impl_->body(body); b && all_fit("set_linear_velocity", velocity))
+        b->SetLinearVelocity(to_m(velocity));
 }
 void PhysicsWorld::set_angular_velocity(BodyId body, double velocity) {
-    if (b2Body* b = impl_->body(body); b && std::isfinite(velocity)) b->SetAngularVelocity(static_cast<float>(velocity));
+    if (b2Body* b = impl_->body(body); b && all_fit("set_angular_velocity", velocity))
+        b->SetAngularVelocity(static_cast<float>(velocity));
 }
 void PhysicsWorld::set_linear_damping(BodyId body, double damping) {
-    if (b2Body* b = impl_->body(body)) b->SetLinearDamping(static_cast<float>(damping));
+    if (b2Body* b = impl_->body(body); b && all_fit("set_linear_damping", damping))
+        b->SetLinearDamping(static_cast<float>(damping));
 }
 void PhysicsWorld::set_angular_damping(BodyId body, double damping) {
-    if (b2Body* b = impl_->body(body)) b->SetAngularDamping(static_cast<float>(damping));
+    if (b2Body* b = impl_->body(body); b && all_fit("set_angular_damping", damping))
+        b->SetAngularDamping(static_cast<float>(damping));
 }
 void PhysicsWorld::set_awake(BodyId body, bool awake) {
     if (b2Body* b = impl_->body(body)) b->SetAwake(awake);
@@ -415,21 +454,24 @@ bool PhysicsWorld::awake(BodyId body) const {
 }
 
 void PhysicsWorld::apply_force(BodyId body, Vec2 force) {
-    if (b2Body* b = impl_->body(body); b && finite(force)) b->ApplyForceToCenter(to_m(force), true);
+    if (b2Body* b = impl_->body(body); b && all_fit("apply_force", force))
+        b->ApplyForceToCenter(to_m(force), true);
 }
 void PhysicsWorld::apply_force_at(BodyId body, Vec2 force, Vec2 world_point) {
-    if (b2Body* b = impl_->body(body); b && finite(force) && finite(world_point))
+    if (b2Body* b = impl_->body(body); b && all_fit("apply_force_at", force, world_point))
         b->ApplyForce(to_m(force), impl_->local_m(world_point), true);
 }
 void PhysicsWorld::apply_torque(BodyId body, double torque) {
-    if (b2Body* b = impl_->body(body); b && std::isfinite(torque)) b->ApplyTorque(torque_m(torque), true);
+    if (b2Body* b = impl_->body(body); b && all_fit("apply_torque", torque))
+        b->ApplyTorque(torque_m(torque), true);
 }
 void PhysicsWorld::apply_impulse(BodyId body, Vec2 impulse) {
-    if (b2Body* b = impl_->body(body); b && finite(impulse))
+    if (b2Body* b = impl_->body(body); b && all_fit("apply_impulse", impulse))
         b->ApplyLinearImpulseToCenter(to_m(impulse), true);
 }
 void PhysicsWorld::apply_angular_impulse(BodyId body, double impulse) {
-    if (b2Body* b = impl_->body(body); b && std::isfinite(impulse)) b->ApplyAngularImpulse(torque_m(impulse), true);
+    if (b2Body* b = impl_->body(body); b && all_fit("apply_angular_impulse", impulse))
+        b->ApplyAngularImpulse(torque_m(impulse), true);
 }
 
 int PhysicsWorld::contact_count(BodyId body) const {
@@ -455,7 +497,10 @@ int PhysicsWorld::contact_count(FixtureId fixture) const {
 JointId PhysicsWorld::create_revolute(const RevoluteJointDef& def) {
     b2Body* a = impl_->body(def.a);
     b2Body* b = impl_->body(def.b);
-    if (!a || !b || a == b || !finite(def.anchor)) return {};
+    if (!a || !b || a == b ||
+        !all_fit("create_revolute", def.anchor, def.lower_angle, def.upper_angle, def.motor_speed,
+                 def.max_motor_torque))
+        return {};
     b2RevoluteJointDef jd;
     jd.Initialize(a, b, impl_->local_m(def.anchor));
     jd.collideConnected = def.collide_connected;
@@ -471,7 +516,10 @@ JointId PhysicsWorld::create_revolute(const RevoluteJointDef& def) {
 JointId PhysicsWorld::create_prismatic(const PrismaticJointDef& def) {
     b2Body* a = impl_->body(def.a);
     b2Body* b = impl_->body(def.b);
-    if (!a || !b || a == b || !finite(def.anchor) || !finite(def.axis)) return {};
+    if (!a || !b || a == b ||
+        !all_fit("create_prismatic", def.anchor, def.axis, def.lower, def.upper, def.motor_speed,
+                 def.max_motor_force))
+        return {};
     b2PrismaticJointDef jd;
     const Vec2 axis = unit(def.axis);
     jd.Initialize(a, b, impl_->local_m(def.anchor),
@@ -489,7 +537,10 @@ JointId PhysicsWorld::create_prismatic(const PrismaticJointDef& def) {
 JointId PhysicsWorld::create_distance(const DistanceJointDef& def) {
     b2Body* a = impl_->body(def.a);
     b2Body* b = impl_->body(def.b);
-    if (!a || !b || a == b || !finite(def.anchor_a) || !finite(def.anchor_b)) return {};
+    if (!a || !b || a == b ||
+        !all_fit("create_distance", def.anchor_a, def.anchor_b, def.length, def.min_length,
+                 def.max_length, def.stiffness, def.damping))
+        return {};
     b2DistanceJointDef jd;
     jd.Initialize(a, b, impl_->local_m(def.anchor_a), impl_->local_m(def.anchor_b));
     if (def.length >= 0.0) jd.length = len_m(def.length);
@@ -504,7 +555,10 @@ JointId PhysicsWorld::create_distance(const DistanceJointDef& def) {
 JointId PhysicsWorld::create_wheel(const WheelJointDef& def) {
     b2Body* a = impl_->body(def.a);
     b2Body* b = impl_->body(def.b);
-    if (!a || !b || a == b || !finite(def.anchor) || !finite(def.anchor_b) || !finite(def.axis)) return {};
+    if (!a || !b || a == b ||
+        !all_fit("create_wheel", def.anchor, def.anchor_b, def.axis, def.lower, def.upper,
+                 def.stiffness, def.damping, def.motor_speed, def.max_motor_torque))
+        return {};
     b2WheelJointDef jd;
     const Vec2 axis = unit(def.axis);
     jd.Initialize(a, b, impl_->local_m(def.anchor),
@@ -533,7 +587,7 @@ bool PhysicsWorld::alive(JointId joint) const { return impl_->joints.get(joint) 
 
 void PhysicsWorld::set_spring(JointId joint, double stiffness, double damping) {
     b2Joint* j = impl_->joints.get(joint);
-    if (!j || !std::isfinite(stiffness) || !std::isfinite(damping)) return;
+    if (!j || !all_fit("set_spring", stiffness, damping)) return;
     if (j->GetType() == e_distanceJoint) {
         auto* d = static_cast<b2DistanceJoint*>(j);
         d->SetStiffness(static_cast<float>(stiffness));
@@ -547,7 +601,7 @@ void PhysicsWorld::set_spring(JointId joint, double stiffness, double damping) {
 
 void PhysicsWorld::set_motor(JointId joint, bool enabled, double speed, double max_torque) {
     b2Joint* j = impl_->joints.get(joint);
-    if (!j || !std::isfinite(speed) || !std::isfinite(max_torque)) return;
+    if (!j || !all_fit("set_motor", speed, max_torque)) return;
     switch (j->GetType()) {
         case e_revoluteJoint: {
             auto* r = static_cast<b2RevoluteJoint*>(j);

@@ -7,6 +7,9 @@
 // object is gone: queries then return zeros and commands do nothing. Destroying a body
 // takes its fixtures and joints with it.
 //
+// A call given a number no float holds (NaN, infinity, or 1e39, finite only as a double)
+// does nothing, or returns an invalid id: Box2D would assert on it or loop on it.
+//
 // Collision layers follow the game's rule rather than Box2D's: two fixtures collide when
 // either one's mask holds the other's category. So ground can sit on layer 1 with mask 0
 // ("detects nothing itself"), the chassis on layer 2 with mask 1, and a sensor on no layer

@@ -92,7 +92,7 @@ void Race::build_finite() {
     for (const Json& c : jarray(map_, "coins")) {
         const auto x = number_at(c, 0), h = number_at(c, 1);
         if (!x || !h) continue;
-        add_coin(*x, *h, static_cast<int>(number_at(c, 2).value_or(5.0)));
+        add_coin(*x, *h, RaceItems::coin_value(number_at(c, 2)));
     }
     for (const Json& f : jarray(map_, "fuel"))
         if (const auto x = finite_number(f)) add_fuel(*x);

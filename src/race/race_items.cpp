@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/saturating.h"
+
 namespace tarvenza {
 
 namespace {
@@ -16,12 +18,17 @@ bool within(const Item& item, double chassis_x, std::span<const Vec2> probes, do
 
 }  // namespace
 
+int RaceItems::coin_value(std::optional<double> record_value) {
+    if (!record_value) return DEFAULT_COIN_VALUE;
+    return static_cast<int>(COIN_VALUE.hold(std::trunc(*record_value), DEFAULT_COIN_VALUE));
+}
+
 Pickup RaceItems::collect(double chassis_x, std::span<const Vec2> probes) {
     Pickup got;
     for (CoinItem& coin : coins_) {
         if (!within(coin, chassis_x, probes, COIN_RADIUS)) continue;
         coin.taken = true;
-        got.coins += coin.val;
+        got.coins = add_sat(got.coins, coin.val);
     }
     for (FuelItem& can : fuel_) {
         if (!within(can, chassis_x, probes, FUEL_RADIUS)) continue;

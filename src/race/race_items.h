@@ -3,10 +3,12 @@
 // horizontal reach of the car are ever tested, and on endless tracks the lists are pruned
 // behind the car, so a long run keeps its memory bounded.
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "platform/base/vec2.h"
+#include "platform/io/json_util.h"
 
 namespace tarvenza {
 
@@ -33,6 +35,13 @@ public:
     static constexpr double COIN_RADIUS = 62.0;   // px from any probe
     static constexpr double FUEL_RADIUS = 70.0;
     static constexpr std::size_t MAX_COINS = 400;  // pruning starts above this many coins
+    static constexpr int DEFAULT_COIN_VALUE = 5;
+    // What one coin of a map record may be worth; the core maps' coins are worth 5 and 25.
+    static constexpr Range COIN_VALUE{0.0, 1000.0};
+
+    // A coin's worth from its record value (the third number of a map's coin), whole and
+    // within COIN_VALUE; DEFAULT_COIN_VALUE when the record names none.
+    static int coin_value(std::optional<double> record_value);
 
     void add_coin(Vec2 pos, int val) { coins_.push_back({pos, val, false}); }
     void add_fuel(Vec2 pos) { fuel_.push_back({pos, false}); }

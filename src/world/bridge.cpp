@@ -75,7 +75,7 @@ Bridge Bridge::build(PhysicsWorld& world, const Terrain& terrain, double x0, dou
     const Color wood = art_color(art, "bridge_wood", DEFAULT_WOOD);
     bridge.post_color_ = darkened(wood, 0.35);
     FixtureDef fd;
-    fd.friction = jget<double>(art, "friction", 3.0);
+    fd.friction = GroundLook::from_art(art).friction;
     fd.restitution = 0.0;
     fd.category = layer::WORLD;
     fd.mask = layer::CHASSIS | layer::WHEELS;  // not the terrain, not the other planks

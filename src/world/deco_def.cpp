@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "world/map_ranges.h"
+
 namespace tarvenza {
 
 namespace {
@@ -26,12 +28,12 @@ constexpr std::array<BuiltIn, 8> DECO{{
     {"quinta", "assets/paint/quinta.webp", 0.55, 0.7, 700, 1200, 14, true, false},
 }};
 
-// A [min, max] pair of numbers, else the fallback pair.
-void read_range(const Json& record, std::string_view key, double& lo, double& hi) {
+// A [min, max] pair of numbers held within range, else the fallback pair.
+void read_range(const Json& record, std::string_view key, Range range, double& lo, double& hi) {
     const Json v = jget<Json>(record, key, Json());
     if (v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number()) {
-        lo = v[0].get<double>();
-        hi = v[1].get<double>();
+        lo = jrange(v[0], range, lo);
+        hi = jrange(v[1], range, hi);
     }
 }
 
@@ -53,9 +55,9 @@ std::optional<DecoDef> DecoDef::from_json(const Json& record) {
     DecoDef def;
     def.path = jget(record, "path", "");
     if (def.path.empty()) return std::nullopt;
-    read_range(record, "scale", def.scale_min, def.scale_max);
-    read_range(record, "gap", def.gap_min, def.gap_max);
-    def.sink = jget<double>(record, "sink", def.sink);
+    read_range(record, "scale", MapRanges::DECO_SCALE, def.scale_min, def.scale_max);
+    read_range(record, "gap", MapRanges::DECO_GAP, def.gap_min, def.gap_max);
+    def.sink = jrange(record, "sink", MapRanges::DECO_SINK, def.sink);
     def.lit = jget<bool>(record, "lit", def.lit);
     def.flip = jget<bool>(record, "flip", def.flip);
     return def;

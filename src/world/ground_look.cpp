@@ -1,15 +1,16 @@
 #include "world/ground_look.h"
 
 #include "world/art_colors.h"
+#include "world/map_ranges.h"
 
 namespace tarvenza {
 
 GroundLook GroundLook::from_art(const Json& art) {
     GroundLook look;
     look.dirt = jget(art, "dirt", look.dirt.c_str());
-    look.friction = jget<double>(art, "friction", 3.0);
+    look.friction = jrange(art, "friction", MapRanges::FRICTION, look.friction);
     const Color tint = art_color(art, "dirt_tint", Color::white());
-    const auto soil = static_cast<float>(jget<double>(art, "soil_dark", 0.6));
+    const auto soil = static_cast<float>(jrange(art, "soil_dark", MapRanges::SOIL_DARK, 0.6));
     look.fill = {tint.r * soil, tint.g * soil, tint.b * soil, tint.a};
 
     const Color grass = art_color(art, "grass", {0.4f, 0.5f, 0.16f, 1.0f});

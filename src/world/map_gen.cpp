@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string>
 
+#include "world/map_ranges.h"
 #include "world/wave_set.h"
 
 namespace tarvenza {
@@ -184,9 +185,9 @@ Json MapGen::generate(int64_t seed, double length_m, double difficulty, std::str
                       const Json& name, const Json& opts) {
     const double d = difficulty;
     const double finish = length_m;
-    const double trend = jget<double>(opts, "trend", 0.0);
-    const double cp_every = jget<double>(opts, "checkpoint_every", 500.0);
-    const double fuel_every = jget<double>(opts, "fuel_every", 280.0);
+    const double trend = jrange(opts, "trend", MapRanges::TREND, 0.0);
+    const double cp_every = jrange(opts, "checkpoint_every", MapRanges::SPACING_M, 500.0);
+    const double fuel_every = jrange(opts, "fuel_every", MapRanges::SPACING_M, 280.0);
     Prng rng(static_cast<uint64_t>(seed));
 
     const WaveSet waves = WaveSet::draw(rng, 2.2 + 3.2 * d);

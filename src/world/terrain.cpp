@@ -8,6 +8,7 @@
 #include "world/art_colors.h"
 #include "world/deco_def.h"
 #include "world/map_gen.h"
+#include "world/map_ranges.h"
 
 namespace tarvenza {
 
@@ -43,11 +44,6 @@ void append_clean(std::vector<Vec2>& line, std::span<const Vec2> points, double 
         p.y = std::clamp(p.y, -MAX_HEIGHT_M, MAX_HEIGHT_M);
         line.push_back(p);
     }
-}
-
-double finite_or(const Json& record, std::string_view key, double fallback) {
-    const double v = jget<double>(record, key, fallback);
-    return std::isfinite(v) ? v : fallback;
 }
 
 }  // namespace
@@ -86,7 +82,7 @@ void Terrain::build(const Json& map, const Json& theme_art) {
     const float last = heights_.empty() ? 0.0f : heights_.back();
     heights_.insert(heights_.end(), RUN_OUT, last);
     length_px_ = last_sample() * STEP;
-    finish_px_ = PPM * finite_or(map_, "finish", 1000.0);
+    finish_px_ = PPM * jrange(map_, "finish", MapRanges::DISTANCE_M, 1000.0);
     build_start_wall();
     build_chunks(false);
 }
@@ -137,7 +133,9 @@ double Terrain::height_at(double x) const {
     if (heights_.empty()) return 0.0;
     if (heights_.size() == 1) return heights_[0];
     const double first = first_;
-    const double f = std::clamp(x / STEP, first, first + static_cast<double>(heights_.size()) - 1.001);
+    // A position no number can name (NaN) reads the first sample rather than any index.
+    const Range kept{first, first + static_cast<double>(heights_.size()) - 1.001};
+    const double f = kept.hold(x / STEP, first);
     const auto i = static_cast<std::size_t>(f - first);
     const double frac = f - first - static_cast<double>(i);
     return heights_[i] + (static_cast<double>(heights_[i + 1]) - heights_[i]) * frac;
@@ -146,8 +144,8 @@ double Terrain::height_at(double x) const {
 double Terrain::slope_at(double x) const { return std::atan2(height_at(x + 10.0) - height_at(x - 10.0), 20.0); }
 
 Vec2 Terrain::surface_point(double x_m, double above_m) const {
-    const double x = PPM * x_m;
-    return {x, height_at(x) - PPM * above_m};
+    const double x = PPM * MapRanges::DISTANCE_M.hold(x_m, 0.0);
+    return {x, height_at(x) - PPM * MapRanges::ABOVE_M.hold(above_m, 0.0)};
 }
 
 void Terrain::add_checkpoint(double px) {
@@ -262,7 +260,7 @@ void Terrain::place_signs(TerrainChunk& chunk, double x1, Color tint) {
 void Terrain::place_finish_props(TerrainChunk& chunk, Color tint) {
     for (const Json& c : jarray(map_, "checkpoints")) {
         if (!c.is_number()) continue;
-        const double px = PPM * c.get<double>();
+        const double px = PPM * jrange(c, MapRanges::DISTANCE_M, 0.0);
         chunk.props.push_back(TerrainProp::make(PropKind::Checkpoint, CHECKPOINT_PICTURE, {px, height_at(px) - 22.0}, 0.6, tint));
     }
     chunk.props.push_back(

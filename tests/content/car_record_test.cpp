@@ -75,6 +75,45 @@ TEST(CarRecord, GeometryBecomesRealPointsAndPolyIsAlwaysAList) {
               Json::parse("[[-50.0, -10.0], [50.0, -10.0], [50.0, 10.5]]"));
 }
 
+// A pack's car may hold any number JSON can spell: each is held within its range, while the
+// numbers of a sane car stay exactly as written.
+TEST(CarRecord, NumbersAndPointsAreHeldWithinTheirRanges) {
+    const struct {
+        const char* key;
+        double value, want;
+    } cases[] = {
+        {"radius", 1e308, CarRecord::range("radius").hi},
+        {"radius", -5, CarRecord::range("radius").lo},
+        {"mass", -1e308, CarRecord::range("mass").lo},
+        {"torque", 1e39, CarRecord::range("torque").hi},
+        {"wheelie", 1e111, CarRecord::range("wheelie").hi},
+        {"price", 7.7e18, CarRecord::range("price").hi},
+        {"mass", 7, 7},
+        {"radius", 24, 24},
+    };
+    for (const auto& c : cases) {
+        Json file = complete_car();
+        file[c.key] = c.value;
+        const auto car = CarRecord::from_json(file, "truck", "content/core");
+        ASSERT_TRUE(car) << c.key << " " << c.value;
+        EXPECT_EQ(car->at(c.key).get<double>(), c.want) << c.key << " " << c.value;
+    }
+
+    Json file = complete_car();
+    file["wheel_rear"] = {1e39, -20};
+    file["helmet"] = {-1e308, 1e308};
+    file["poly"] = {{-1e39, 0}, {10, 5}};
+    const Json car = *CarRecord::from_json(file, "truck", "content/core");
+    const double reach = CarRecord::POINT_RANGE.hi;
+    EXPECT_EQ(car["wheel_rear"], Json::array({reach, -20.0}));
+    EXPECT_EQ(car["helmet"], Json::array({-reach, reach}));
+    EXPECT_EQ(car["poly"], Json::parse("[[-1000.0, 0.0], [10.0, 5.0]]"));
+    EXPECT_TRUE(CarRecord::from_json(complete_car(), "truck", "content/core")
+                    ->at("torque")
+                    .is_number_integer())
+        << "a number within range is kept as written";
+}
+
 TEST(CarRecord, PaintsKeepTheFirstEightValidSchemes) {
     Json file = complete_car();
     file["paints"] = Json::parse(R"([[0, 1], "x", [1, -2], [1, 2], [2, 3], [3, 4], [4, 5],

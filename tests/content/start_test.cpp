@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "content/car_record.h"
 #include "content/content.h"
 #include "content/installed_pack.h"
 #include "pack_world.h"
@@ -98,6 +99,47 @@ TEST_F(Start, CreatesThePacksFolderAndStartsEmptyWithoutARegistry) {
     EXPECT_TRUE(std::filesystem::is_directory(world.packs_dir()));
     EXPECT_THAT(installed_ids(content), IsEmpty());
     EXPECT_TRUE(content.maps().contains("core_map"));
+}
+
+// A pack whose numbers are absurd costs at most its own maps and cars: the core pack and
+// the other packs load as ever, and what of the pack loads carries held numbers.
+TEST(HostilePack, CostsAtMostItsOwnContent) {
+    test::PackWorld world;
+    world.install_folder("extra1", test::FIXTURES / "packs/extra1");
+    const std::string huge_car =
+        R"({"id": "wild", "order": 1e308, "price": 7.7e18, "top_kmh": 1e308,
+        "top_gain": 1e308, "torque": 1e308, "radius": -1e308, "grip": 1e308, "grip_gain": 1e308,
+        "spring": 1e308, "damping": 1e308, "travel": 1e308, "nitro": 1e308, "air": 1e308, "tank": 1e308,
+        "burn": 1e308, "mass": 1e308, "wheel_mass": -1e308, "drive": "rear",
+        "wheel_rear": [1e39, 1e39], "wheel_front": [-1e308, 20], "poly": [[1e308, 1e308]]})";
+    world.install("wild",
+                  {{"content/wild/pack.json", R"({"schema": 2, "version": 1e308,
+                              "maps": [{"id": "wild_map", "file": "m.json", "order": 1e308},
+                                       {"id": "wild_track", "file": "t.json"}],
+                              "cars": [{"id": "wild", "file": "car.json"}, {"id": "spill", "file": "spill.json"}]})"},
+                   {"content/wild/m.json", R"({"finish": 1e308, "points": [[0, 1e308], [1e308, 0]],
+                              "coins": [[10, 1, 7.7e18]], "art": {"friction": 1e111}})"},
+                   {"content/wild/t.json", R"({"endless": true, "order": -1e308, "seed": 1e308,
+                              "stars": [1e308, -1e308, 5]})"},
+                   {"content/wild/car.json", huge_car},
+                   {"content/wild/spill.json", R"({"id": "spill", "torque": 1e400})"}});
+    testing::internal::CaptureStdout();
+    const Content& content = world.start(test::FIXTURES / "app");
+    testing::internal::GetCapturedStdout();
+
+    for (const char* id : {"douro", "campo", "c_finite", "hill", "x1", "wild_map", "wild_track"})
+        EXPECT_TRUE(content.maps().contains(id)) << id;
+    EXPECT_TRUE(content.map_data("wild_map").is_object());
+    for (const char* id : {"rally", "buggy", "wild"})
+        EXPECT_TRUE(content.cars().contains(id)) << id;
+    EXPECT_FALSE(content.cars().contains("spill")) << "a file no parser reads is one car lost";
+
+    const Json& wild = content.car_def("wild");
+    EXPECT_EQ(wild["mass"].get<double>(), CarRecord::range("mass").hi);
+    EXPECT_EQ(wild["radius"].get<double>(), CarRecord::range("radius").lo);
+    EXPECT_EQ(wild["wheel_rear"],
+              Json::array({CarRecord::POINT_RANGE.hi, CarRecord::POINT_RANGE.hi}));
+    EXPECT_EQ(wild["price"].get<double>(), CarRecord::range("price").hi);
 }
 
 TEST(InstalledPack, RegistryKeepsFileOrderCastsVersionsAndSkipsBadIds) {

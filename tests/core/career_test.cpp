@@ -1,5 +1,7 @@
 // Career progress: records and stars of endless and finite maps, unlocking by total stars,
 // daily bests and the lifetime totals.
+#include <limits>
+
 #include "game_world.h"
 
 namespace tarvenza::test {
@@ -191,6 +193,26 @@ TEST_F(CareerTest, TotalsAddUpRunsAndKeepTheMaxima) {
                            {"air", 5.5},       {"max_air", 2.25},   {"top_speed", 120.0},
                            {"time", 81.25},    {"crashes", 1},      {"fuel_outs", 0},  {"best_run", 300.5}};
     EXPECT_EQ(g.totals(), expected);
+}
+
+// Counts already at the limit (a hand-edited save) stay there rather than wrapping negative.
+TEST_F(CareerTest, CountsAndTotalsAtTheLimitStayThere) {
+    constexpr std::int64_t MAX = std::numeric_limits<std::int64_t>::max();
+    Game& g = launch();
+    g.career()["campo"] = {{"best_dist", 10.0}, {"runs", MAX}};
+    g.submit_run("campo", false, 5.0, 1.0, 0, false, {});
+    EXPECT_EQ(g.best_of("campo")["runs"], MAX);
+
+    g.totals() = {{"runs", MAX},   {"coins", MAX - 3}, {"flips", MAX},  {"crashes", MAX},
+                  {"dist", 1e308}, {"time", 1.7e308},  {"fuel_outs", 0}};
+    g.add_totals({.dist = 1e308, .time = 1e308, .coins = 12, .flips = 2, .reason = RunEnd::crash});
+    const Json& t = g.totals();
+    for (const char* key : {"runs", "coins", "flips", "crashes"}) EXPECT_EQ(t[key], MAX) << key;
+    EXPECT_EQ(t["fuel_outs"], 0);
+    for (const char* key : {"dist", "time"}) {
+        ASSERT_TRUE(t[key].is_number_float()) << key << " is kept as a number, not as null";
+        EXPECT_EQ(t[key].get<double>(), std::numeric_limits<double>::max()) << key;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "content/car_record.h"
+
 namespace tarvenza {
 namespace {
 
@@ -101,6 +103,35 @@ TEST(Defs, MapPhysicsOverridesEarth) {
     EXPECT_EQ(moon.gravity, 1.0);
     EXPECT_EQ(moon.crest, 5.0);
     EXPECT_EQ(Defs::map_physics({{"physics", "heavy"}}).gravity, 1.2);
+}
+
+TEST(Defs, MapPhysicsIsHeldWithinItsRanges) {
+    const MapPhysics wild = Defs::map_physics({{"physics",
+                                                {{"gravity", 1e308},
+                                                 {"air_drag", -1e308},
+                                                 {"downforce", "1e300"},
+                                                 {"crest", -4},
+                                                 {"susp_damp", 2.5}}}});
+    constexpr MapPhysicsRanges r = Defs::MAP_PHYSICS_RANGES;
+    EXPECT_EQ(wild.gravity, r.gravity.hi);
+    EXPECT_EQ(wild.air_drag, r.air_drag.lo);
+    EXPECT_EQ(wild.downforce, r.downforce.hi);
+    EXPECT_EQ(wild.crest, r.crest.lo);
+    EXPECT_EQ(wild.susp_damp, 2.5);
+}
+
+// A definition that never passed through a pack's car file gets the same bounds.
+TEST(Defs, ParamsOfAnAbsurdDefinitionStayWithinTheCarRanges) {
+    Json car = car_with(1.0);
+    for (auto& [key, value] : car.items())
+        if (value.is_number()) value = key == "mass" ? -1e308 : 1e308;
+    const CarParams p = Defs::params_for(car, {10, 10, 10, 10, 10});
+    EXPECT_EQ(p.mass, CarRecord::range("mass").lo);
+    EXPECT_LE(p.radius, CarRecord::range("radius").hi * 1.06);
+    for (const double v : {p.top_kmh, p.torque, p.radius, p.grip, p.spring, p.damping, p.travel,
+                           p.nitro, p.air, p.tank, p.burn, p.fuel_per_m})
+        EXPECT_TRUE(v >= 0.0 && v < 1e7) << v;
+    EXPECT_EQ(Defs::upgrade_cost_for(car, 1), 250 * 100) << "the multiplier is held too";
 }
 
 TEST(Defs, ColourFromList) {

@@ -1,6 +1,7 @@
 // Coins and purchases: the balance, cars, upgrades, paints, stripes and items, liveries, and
 // the consent and onboarding checks.
 #include <functional>
+#include <limits>
 
 #include "game_world.h"
 
@@ -219,6 +220,34 @@ TEST_F(EconomyTest, OnboardingNeedsConsentAvatarAndTheFlag) {
     EXPECT_TRUE(g.needs_onboarding());  // no avatar yet
     g.settings()["character"] = Json::object();
     EXPECT_FALSE(g.needs_onboarding());
+}
+
+TEST_F(EconomyTest, TheBalanceStopsAtTheEndsOfItsRange) {
+    constexpr std::int64_t MAX = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t MIN = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        std::int64_t start, add, expected;
+    } cases[] = {
+        {MAX - 10, 100, MAX}, {MAX, MAX, MAX}, {MAX - 10, 10, MAX},
+        {MIN + 5, -100, MIN}, {-5, MIN, MIN},  {MAX, MIN, -1},
+    };
+    for (const auto& c : cases) {
+        Game& g = rich(c.start);
+        g.add_coins(c.add);
+        EXPECT_EQ(g.coins(), c.expected) << c.start << " + " << c.add;
+        EXPECT_EQ(reload().coins(), c.expected) << "saved as it stands";
+    }
+}
+
+TEST_F(EconomyTest, TheWelcomeGiftOnAFullPurseKeepsThePurseFull) {
+    constexpr std::int64_t MAX = std::numeric_limits<std::int64_t>::max();
+    Game& g = launch();
+    g.settings()["coins"] = MAX - 1;
+    g.settings()["welcome"] = false;
+    g.save_settings();
+    Game& again = reload();
+    EXPECT_EQ(again.coins(), MAX);
+    EXPECT_TRUE(again.settings()["welcome"].get<bool>());
 }
 
 }  // namespace

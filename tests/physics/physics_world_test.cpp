@@ -279,5 +279,44 @@ TEST(PhysicsWorld, DegenerateShapesAddNothing) {
     EXPECT_TRUE(world.add_polygon(body, bad, {}).empty());
 }
 
+// 1e39 is finite as a double but not as the float Box2D keeps: such values are refused at the
+// border, as NaN is, and never reach an assertion or a runaway loop inside Box2D.
+TEST(PhysicsWorld, NumbersNoFloatHoldsAreRefused) {
+    constexpr double BEYOND = 1e39;
+    PhysicsWorld world;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(world.create_body({.position = {BEYOND, 0}}).valid());
+    EXPECT_FALSE(world.create_body({.linear_damping = -BEYOND}).valid());
+    const BodyId body = world.create_body({});
+    const BodyId other = world.create_body({.position = {0, 50}});
+    EXPECT_FALSE(world.add_circle(body, {0, BEYOND}, 10, {}).valid());
+    EXPECT_FALSE(world.add_circle(body, {}, BEYOND, {}).valid());
+    EXPECT_FALSE(world.add_circle(body, {}, 10, {.friction = 1e111}).valid());
+    EXPECT_FALSE(world.add_box(body, {}, {BEYOND, 10}, 0, {}).valid());
+    const std::vector<Vec2> far_poly{{0, 0}, {BEYOND, 0}, {0, 10}};
+    EXPECT_TRUE(world.add_polygon(body, far_poly, {}).empty());
+    const std::vector<Vec2> far_chain{{0, 0}, {10, 0}, {20, BEYOND}};
+    EXPECT_FALSE(world.add_chain(body, far_chain, {}).valid());
+    EXPECT_FALSE(world.add_edge(body, {0, 0}, {10, 0}, {.restitution = -BEYOND}).valid());
+    EXPECT_FALSE(world.create_wheel({.a = body, .b = other, .stiffness = BEYOND}).valid());
+    EXPECT_FALSE(
+        world.create_distance({.a = body, .b = other, .anchor_b = {0, 50}, .damping = BEYOND})
+            .valid());
+
+    ASSERT_TRUE(world.add_circle(body, {}, 10, {}).valid());
+    world.set_mass(body, BEYOND);
+    world.set_linear_damping(body, BEYOND);
+    world.set_gravity({0, BEYOND});
+    world.apply_force(body, {BEYOND, 0});
+    world.apply_torque(body, -BEYOND);
+    world.set_linear_velocity(body, {0, BEYOND});
+    world.step(1.0 / 120.0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_NEAR(world.gravity().y, 760.0, 1e-3);
+    EXPECT_GT(world.mass(body), 0.0);
+    EXPECT_LT(world.mass(body), 1e6);
+    EXPECT_LT(world.linear_velocity(body).length(), 100.0) << "only gravity acted";
+}
+
 }  // namespace
 }  // namespace tarvenza

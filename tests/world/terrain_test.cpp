@@ -1,3 +1,5 @@
+#include "world/terrain.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,7 @@
 
 #include "world/endless.h"
 #include "world/map_gen.h"
-#include "world/terrain.h"
+#include "world/map_ranges.h"
 
 namespace tarvenza {
 namespace {
@@ -374,6 +376,39 @@ TEST_F(TerrainTest, ArtDecoDefsAndZeroGapsCannotStall) {
         }
     }
     EXPECT_TRUE(hut);
+}
+
+// Numbers a pack's map may hold that are finite as doubles but absurd for the ground: each is
+// held within its range where it is read, so the ground, its props and its queries stay finite.
+TEST_F(TerrainTest, AbsurdNumbersOfAMapAreHeldWhereTheyAreRead) {
+    const Json art = {{"friction", 1e111},
+                      {"soil_dark", -1e300},
+                      {"deco", {"rock"}},
+                      {"deco_defs",
+                       {{"rock",
+                         {{"path", "rock.png"},
+                          {"gap", {1e308, -1e308}},
+                          {"scale", {-1e308, 1e308}},
+                          {"sink", 1e308}}}}}};
+    Terrain t(world);
+    t.build(
+        flat_map(300, {{"finish", 1e308}, {"checkpoints", {1e308, -1e308, 100}}, {"art", art}}));
+    EXPECT_EQ(t.look().friction, MapRanges::FRICTION.hi);
+    EXPECT_EQ(t.look().fill.r, 0.0f);
+    EXPECT_EQ(t.finish_px(), Terrain::PPM * MapRanges::DISTANCE_M.hi);
+    ASSERT_FALSE(t.chunks().empty());
+    for (const TerrainChunk& c : t.chunks()) {
+        for (const TerrainProp& p : c.props) {
+            EXPECT_TRUE(std::isfinite(p.pos.x) && std::abs(p.pos.y) < 1e7) << p.picture;
+            EXPECT_TRUE(std::isfinite(p.scale) && p.scale <= MapRanges::DECO_SCALE.hi) << p.picture;
+        }
+    }
+
+    EXPECT_EQ(t.height_at(std::nan("")), t.heights()[0]) << "no NaN reaches an index";
+    EXPECT_TRUE(std::isfinite(t.slope_at(std::nan(""))));
+    const Vec2 far = t.surface_point(1e308, -1e308);
+    EXPECT_EQ(far.x, Terrain::PPM * MapRanges::DISTANCE_M.hi);
+    EXPECT_EQ(far.y, t.height_at(far.x) - Terrain::PPM * MapRanges::ABOVE_M.lo);
 }
 
 TEST_F(TerrainTest, MapArtWinsWholeOverTheTheme) {

@@ -65,6 +65,35 @@ T jget(const Json& record, std::string_view key, const T& fallback) {
     }
 }
 
+// The span of sane values of one record field. Records from downloaded packs may hold any
+// number JSON can spell; a value outside the span is held at its nearer end, so no number a
+// record carries can reach the physics (which works in floats) or an index as something
+// absurd.
+struct Range {
+    double lo;
+    double hi;
+
+    constexpr bool holds(double v) const { return v >= lo && v <= hi; }
+    // v held within the span; fallback for NaN.
+    constexpr double hold(double v, double fallback) const {
+        if (v != v) return fallback;
+        return v < lo ? lo : v > hi ? hi : v;
+    }
+};
+
+// The number v held within range; fallback (held too) when v is not a number.
+inline double jrange(const Json& v, Range range, double fallback) {
+    const double held_fallback = range.hold(fallback, range.lo);
+    return v.is_number() ? range.hold(v.get<double>(), held_fallback) : held_fallback;
+}
+
+// The number at key held within range; fallback when the key is missing or no number.
+inline double jrange(const Json& record, std::string_view key, Range range, double fallback) {
+    if (!record.is_object()) return range.hold(fallback, range.lo);
+    const auto it = record.find(key);
+    return jrange(it == record.end() ? Json() : *it, range, fallback);
+}
+
 inline std::string jget(const Json& record, std::string_view key, const char* fallback) {
     return jget<std::string>(record, key, std::string(fallback));
 }

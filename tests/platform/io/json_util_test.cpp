@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -42,6 +43,22 @@ TEST(JsonNumbers, RealsFitOrFallBack) {
     EXPECT_FLOAT_EQ(jget<float>(RECORD, "huge", 0.5f), 0.5f);
     EXPECT_FLOAT_EQ(jget<float>(RECORD, "real", 0.5f), 2.9f);
     EXPECT_DOUBLE_EQ(jget<double>(RECORD, "big", 0.0), 4294967296.0);
+}
+
+TEST(JsonNumbers, RangedReadsHoldEveryNumberWithinTheRange) {
+    constexpr Range unit{0.0, 1.0};
+    const struct {
+        Json record;
+        double want;
+    } cases[] = {
+        {{{"v", 0.25}}, 0.25},         {{{"v", 1e300}}, 1.0},    {{{"v", -1e300}}, 0.0},
+        {{{"v", 4294967296}}, 1.0},    {{{"v", -5}}, 0.0},       {{{"v", "0.5"}}, 0.75},
+        {{{"v", std::nan("")}}, 0.75}, {{{"v", HUGE_VAL}}, 1.0}, {Json::object(), 0.75},
+        {Json::array({0.5}), 0.75},    {{{"v", true}}, 0.75},
+    };
+    for (const auto& c : cases) EXPECT_EQ(jrange(c.record, "v", unit, 0.75), c.want) << c.record;
+    EXPECT_EQ(jrange(Json::object(), "v", unit, 7.0), 1.0) << "a default out of range is held too";
+    EXPECT_EQ(jrange(Json(1e39), unit, 0.5), 1.0) << "a bare value reads the same way";
 }
 
 struct ColorCase {
