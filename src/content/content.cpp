@@ -13,6 +13,7 @@
 #include "content/content_paths.h"
 #include "content/pack_limits.h"
 #include "platform/io/atomic_file.h"
+#include "platform/io/folders.h"
 #include "platform/io/sha256.h"
 #include "platform/io/vfs.h"
 
@@ -84,8 +85,7 @@ Content::Content(Vfs& vfs, ContentSetup setup) : vfs_(vfs), setup_(std::move(set
 
 void Content::start() {
     if (!setup_.data_dir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(setup_.data_dir / "packs", ec);
+        make_private_folders(setup_.data_dir / "packs");
         if (const auto text = read_file(setup_.data_dir / "packs" / "installed.json"))
             installed_ = InstalledPack::parse_registry(*text);
         mount_verified();

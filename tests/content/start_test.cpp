@@ -1,6 +1,7 @@
 // Start-up: only pack files whose digest still matches are mounted and scanned, and a pack
 // file reaches no file outside its own folder.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -149,8 +150,11 @@ TEST_F(Start, PackArchiveCannotReplaceFilesOutsideItsFolder) {
 }
 
 TEST_F(Start, CreatesThePacksFolderAndStartsEmptyWithoutARegistry) {
+    const mode_t before = ::umask(0);
     Content& content = world.start(app.path());
+    ::umask(before);
     EXPECT_TRUE(std::filesystem::is_directory(world.packs_dir()));
+    EXPECT_EQ(std::filesystem::status(world.packs_dir()).permissions(), std::filesystem::perms::owner_all);
     EXPECT_THAT(installed_ids(content), IsEmpty());
     EXPECT_TRUE(content.maps().contains("core_map"));
 }
