@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/io/file_sync.h"
 #include "platform/io/folders.h"
 
 namespace tarvenza {
@@ -94,7 +95,7 @@ bool write_file_atomic(const fs::path& path, std::string_view data, fs::perms mo
     if (fd < 0) return false;
     // The mode given at open is filtered by the umask; set it exactly.
     const bool written =
-        ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && write_all(fd, data) && ::fsync(fd) == 0;
+        ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && write_all(fd, data) && sync_file(fd, temp);
     const bool closed = ::close(fd) == 0;
     const bool ready = written && closed && (!before_replace || before_replace(temp));
     if (!ready || ::rename(temp.c_str(), path.c_str()) != 0) {

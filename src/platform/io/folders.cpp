@@ -1,11 +1,11 @@
 #include "platform/io/folders.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
+
+#include "platform/io/file_sync.h"
 
 namespace tarvenza {
 
@@ -29,13 +29,6 @@ bool make_private_folders(const fs::path& dir) {
     if (::chmod(dir.c_str(), OWNER_ONLY_FOLDER) != 0) return false;
     sync_folder(parent.empty() ? fs::path(".") : parent);
     return true;
-}
-
-void sync_folder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace tarvenza

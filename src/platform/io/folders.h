@@ -11,7 +11,4 @@ namespace tarvenza {
 // cut. Folders that exist already are left as they are. False when dir cannot be had.
 bool make_private_folders(const std::filesystem::path& dir);
 
-// Flushes the folder's entries (new, renamed or removed files) to the disk; best effort.
-void sync_folder(const std::filesystem::path& folder);
-
 }  // namespace tarvenza

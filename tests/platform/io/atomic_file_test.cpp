@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 
+#include "platform/io/file_sync.h"
 #include "support/temp_dir.h"
 
 namespace tarvenza {
@@ -136,6 +137,22 @@ TEST(AtomicFile, StaleTempFilesOfEndedProcessesAreRemoved) {
     expected.insert(".ghosts.tmp" + dead);
     EXPECT_EQ(left, expected);
     EXPECT_EQ(remove_stale_temp_files(tmp / "missing"), 0);
+}
+
+// What a save makes durable, in order: the new folders' entries in their parents, the temp
+// file's bytes before it replaces the old file, and the rename in the folder after it.
+TEST(AtomicFile, SyncsNewFoldersTheDataAndTheRename) {
+    TempDir tmp;
+    std::vector<fs::path> synced;
+    watch_syncs([&](const fs::path& path) { synced.push_back(path); });
+    const std::string temp = ".ghost.bin.tmp" + std::to_string(::getpid());
+    ASSERT_TRUE(write_file_atomic(tmp / "a/b/ghost.bin", "first"));
+    const std::vector<fs::path> first = synced;
+    synced.clear();
+    ASSERT_TRUE(write_file_atomic(tmp / "a/b/ghost.bin", "second"));
+    watch_syncs({});
+    EXPECT_EQ(first, (std::vector<fs::path>{tmp.path(), tmp / "a", tmp / "a/b" / temp, tmp / "a/b"}));
+    EXPECT_EQ(synced, (std::vector<fs::path>{tmp / "a/b" / temp, tmp / "a/b"}));
 }
 
 TEST(AtomicFile, NeverWritesThroughALeftoverLink) {
