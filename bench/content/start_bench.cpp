@@ -35,8 +35,11 @@ public:
                         {{"content/hills/pack.json", PACK_JSON},
                          {"content/hills/maps/m.json", R"({"endless": true})"}},
                         declared);
-        const Json installed = {{"hills", {{"version", 1}, {"sha256", *sha256_file_hex(pack)},
-                                           {"file", "user://packs/hills-1.pck"}, {"type", "map"}}}};
+        const Json installed = {{"hills",
+                                 {{"version", 1},
+                                  {"sha256", *sha256_file_hex(pack)},
+                                  {"file", "user://packs/hills-1.pck"},
+                                  {"type", "map"}}}};
         write_file_atomic(root_ / "data/packs/installed.json", installed.dump(1));
     }
     StartWorld(const StartWorld&) = delete;
@@ -81,7 +84,8 @@ void BM_StartWithAnHonestPack(benchmark::State& state) { run_starts(state, {}); 
 BENCHMARK(BM_StartWithAnHonestPack)->Unit(benchmark::kMillisecond);
 
 void BM_StartWithAPackClaiming4GiB(benchmark::State& state) {
-    run_starts(state, {{"content/hills/pack.json", 0xFFFFFFFFu}, {"content/hills/maps/m.json", 0xFFFFFFFFu}});
+    run_starts(state, {{"content/hills/pack.json", 0xFFFFFFFFu},
+                       {"content/hills/maps/m.json", 0xFFFFFFFFu}});
 }
 BENCHMARK(BM_StartWithAPackClaiming4GiB)->Unit(benchmark::kMillisecond);
 

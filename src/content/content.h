@@ -24,8 +24,8 @@
 #include "content/liveries.h"
 #include "content/map_entry.h"
 #include "content/ordered_table.h"
-#include "platform/io/json_util.h"
 #include "platform/base/signal.h"
+#include "platform/io/json_util.h"
 
 namespace tarvenza {
 

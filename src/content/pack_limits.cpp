@@ -28,9 +28,12 @@ PackFileKind PackLimits::kind_of(std::string_view path) {
 
 std::uintmax_t PackLimits::max_of(PackFileKind kind) {
     switch (kind) {
-        case PackFileKind::picture: return PICTURE_MAX;
-        case PackFileKind::sound: return SOUND_MAX;
-        case PackFileKind::record: break;
+        case PackFileKind::picture:
+            return PICTURE_MAX;
+        case PackFileKind::sound:
+            return SOUND_MAX;
+        case PackFileKind::record:
+            break;
     }
     return RECORD_MAX;
 }

@@ -74,7 +74,8 @@ void SaveFiles::keep_aside(std::string_view name) const {
     const std::string base = std::string(name) + ".broken-" + stamp(now());
     std::string kept = base;
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(path(kept), ec); ++n) kept = base + "-" + std::to_string(n);
+    for (int n = 2; std::filesystem::exists(path(kept), ec); ++n)
+        kept = base + "-" + std::to_string(n);
     std::filesystem::rename(path(name), path(kept), ec);
     if (ec) {
         std::cout << "GAME " << name << " does not load and could not be moved aside\n";

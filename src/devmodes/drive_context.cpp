@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/race_mode.h"
 #include "platform/io/data_dir.h"
 #include "platform/sys/command_line.h"
-#include "core/race_mode.h"
 #include "world/core_map_set.h"
 #include "world/map_gen.h"
 
@@ -36,7 +36,8 @@ std::unique_ptr<DriveContext> DriveContext::open(const CommandLine& args, std::s
     }
     if (const auto dir = args.value("data-dir")) {
         std::error_code ec;
-        const auto ready = dir->empty() ? std::nullopt : prepare_data_dir(std::filesystem::absolute(*dir, ec));
+        const auto ready =
+            dir->empty() ? std::nullopt : prepare_data_dir(std::filesystem::absolute(*dir, ec));
         if (!ready) {
             error = "cannot use the data directory " + *dir;
             return nullptr;

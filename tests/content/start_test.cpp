@@ -1,8 +1,8 @@
 // Start-up: only pack files whose digest still matches are mounted and scanned, and a pack
 // file reaches no file outside its own folder.
 #include <gmock/gmock.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -79,8 +79,11 @@ TEST_F(Start, PacksThatWouldUnpackTooMuchAreRefusedWithOneLineAtEveryStart) {
         const std::string folder = std::string("content/") + pack.id + "/";
         test::DeclaredSizes declared;
         for (const auto& [name, size] : pack.declared) declared[folder + name] = size;
-        world.install(pack.id, {{folder + "pack.json", pack_json(pack.id)}, {folder + "m.json", "{}"},
-                                {folder + "sky.png", "png"}, {folder + "song.ogg", "ogg"}},
+        world.install(pack.id,
+                      {{folder + "pack.json", pack_json(pack.id)},
+                       {folder + "m.json", "{}"},
+                       {folder + "sky.png", "png"},
+                       {folder + "song.ogg", "ogg"}},
                       std::nullopt, 1, declared);
     }
     // Many files, each within its own limit, that add up to more than a pack may hold.
@@ -93,8 +96,10 @@ TEST_F(Start, PacksThatWouldUnpackTooMuchAreRefusedWithOneLineAtEveryStart) {
     }
     world.install("many", many, std::nullopt, 1, many_sizes);
     // A picture larger than a record may be, a sound larger than a picture: each within its kind.
-    world.install("fits", {{"content/fits/pack.json", pack_json("fits_map")},
-                           {"content/fits/sky.png", "png"}, {"content/fits/song.wav", "wav"}},
+    world.install("fits",
+                  {{"content/fits/pack.json", pack_json("fits_map")},
+                   {"content/fits/sky.png", "png"},
+                   {"content/fits/song.wav", "wav"}},
                   std::nullopt, 1,
                   {{"content/fits/sky.png", over(Limits::RECORD_MAX)},
                    {"content/fits/song.wav", over(Limits::PICTURE_MAX)}});
@@ -154,7 +159,8 @@ TEST_F(Start, CreatesThePacksFolderAndStartsEmptyWithoutARegistry) {
     Content& content = world.start(app.path());
     ::umask(before);
     EXPECT_TRUE(std::filesystem::is_directory(world.packs_dir()));
-    EXPECT_EQ(std::filesystem::status(world.packs_dir()).permissions(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(std::filesystem::status(world.packs_dir()).permissions(),
+              std::filesystem::perms::owner_all);
     EXPECT_THAT(installed_ids(content), IsEmpty());
     EXPECT_TRUE(content.maps().contains("core_map"));
 }

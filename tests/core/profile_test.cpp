@@ -99,13 +99,15 @@ TEST_F(ProfileTest, FilesThatDoNotLoadAreKeptAsideWithALine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << ": " << c.text);
         for (const auto& file : fs::directory_iterator(data.path())) fs::remove_all(file.path());
-        const std::string kept = std::string(c.name) + ".broken-20260307-235959";  // the fixed clock
+        const std::string kept =
+            std::string(c.name) + ".broken-20260307-235959";  // the fixed clock
         data.write(c.name, c.text);
         testing::internal::CaptureStdout();
         launch();
         const std::string log = testing::internal::GetCapturedStdout();
         EXPECT_EQ(read_file(data / kept), c.text);
-        EXPECT_NE(log.find(std::string("GAME ") + c.name + " does not load; kept it as " + kept), std::string::npos)
+        EXPECT_NE(log.find(std::string("GAME ") + c.name + " does not load; kept it as " + kept),
+                  std::string::npos)
             << log;
         EXPECT_NE(read_file(data / c.name), c.text);  // a fresh file took its place
         // The same again within the second keeps both.
@@ -132,7 +134,8 @@ TEST_F(ProfileTest, AStrayByteInAnyTextNeverCostsThePlayer) {
     EXPECT_EQ(again.setting("player_name", ""), "Piloto \xEF\xBF\xBD");
     EXPECT_EQ(jget<double>(again.best_of("map\xEF\xBF\xBD"), "best_dist", 0), 10.0);
     for (const auto& file : fs::directory_iterator(data.path()))
-        EXPECT_EQ(file.path().filename().string().find(".broken"), std::string::npos) << file.path();
+        EXPECT_EQ(file.path().filename().string().find(".broken"), std::string::npos)
+            << file.path();
 }
 
 TEST_F(ProfileTest, AStoredCountryOfAnyOtherFormIsFoundAgain) {

@@ -62,11 +62,13 @@ TEST(DriveMode, ItsDataFoldersAreOwnerOnlyWhateverTheUmask) {
     TempDir tmp;
     const std::filesystem::path data = tmp / "new/data";
     const mode_t before = ::umask(0);
-    const int status = run({"--drive=flat", "--autopilot", "--json", "--data-dir=" + data.string()}).status;
+    const int status =
+        run({"--drive=flat", "--autopilot", "--json", "--data-dir=" + data.string()}).status;
     ::umask(before);
     ASSERT_EQ(status, 0);
     for (const auto& folder : {tmp / "new", data, data / "ghosts", data / "packs"})
-        EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all) << folder;
+        EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all)
+            << folder;
 }
 
 TEST(DriveMode, RecordedInputsDriveTheSameRun) {

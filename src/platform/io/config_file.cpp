@@ -3,6 +3,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -25,26 +26,38 @@ bool bare_key(std::string_view key) {
     });
 }
 
+// The well-formed UTF-8 sequences of two bytes or more, by their first byte: how long they
+// are and the range their second byte must lie in (which rules out overlong forms,
+// surrogates and code points beyond U+10FFFF); later bytes are all 0x80-0xBF.
+struct Utf8Lead {
+    unsigned char first, last;
+    std::size_t length;
+    unsigned char low, high;
+};
+constexpr std::array<Utf8Lead, 8> UTF8_LEADS = {{
+    {0xC2, 0xDF, 2, 0x80, 0xBF},
+    {0xE0, 0xE0, 3, 0xA0, 0xBF},
+    {0xE1, 0xEC, 3, 0x80, 0xBF},
+    {0xED, 0xED, 3, 0x80, 0x9F},
+    {0xEE, 0xEF, 3, 0x80, 0xBF},
+    {0xF0, 0xF0, 4, 0x90, 0xBF},
+    {0xF1, 0xF3, 4, 0x80, 0xBF},
+    {0xF4, 0xF4, 4, 0x80, 0x8F},
+}};
+
 // The length of the well-formed UTF-8 sequence text starts with; 0 when it starts with none
 // (a stray continuation byte, an overlong form, a surrogate, a cut-off sequence...).
 std::size_t utf8_sequence(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead == 0xE0) length = 3, low = 0xA0;
-    else if (lead == 0xED) length = 3, high = 0x9F;
-    else if (lead >= 0xE1 && lead <= 0xEF) length = 3;
-    else if (lead == 0xF0) length = 4, low = 0x90;
-    else if (lead == 0xF4) length = 4, high = 0x8F;
-    else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
-    else return 0;
-    if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i)
+    if (byte(0) < 0x80) return 1;
+    const auto lead = std::find_if(UTF8_LEADS.begin(), UTF8_LEADS.end(), [&](const Utf8Lead& l) {
+        return byte(0) >= l.first && byte(0) <= l.last;
+    });
+    if (lead == UTF8_LEADS.end() || text.size() < lead->length) return 0;
+    if (byte(1) < lead->low || byte(1) > lead->high) return 0;
+    for (std::size_t i = 2; i < lead->length; ++i)
         if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-    return length;
+    return lead->length;
 }
 
 // Strings in memory may hold any bytes (a locale variable, a service reply); the file is

@@ -149,7 +149,8 @@ struct Vfs::Impl {
             if (st.filetype == PHYSFS_FILETYPE_DIRECTORY) {
                 collect_entries(pack, tree_path, out);
             } else if (st.filetype == PHYSFS_FILETYPE_REGULAR) {
-                out.push_back({tree_path, static_cast<std::uintmax_t>(std::max<PHYSFS_sint64>(st.filesize, 0))});
+                out.push_back({tree_path, static_cast<std::uintmax_t>(
+                                              std::max<PHYSFS_sint64>(st.filesize, 0))});
             }
         }
     }

@@ -52,7 +52,8 @@ std::string Device::normalize_locale(std::string_view raw) {
     if (raw.empty() || raw == "C" || raw == "POSIX") return "";
     // Locale names are plain ASCII; anything else is not a locale, whatever the variable says.
     const bool plain = std::all_of(raw.begin(), raw.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-';
     });
     if (!plain) return "";
     std::string out(raw);

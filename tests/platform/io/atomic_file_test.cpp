@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,7 +87,8 @@ TEST(AtomicFile, CreatesMissingFoldersOwnerOnlyAndReplacesWhole) {
         SCOPED_TRACE(testing::Message() << "umask " << mask);
         TempDir tmp;
         fs::create_directory(tmp / "a");
-        fs::permissions(tmp / "a", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+        fs::permissions(tmp / "a",
+                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
         const auto path = tmp / "a/b/c/ghost.bin";
         const mode_t before = ::umask(mask);
         const bool written = write_file_atomic(path, std::string(1000, 'x'));
@@ -121,8 +121,13 @@ TEST(AtomicFile, StaleTempFilesOfEndedProcessesAreRemoved) {
                                          ".a.tmp.tmp" + dead};
     const std::set<std::string> kept = {
         ".tarvenza.cfg.tmp" + alive,  // a save of a running game
-        "tarvenza.cfg",      "stats.json.tmp" + dead,  ".tmp" + dead,      ".x.tmp",
-        ".x.tmp12ab",        ".x.tmp-" + dead,         ".x.tmp" + dead + ".bak",
+        "tarvenza.cfg",
+        "stats.json.tmp" + dead,
+        ".tmp" + dead,
+        ".x.tmp",
+        ".x.tmp12ab",
+        ".x.tmp-" + dead,
+        ".x.tmp" + dead + ".bak",
         "tarvenza.cfg.broken-20260307-235959",
     };
     // Written plainly: a write of tarvenza.cfg by this process would take its temp name.
@@ -132,7 +137,8 @@ TEST(AtomicFile, StaleTempFilesOfEndedProcessesAreRemoved) {
 
     EXPECT_EQ(remove_stale_temp_files(tmp.path()), static_cast<int>(stale.size()));
     std::set<std::string> left;
-    for (const auto& e : fs::directory_iterator(tmp.path())) left.insert(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(tmp.path()))
+        left.insert(e.path().filename().string());
     std::set<std::string> expected = kept;
     expected.insert(".ghosts.tmp" + dead);
     EXPECT_EQ(left, expected);
@@ -151,7 +157,8 @@ TEST(AtomicFile, SyncsNewFoldersTheDataAndTheRename) {
     synced.clear();
     ASSERT_TRUE(write_file_atomic(tmp / "a/b/ghost.bin", "second"));
     watch_syncs({});
-    EXPECT_EQ(first, (std::vector<fs::path>{tmp.path(), tmp / "a", tmp / "a/b" / temp, tmp / "a/b"}));
+    EXPECT_EQ(first,
+              (std::vector<fs::path>{tmp.path(), tmp / "a", tmp / "a/b" / temp, tmp / "a/b"}));
     EXPECT_EQ(synced, (std::vector<fs::path>{tmp / "a/b" / temp, tmp / "a/b"}));
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,7 +87,9 @@ TEST(DataDir, AFolderOpenToOthersIsMadeOwnerOnlyWithOneLine) {
         EXPECT_EQ(prepare_data_dir(tmp / "data"), tmp / "data");
         const std::string log = testing::internal::GetCapturedStdout();
         EXPECT_EQ(std::filesystem::status(tmp / "data").permissions(), fs::owner_all);
-        EXPECT_EQ(log, c.line ? "DATA the data directory was open to other users; it is owner-only now\n" : "");
+        EXPECT_EQ(log,
+                  c.line ? "DATA the data directory was open to other users; it is owner-only now\n"
+                         : "");
     }
 }
 
@@ -100,7 +101,8 @@ TEST(DataDir, TempFilesOfKilledSavesAreRemovedAtStart) {
     const std::string stale = ".tarvenza.cfg.tmp" + std::to_string(child);
     const std::string ghost = "ghosts/.flat.ghost.tmp" + std::to_string(child);
     const std::string pack = "packs/.installed.json.tmp" + std::to_string(child);
-    for (const std::string& name : {stale, ghost, pack, std::string("tarvenza.cfg")}) tmp.write("data/" + name, "x");
+    for (const std::string& name : {stale, ghost, pack, std::string("tarvenza.cfg")})
+        tmp.write("data/" + name, "x");
     ASSERT_TRUE(prepare_data_dir(tmp / "data"));
     EXPECT_FALSE(std::filesystem::exists(tmp / "data" / stale));
     EXPECT_FALSE(std::filesystem::exists(tmp / "data" / ghost));

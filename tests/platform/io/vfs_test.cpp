@@ -133,7 +133,7 @@ TEST_F(VfsTest, ReadsStopAtTheCallersBound) {
         std::uintmax_t max;
         bool read;
     } cases[] = {
-        {"content/core/pack.json", 9, true},  {"content/core/pack.json", 8, false},
+        {"content/core/pack.json", 9, true},   {"content/core/pack.json", 8, false},
         {"content/snow/map.json", 1000, true}, {"content/snow/map.json", 999, false},
         {"content/snow/map.json", 0, false},
     };
