@@ -33,7 +33,7 @@ SaveFiles::SaveFiles(std::filesystem::path dir, bool writable, BeforeReplace bef
       clock_(std::move(clock)) {}
 
 std::optional<Json> SaveFiles::load_profile() const {
-    const auto text = read_file(path(PROFILE));
+    const auto text = read_text(PROFILE);
     if (!text) return std::nullopt;
     const auto sections = config_from_text(*text);
     const Json section = sections ? jget<Json>(*sections, SECTION, Json()) : Json();
@@ -43,12 +43,22 @@ std::optional<Json> SaveFiles::load_profile() const {
 }
 
 std::optional<Json> SaveFiles::load_object(std::string_view name) const {
-    const auto text = read_file(path(name));
+    const auto text = read_text(name);
     if (!text) return std::nullopt;
     Json record = parse_json(*text);
     if (record.is_object()) return record;
     keep_aside(name);
     return std::nullopt;
+}
+
+std::optional<std::string> SaveFiles::read_text(std::string_view name) const {
+    auto text = read_file(path(name));
+    std::error_code ec;
+    // Something that is there but cannot be read (a folder of that name, say) would be
+    // replaced by the next save.
+    if (!text && std::filesystem::exists(std::filesystem::symlink_status(path(name), ec)))
+        keep_aside(name);
+    return text;
 }
 
 bool SaveFiles::save_profile(const Json& settings) const {

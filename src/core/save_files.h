@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/io/atomic_file.h"
@@ -46,6 +47,8 @@ public:
 
 private:
     bool write(std::string_view name, std::string_view text, fs::perms mode) const;
+    // The file's text; nothing when it is missing, or unreadable and then moved aside.
+    std::optional<std::string> read_text(std::string_view name) const;
     // Renames the file to "<name>.broken-<UTC date>-<time>" beside it, with one line saying so.
     void keep_aside(std::string_view name) const;
     std::int64_t now() const;

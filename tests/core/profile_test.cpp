@@ -117,6 +117,20 @@ TEST_F(ProfileTest, FilesThatDoNotLoadAreKeptAsideWithALine) {
     }
 }
 
+TEST_F(ProfileTest, AFolderInThePlaceOfASaveFileIsMovedAside) {
+    for (const char* name : {"tarvenza.cfg", "stats.json"}) {
+        SCOPED_TRACE(name);
+        fs::remove(data / name);
+        data.write(std::string(name) + "/inside.txt", "kept");
+        launch().add_coins(1);
+        EXPECT_EQ(read_file(data / (std::string(name) + ".broken-20260307-235959/inside.txt")),
+                  "kept");
+        EXPECT_TRUE(fs::is_regular_file(data / name));
+    }
+    // The second launch kept the first one's profile.
+    EXPECT_EQ(jget<int>(stored_profile(data), "coins", 0), 502);
+}
+
 TEST_F(ProfileTest, AStrayByteInAnyTextNeverCostsThePlayer) {
     GameSetup s = setup();
     s.system_locale = "pt_\xff\xfe.UTF-8";  // LC_ALL that is not UTF-8
