@@ -11,7 +11,9 @@
 #include "content/car_record.h"
 #include "content/content_log.h"
 #include "content/content_paths.h"
+#include "content/pack_limits.h"
 #include "platform/io/atomic_file.h"
+#include "platform/io/folders.h"
 #include "platform/io/sha256.h"
 #include "platform/io/vfs.h"
 
@@ -83,8 +85,7 @@ Content::Content(Vfs& vfs, ContentSetup setup) : vfs_(vfs), setup_(std::move(set
 
 void Content::start() {
     if (!setup_.data_dir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(setup_.data_dir / "packs", ec);
+        make_private_folders(setup_.data_dir / "packs");
         if (const auto text = read_file(setup_.data_dir / "packs" / "installed.json"))
             installed_ = InstalledPack::parse_registry(*text);
         mount_verified();
@@ -101,8 +102,17 @@ void Content::mount_verified() {
         if (!std::filesystem::is_regular_file(path, ec)) return true;
         const auto digest = sha256_file_hex(path);
         if (!digest || *digest != pack.sha256) return true;
-        return !vfs_.mount_pack(path, pack.id);
+        return !mount_within_limits(path, pack.id);
     });
+}
+
+bool Content::mount_within_limits(const std::filesystem::path& file, const std::string& pack_id) {
+    if (!vfs_.mount_pack(file, pack_id)) return false;
+    const auto refusal = PackLimits::refusal(vfs_.pack_entries(file));
+    if (!refusal) return true;
+    vfs_.unmount(file);
+    content_log("refused pack " + pack_id + ": " + *refusal);
+    return false;
 }
 
 std::vector<std::string> Content::scan_order() const {
@@ -275,7 +285,7 @@ Content::SoundPtr Content::sound(std::string_view path, bool loop) const {
     return sounds_.get(key, [&]() -> SoundPtr {
         const std::string ext = ContentPaths::extension(path);
         if (!setup_.load_sound || !one_of(ext, SOUND_EXTENSIONS)) return nullptr;
-        const auto bytes = vfs_.read(path);
+        const auto bytes = vfs_.read(path, PackLimits::SOUND_MAX);
         if (!bytes) return nullptr;
         SoundPtr decoded = setup_.load_sound(AssetFile{path, ext, *bytes}, loop);
         if (!decoded) content_log("could not decode sound " + std::string(path));
@@ -288,7 +298,7 @@ Content::TexturePtr Content::tex(std::string_view path) const {
     return textures_.get(std::string(path), [&]() -> TexturePtr {
         const std::string ext = ContentPaths::extension(path);
         if (!setup_.load_texture || !picture_allowed(path, ext)) return nullptr;
-        const auto bytes = vfs_.read(path);
+        const auto bytes = vfs_.read(path, PackLimits::PICTURE_MAX);
         if (!bytes) return nullptr;
         TexturePtr decoded = setup_.load_texture(AssetFile{path, ext, *bytes});
         if (!decoded) content_log("could not decode picture " + std::string(path));
@@ -297,7 +307,7 @@ Content::TexturePtr Content::tex(std::string_view path) const {
 }
 
 std::optional<Json> Content::_json(std::string_view path) const {
-    const auto text = vfs_.read(path);
+    const auto text = vfs_.read(path, PackLimits::RECORD_MAX);
     if (!text) return std::nullopt;
     Json value = parse_json(*text);
     if (value.is_discarded()) return std::nullopt;
@@ -305,7 +315,7 @@ std::optional<Json> Content::_json(std::string_view path) const {
 }
 
 Json Content::_json_keys(std::string_view path, std::initializer_list<std::string_view> keys) const {
-    const auto text = vfs_.read(path);
+    const auto text = vfs_.read(path, PackLimits::RECORD_MAX);
     if (!text) return Json::object();
     Json value = parse_json_keys(*text, keys);
     return value.is_object() ? value : Json::object();

@@ -10,8 +10,9 @@
 //
 // Everything runs on the main thread. References returned by lookups stay valid until the
 // next rescan; screens rebuild on content_changed anyway.
-#include <optional>
+#include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,8 +24,8 @@
 #include "content/liveries.h"
 #include "content/map_entry.h"
 #include "content/ordered_table.h"
-#include "platform/io/json_util.h"
 #include "platform/base/signal.h"
+#include "platform/io/json_util.h"
 
 namespace tarvenza {
 
@@ -109,6 +110,8 @@ public:
 private:
     std::vector<std::string> scan_order() const;
     void mount_verified();
+    // Mounts the pack file unless its files would unpack to more than PackLimits allows.
+    bool mount_within_limits(const std::filesystem::path& file, const std::string& pack_id);
     void scan_pack(const std::string& pack_id);
     void scan_map(const Json& entry, const std::string& pack_id, const std::string& folder,
                   const std::string& pack_kind);

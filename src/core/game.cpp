@@ -72,6 +72,14 @@ std::string default_number(const Json& car_def) {
     return ec == std::errc{} && end == text.data() + text.size() ? text : "";
 }
 
+bool ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Two letters A-Z: the only form of country the profile and the service know.
+bool valid_country(std::string_view code) {
+    return code.size() == 2 &&
+           std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
 std::string lower(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(),
@@ -84,7 +92,7 @@ std::string lower(std::string_view text) {
 Game::Game(const Content& content, GameSetup setup)
     : content_(content),
       setup_(std::move(setup)),
-      files_(setup_.data_dir, !setup_.test_mode, setup_.before_replace),
+      files_(setup_.data_dir, !setup_.test_mode, setup_.before_replace, setup_.clock),
       translations_(setup_.locale_dir) {}
 
 OrderedJson Game::default_settings() {
@@ -167,9 +175,10 @@ void Game::grant_welcome() {
     save_settings();
 }
 
-// Saved at once, so the country of the first launch is the one every later launch keeps.
+// Saved at once, so the country of the first launch is the one every later launch keeps. A
+// stored country of any other form than two letters is no country, and is found again.
 void Game::fill_country() {
-    if (!setting("country", "").empty()) return;
+    if (valid_country(setting("country", ""))) return;
     settings_["country"] = detect_country(setup_.system_locale);
     save_settings();
 }
@@ -491,7 +500,7 @@ std::string Game::detect_country(std::string_view system_locale) {
     const std::string language = text.substr(0, cut);
     if (cut != std::string::npos) {
         const std::string region = text.substr(cut + 1, text.find('_', cut + 1) - cut - 1);
-        if (region.size() == 2) {
+        if (region.size() == 2 && ascii_letter(region[0]) && ascii_letter(region[1])) {
             std::string code = region;
             std::transform(code.begin(), code.end(), code.begin(),
                            [](unsigned char c) { return static_cast<char>(std::toupper(c)); });

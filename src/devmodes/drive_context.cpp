@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "platform/sys/command_line.h"
 #include "core/race_mode.h"
+#include "platform/io/data_dir.h"
+#include "platform/sys/command_line.h"
 #include "world/core_map_set.h"
 #include "world/map_gen.h"
 
@@ -35,12 +36,13 @@ std::unique_ptr<DriveContext> DriveContext::open(const CommandLine& args, std::s
     }
     if (const auto dir = args.value("data-dir")) {
         std::error_code ec;
-        std::filesystem::create_directories(*dir, ec);
-        if (ec || !std::filesystem::is_directory(*dir, ec)) {
+        const auto ready =
+            dir->empty() ? std::nullopt : prepare_data_dir(std::filesystem::absolute(*dir, ec));
+        if (!ready) {
             error = "cannot use the data directory " + *dir;
             return nullptr;
         }
-        ctx->data_dir_ = std::filesystem::absolute(*dir, ec);
+        ctx->data_dir_ = *ready;
     }
     CoreSetup core;
     core.data_dir = ctx->data_dir_;

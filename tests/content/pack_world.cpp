@@ -10,11 +10,12 @@ namespace tarvenza::test {
 namespace fs = std::filesystem;
 
 fs::path PackWorld::install(const std::string& pack_id, const ZipEntries& entries,
-                            std::optional<std::string> digest, int version) {
+                            std::optional<std::string> digest, int version,
+                            const DeclaredSizes& declared) {
     const std::string name = pack_id + "-" + std::to_string(version) + ".pck";
     const fs::path file = packs_dir() / name;
     fs::create_directories(packs_dir());
-    EXPECT_TRUE(write_zip(file, entries));
+    EXPECT_TRUE(write_zip(file, entries, declared));
     list_installed(pack_id, {{"version", version},
                              {"sha256", digest.value_or(sha256_file_hex(file).value_or(""))},
                              {"file", "user://packs/" + name},

@@ -62,7 +62,8 @@ public:
     // Writes a pack file holding entries and lists it in installed.json with its real digest
     // (or the digest given).
     std::filesystem::path install(const std::string& pack_id, const ZipEntries& entries,
-                                  std::optional<std::string> digest = std::nullopt, int version = 1);
+                                  std::optional<std::string> digest = std::nullopt, int version = 1,
+                                  const DeclaredSizes& declared = {});
     // The same with every file of a fixture folder as content/<pack_id>/...
     std::filesystem::path install_folder(const std::string& pack_id, const std::filesystem::path& folder);
     // Lists a record in installed.json as it stands.

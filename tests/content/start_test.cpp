@@ -2,12 +2,14 @@
 // file reaches no file outside its own folder.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
 #include "content/car_record.h"
 #include "content/content.h"
 #include "content/installed_pack.h"
+#include "content/pack_limits.h"
 #include "pack_world.h"
 #include "platform/io/atomic_file.h"
 #include "platform/io/sha256.h"
@@ -52,11 +54,70 @@ TEST_F(Start, PackFileNamesOutsideThePacksFolderAreNeverOpened) {
     const auto real = world.install("good", {{"content/good/pack.json", pack_json("good_map")}});
     const std::string digest = sha256_file_hex(real).value_or("");
     std::filesystem::copy_file(real, world.data_dir() / "elsewhere.pck");
+    // The same bytes under a name that is no pack file's, in the packs folder itself.
+    std::filesystem::copy_file(real, world.packs_dir() / "good-1.zip");
     const std::string files[] = {"user://packs/../elsewhere.pck", "user://elsewhere.pck",
                                  (world.data_dir() / "elsewhere.pck").string(), "user://packs/good-1.zip"};
     for (const std::string& file : files) {
         world.list_installed("good", {{"version", 1}, {"sha256", digest}, {"file", file}});
         EXPECT_THAT(installed_ids(world.start(app.path())), IsEmpty()) << file;
+    }
+}
+
+TEST_F(Start, PacksThatWouldUnpackTooMuchAreRefusedWithOneLineAtEveryStart) {
+    using Limits = PackLimits;
+    const auto over = [](std::uintmax_t max) { return static_cast<std::uint32_t>(max + 1); };
+    const struct {
+        const char* id;
+        test::DeclaredSizes declared;  // by the file's name inside the pack folder
+    } refused[] = {
+        {"claims4gib", {{"pack.json", 0xFFFFFFFFu}}},
+        {"bigmap", {{"m.json", over(Limits::RECORD_MAX)}}},
+        {"bigpicture", {{"sky.png", over(Limits::PICTURE_MAX)}}},
+        {"bigsound", {{"song.ogg", over(Limits::SOUND_MAX)}}},
+    };
+    for (const auto& pack : refused) {
+        const std::string folder = std::string("content/") + pack.id + "/";
+        test::DeclaredSizes declared;
+        for (const auto& [name, size] : pack.declared) declared[folder + name] = size;
+        world.install(pack.id,
+                      {{folder + "pack.json", pack_json(pack.id)},
+                       {folder + "m.json", "{}"},
+                       {folder + "sky.png", "png"},
+                       {folder + "song.ogg", "ogg"}},
+                      std::nullopt, 1, declared);
+    }
+    // Many files, each within its own limit, that add up to more than a pack may hold.
+    test::ZipEntries many{{"content/many/pack.json", pack_json("many_map")}};
+    test::DeclaredSizes many_sizes;
+    for (std::uintmax_t i = 0; i * Limits::RECORD_MAX <= Limits::PACK_MAX; ++i) {
+        const std::string name = "content/many/part" + std::to_string(i) + ".json";
+        many.emplace_back(name, "{}");
+        many_sizes[name] = static_cast<std::uint32_t>(Limits::RECORD_MAX);
+    }
+    world.install("many", many, std::nullopt, 1, many_sizes);
+    // A picture larger than a record may be, a sound larger than a picture: each within its kind.
+    world.install("fits",
+                  {{"content/fits/pack.json", pack_json("fits_map")},
+                   {"content/fits/sky.png", "png"},
+                   {"content/fits/song.wav", "wav"}},
+                  std::nullopt, 1,
+                  {{"content/fits/sky.png", over(Limits::RECORD_MAX)},
+                   {"content/fits/song.wav", over(Limits::PICTURE_MAX)}});
+
+    for (int start = 0; start < 2; ++start) {
+        testing::internal::CaptureStdout();
+        Content& content = world.start(app.path());
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_THAT(installed_ids(content), ElementsAre("fits"));
+        EXPECT_TRUE(content.maps().contains("fits_map"));
+        EXPECT_FALSE(content.maps().contains("many_map"));
+        for (const std::string id : {"claims4gib", "bigmap", "bigpicture", "bigsound", "many"}) {
+            const std::string line = "CONTENT refused pack " + id + ":";
+            EXPECT_NE(log.find(line), std::string::npos) << log;
+            EXPECT_EQ(log.find(line), log.rfind(line)) << "more than one line for " << id;
+            EXPECT_FALSE(world.vfs().exists("content/" + id + "/pack.json"));
+        }
     }
 }
 
@@ -95,8 +156,12 @@ TEST_F(Start, PackArchiveCannotReplaceFilesOutsideItsFolder) {
 }
 
 TEST_F(Start, CreatesThePacksFolderAndStartsEmptyWithoutARegistry) {
+    const mode_t before = ::umask(0);
     Content& content = world.start(app.path());
+    ::umask(before);
     EXPECT_TRUE(std::filesystem::is_directory(world.packs_dir()));
+    EXPECT_EQ(std::filesystem::status(world.packs_dir()).permissions(),
+              std::filesystem::perms::owner_all);
     EXPECT_THAT(installed_ids(content), IsEmpty());
     EXPECT_TRUE(content.maps().contains("core_map"));
 }

@@ -84,6 +84,85 @@ TEST_F(ProfileTest, AnUnreadableProfileStartsANewPlayer) {
     EXPECT_EQ(g.setting("player_id", "").size(), 8u);
 }
 
+TEST_F(ProfileTest, FilesThatDoNotLoadAreKeptAsideWithALine) {
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"tarvenza.cfg", "coins = [not toml"},
+        {"tarvenza.cfg", "[other]\ncoins = 9\n"},  // no settings section
+        {"tarvenza.cfg", "[settings]\nplayer_name = \"Piloto \xff\"\n"},
+        {"career2d.json", "[1, 2, 3]"},
+        {"daily.json", "{not json"},
+        {"stats.json", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << ": " << c.text);
+        for (const auto& file : fs::directory_iterator(data.path())) fs::remove_all(file.path());
+        const std::string kept =
+            std::string(c.name) + ".broken-20260307-235959";  // the fixed clock
+        data.write(c.name, c.text);
+        testing::internal::CaptureStdout();
+        launch();
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(read_file(data / kept), c.text);
+        EXPECT_NE(log.find(std::string("GAME ") + c.name + " does not load; kept it as " + kept),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(read_file(data / c.name), c.text);  // a fresh file took its place
+        // The same again within the second keeps both.
+        data.write(c.name, c.text);
+        launch();
+        EXPECT_EQ(read_file(data / (kept + "-2")), c.text);
+    }
+}
+
+TEST_F(ProfileTest, AFolderInThePlaceOfASaveFileIsMovedAside) {
+    for (const char* name : {"tarvenza.cfg", "stats.json"}) {
+        SCOPED_TRACE(name);
+        fs::remove(data / name);
+        data.write(std::string(name) + "/inside.txt", "kept");
+        launch().add_coins(1);
+        EXPECT_EQ(read_file(data / (std::string(name) + ".broken-20260307-235959/inside.txt")),
+                  "kept");
+        EXPECT_TRUE(fs::is_regular_file(data / name));
+    }
+    // The second launch kept the first one's profile.
+    EXPECT_EQ(jget<int>(stored_profile(data), "coins", 0), 502);
+}
+
+TEST_F(ProfileTest, AStrayByteInAnyTextNeverCostsThePlayer) {
+    GameSetup s = setup();
+    s.system_locale = "pt_\xff\xfe.UTF-8";  // LC_ALL that is not UTF-8
+    Game& first = launch(std::move(s));
+    EXPECT_EQ(first.setting("country", ""), "PT");
+    first.settings()["player_name"] = "Piloto \xc3";
+    first.save_settings();
+    first.career()["map\xff"] = {{"best_dist", 10.0}};
+    first.save_career();
+    const std::string id = first.setting("player_id", "");
+
+    Game& again = launch();
+    EXPECT_EQ(again.setting("player_id", ""), id);
+    EXPECT_EQ(again.coins(), 500);
+    EXPECT_EQ(again.setting("player_name", ""), "Piloto \xEF\xBF\xBD");
+    EXPECT_EQ(jget<double>(again.best_of("map\xEF\xBF\xBD"), "best_dist", 0), 10.0);
+    for (const auto& file : fs::directory_iterator(data.path()))
+        EXPECT_EQ(file.path().filename().string().find(".broken"), std::string::npos)
+            << file.path();
+}
+
+TEST_F(ProfileTest, AStoredCountryOfAnyOtherFormIsFoundAgain) {
+    for (const char* stored : {"\xff\xfe", "br", "B", "BRA", "B1"}) {
+        SCOPED_TRACE(stored);
+        write_profile(data, {{"welcome", true}, {"player_id", "abcdef01"}, {"country", stored}});
+        EXPECT_EQ(launch().setting("country", ""), "BR");
+        EXPECT_EQ(jget(stored_profile(data), "country", ""), "BR");
+    }
+    write_profile(data, {{"welcome", true}, {"player_id", "abcdef01"}, {"country", "JP"}});
+    EXPECT_EQ(launch().setting("country", ""), "JP");
+}
+
 TEST_F(ProfileTest, CareerFilesLoadOnlyObjects) {
     data.write("career2d.json", "[1, 2, 3]");
     data.write("daily.json", "{not json");

@@ -25,6 +25,8 @@ TEST(DetectCountry, FromTheSystemLocale) {
     } cases[] = {
         {"pt_BR", "BR"}, {"en-US", "US"},  {"en", "GB"},      {"fr_ca", "CA"},
         {"de", "DE"},    {"fr_BE.UTF-8", "BE"}, {"zh_Hans_CN", "PT"}, {"", "PT"}, {"it", "IT"},
+        // A locale name with stray bytes never gives anything but two letters.
+        {"pt_\xc3\xa9", "PT"}, {"fr_\xff\xfe", "FR"}, {"\xff\xfe_\xfd\xfc", "PT"}, {"es_1x", "ES"},
     };
     for (const auto& c : cases) EXPECT_EQ(Game::detect_country(c.locale), c.country) << c.locale;
 }

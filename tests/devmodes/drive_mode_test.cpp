@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -104,6 +105,19 @@ TEST(DriveMode, VerifyGhostReproducesARecordedRunAndCatchesAFalseClaim) {
     const Outcome bad = run({"--verify-ghost=" + forged.string()});
     EXPECT_EQ(bad.status, 1);
     EXPECT_FALSE(jget<bool>(parse_json(bad.last_line), "verified", true));
+}
+
+TEST(DriveMode, ItsDataFoldersAreOwnerOnlyWhateverTheUmask) {
+    TempDir tmp;
+    const std::filesystem::path data = tmp / "new/data";
+    const mode_t before = ::umask(0);
+    const int status =
+        run({"--drive=flat", "--autopilot", "--json", "--data-dir=" + data.string()}).status;
+    ::umask(before);
+    ASSERT_EQ(status, 0);
+    for (const auto& folder : {tmp / "new", data, data / "ghosts", data / "packs"})
+        EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all)
+            << folder;
 }
 
 TEST(DriveMode, RecordedInputsDriveTheSameRun) {

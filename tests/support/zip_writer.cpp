@@ -37,34 +37,39 @@ constexpr std::uint32_t VERSION = 20;
 constexpr std::uint32_t DOS_DATE = (1 << 5) | 1;  // 1980-01-01
 
 // The fields local and central headers share, from "version needed" to the extra length.
-void put_common(std::string& out, const std::string& name, const std::string& data) {
+void put_common(std::string& out, const std::string& name, const std::string& data,
+                std::uint32_t size) {
     put16(out, VERSION);
     put16(out, 0);  // flags
     put16(out, 0);  // stored
     put16(out, 0);  // time
     put16(out, DOS_DATE);
     put32(out, crc32(data));
-    put32(out, static_cast<std::uint32_t>(data.size()));
-    put32(out, static_cast<std::uint32_t>(data.size()));
+    put32(out, size);
+    put32(out, size);
     put16(out, static_cast<std::uint32_t>(name.size()));
     put16(out, 0);  // extra
 }
 
 }  // namespace
 
-bool write_zip(const std::filesystem::path& path, const ZipEntries& entries) {
+bool write_zip(const std::filesystem::path& path, const ZipEntries& entries,
+               const DeclaredSizes& declared) {
     std::string out;
     std::string central;
     for (const auto& [name, data] : entries) {
+        const auto lie = declared.find(name);
+        const std::uint32_t size =
+            lie == declared.end() ? static_cast<std::uint32_t>(data.size()) : lie->second;
         const auto offset = static_cast<std::uint32_t>(out.size());
         put32(out, 0x04034b50);
-        put_common(out, name, data);
+        put_common(out, name, data, size);
         out += name;
         out += data;
 
         put32(central, 0x02014b50);
         put16(central, VERSION);  // made by
-        put_common(central, name, data);
+        put_common(central, name, data, size);
         put16(central, 0);  // comment
         put16(central, 0);  // disk
         put16(central, 0);  // internal attributes

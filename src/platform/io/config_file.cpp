@@ -3,6 +3,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -17,31 +18,80 @@ namespace {
 
 // The profile is written by hand rather than through toml++'s printer, which spells every
 // real with seventeen digits (a volume of 0.9 would read 0.90000000000000002).
+// ASCII only, whatever the C library's locale calls a letter.
 bool bare_key(std::string_view key) {
     return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-';
     });
+}
+
+// The well-formed UTF-8 sequences of two bytes or more, by their first byte: how long they
+// are and the range their second byte must lie in (which rules out overlong forms,
+// surrogates and code points beyond U+10FFFF); later bytes are all 0x80-0xBF.
+struct Utf8Lead {
+    unsigned char first, last;
+    std::size_t length;
+    unsigned char low, high;
+};
+constexpr std::array<Utf8Lead, 8> UTF8_LEADS = {{
+    {0xC2, 0xDF, 2, 0x80, 0xBF},
+    {0xE0, 0xE0, 3, 0xA0, 0xBF},
+    {0xE1, 0xEC, 3, 0x80, 0xBF},
+    {0xED, 0xED, 3, 0x80, 0x9F},
+    {0xEE, 0xEF, 3, 0x80, 0xBF},
+    {0xF0, 0xF0, 4, 0x90, 0xBF},
+    {0xF1, 0xF3, 4, 0x80, 0xBF},
+    {0xF4, 0xF4, 4, 0x80, 0x8F},
+}};
+
+// The length of the well-formed UTF-8 sequence text starts with; 0 when it starts with none
+// (a stray continuation byte, an overlong form, a surrogate, a cut-off sequence...).
+std::size_t utf8_sequence(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    if (byte(0) < 0x80) return 1;
+    const auto lead = std::find_if(UTF8_LEADS.begin(), UTF8_LEADS.end(), [&](const Utf8Lead& l) {
+        return byte(0) >= l.first && byte(0) <= l.last;
+    });
+    if (lead == UTF8_LEADS.end() || text.size() < lead->length) return 0;
+    if (byte(1) < lead->low || byte(1) > lead->high) return 0;
+    for (std::size_t i = 2; i < lead->length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    return lead->length;
+}
+
+// Strings in memory may hold any bytes (a locale variable, a service reply); the file is
+// always valid UTF-8, since a reader refuses the whole file over one bad byte.
+constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
+
+// One ASCII character, escaped where TOML wants it.
+void write_ascii(std::string& out, char c) {
+    const auto u = static_cast<unsigned char>(c);
+    switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        default:
+            if (u < 0x20 || u == 0x7F) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04X", u);
+                out += escape;
+            } else {
+                out += c;
+            }
+    }
 }
 
 void write_string(std::string& out, std::string_view text) {
     out += '"';
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            default:
-                if (u < 0x20 || u == 0x7F) {
-                    char escape[8];
-                    std::snprintf(escape, sizeof escape, "\\u%04X", u);
-                    out += escape;
-                } else {
-                    out += c;
-                }
-        }
+    while (!text.empty()) {
+        const std::size_t length = utf8_sequence(text);
+        if (length == 0) out += REPLACEMENT_CHARACTER;
+        else if (length == 1) write_ascii(out, text.front());
+        else out += text.substr(0, length);
+        text.remove_prefix(std::max<std::size_t>(length, 1));
     }
     out += '"';
 }

@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/io/atomic_file.h"
+#include "platform/io/folders.h"
 #include "platform/sys/command_line.h"
 
 namespace tarvenza {
@@ -14,8 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr mode_t OWNER_ONLY_FOLDER = S_IRWXU;
-
 // The variable's value when set and non-empty.
 std::optional<std::string> env(const char* name) {
     const char* v = std::getenv(name);
@@ -23,16 +23,15 @@ std::optional<std::string> env(const char* name) {
     return std::string(v);
 }
 
-// Creates dir and its missing parents, each new one owner-only; mkdir's mode is filtered by
-// the umask, so every folder we create is set exactly afterwards.
-bool make_private_folders(const fs::path& dir) {
-    std::error_code ec;
-    if (fs::is_directory(dir, ec)) return true;
-    const fs::path parent = dir.parent_path();
-    if (!parent.empty() && parent != dir && !make_private_folders(parent)) return false;
-    if (::mkdir(dir.c_str(), OWNER_ONLY_FOLDER) != 0)
-        return errno == EEXIST && fs::is_directory(dir, ec);
-    return ::chmod(dir.c_str(), OWNER_ONLY_FOLDER) == 0;
+// An existing data directory that others may enter (made by an older version, or by hand
+// under a loose umask) is closed to them: it holds the session token.
+void tighten(const fs::path& dir) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 || (st.st_mode & (S_IRWXG | S_IRWXO)) == 0) return;
+    if (::chmod(dir.c_str(), S_IRWXU) == 0)
+        std::printf("DATA the data directory was open to other users; it is owner-only now\n");
+    else
+        std::printf("DATA the data directory is open to other users and cannot be closed\n");
 }
 
 }  // namespace
@@ -48,10 +47,19 @@ std::optional<fs::path> data_dir_path(const CommandLine& args) {
     return std::nullopt;
 }
 
-std::optional<fs::path> open_data_dir(const CommandLine& args) {
-    auto dir = data_dir_path(args);
-    if (!dir || !make_private_folders(*dir)) return std::nullopt;
+std::optional<fs::path> prepare_data_dir(const fs::path& dir) {
+    if (!make_private_folders(dir)) return std::nullopt;
+    tighten(dir);
+    remove_stale_temp_files(dir);
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec) && !it->is_symlink(ec)) remove_stale_temp_files(it->path());
     return dir;
+}
+
+std::optional<fs::path> open_data_dir(const CommandLine& args) {
+    const auto dir = data_dir_path(args);
+    return dir ? prepare_data_dir(*dir) : std::nullopt;
 }
 
 }  // namespace tarvenza

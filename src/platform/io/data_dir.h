@@ -13,8 +13,13 @@ class CommandLine;
 // XDG_DATA_HOME nor HOME gives a place.
 std::optional<std::filesystem::path> data_dir_path(const CommandLine& args);
 
-// The data directory, created when missing (with any missing parents) readable and writable
-// by the player's own account only (0700); nullopt when it cannot be had.
+// Readies the data directory at dir for a start of the game: created when missing (with any
+// missing parents) readable and writable by the player's own account only (0700); an existing
+// one that others may enter is made owner-only, with one line; the temp files of saves killed
+// half-way are removed from it and from its folders. Nullopt when it cannot be had.
+std::optional<std::filesystem::path> prepare_data_dir(const std::filesystem::path& dir);
+
+// prepare_data_dir at data_dir_path.
 std::optional<std::filesystem::path> open_data_dir(const CommandLine& args);
 
 }  // namespace tarvenza

@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 // through their own content/<pack id>/ subtree; the folder itself is hidden from lookups.
 constexpr std::string_view PACK_ROOT = ".tarvenza-packs";
 constexpr size_t MAX_PACK_ID = 64;
+// Reads grow by this much at a time, so only bytes that really arrive take memory.
+constexpr size_t READ_PIECE = size_t{64} << 10;
 
 struct PackMount {
     std::string pack_id;
@@ -69,6 +71,24 @@ void add_listing(const std::string& physfs_dir, std::set<std::string>& names) {
     PHYSFS_freeList(list);
 }
 
+// The whole open file, refused as soon as it proves longer than max_bytes.
+std::optional<std::string> read_bounded(PHYSFS_File* file, std::uintmax_t max_bytes) {
+    const PHYSFS_sint64 declared = PHYSFS_fileLength(file);
+    if (declared > 0 && static_cast<std::uintmax_t>(declared) > max_bytes) return std::nullopt;
+    std::string data;
+    std::vector<char> piece(READ_PIECE);
+    for (;;) {
+        const PHYSFS_sint64 got = PHYSFS_readBytes(file, piece.data(), piece.size());
+        if (got < 0) return std::nullopt;
+        if (static_cast<std::uintmax_t>(got) > max_bytes - data.size()) return std::nullopt;
+        data.append(piece.data(), static_cast<size_t>(got));
+        if (static_cast<size_t>(got) < piece.size()) break;
+    }
+    // A short piece ends the file, unless the archive failed before its declared end.
+    if (PHYSFS_eof(file) == 0) return std::nullopt;
+    return data;
+}
+
 }  // namespace
 
 struct Vfs::Impl {
@@ -112,6 +132,27 @@ struct Vfs::Impl {
         }
         if (PHYSFS_exists(path.c_str()) != 0) return path;
         return std::nullopt;
+    }
+
+    // Every file of the pack below tree_dir, as the archive's directory describes it.
+    static void collect_entries(const PackMount& pack, const std::string& tree_dir,
+                                std::vector<Entry>& out) {
+        const auto dir = in_pack(pack, tree_dir);
+        if (!dir) return;
+        std::set<std::string> names;
+        add_listing(*dir, names);
+        for (const std::string& name : names) {
+            const std::string tree_path = tree_dir + "/" + name;
+            const auto found = in_pack(pack, tree_path);
+            PHYSFS_Stat st{};
+            if (!found || PHYSFS_stat(found->c_str(), &st) == 0) continue;
+            if (st.filetype == PHYSFS_FILETYPE_DIRECTORY) {
+                collect_entries(pack, tree_path, out);
+            } else if (st.filetype == PHYSFS_FILETYPE_REGULAR) {
+                out.push_back({tree_path, static_cast<std::uintmax_t>(
+                                              std::max<PHYSFS_sint64>(st.filesize, 0))});
+            }
+        }
     }
 
     bool is_content_root(const std::vector<std::string>& parts) const {
@@ -177,6 +218,17 @@ bool Vfs::mount_pack(const fs::path& archive, std::string_view pack_id) {
     return true;
 }
 
+std::vector<Vfs::Entry> Vfs::pack_entries(const fs::path& archive) const {
+    std::error_code ec;
+    const std::string path = fs::absolute(archive, ec).lexically_normal().string();
+    const auto& packs = impl_->packs;
+    const auto it = std::find_if(packs.begin(), packs.end(),
+                                 [&](const PackMount& p) { return p.archive == path; });
+    std::vector<Entry> entries;
+    if (it != packs.end()) impl_->collect_entries(*it, "content/" + it->pack_id, entries);
+    return entries;
+}
+
 bool Vfs::unmount(const fs::path& archive) {
     std::error_code ec;
     const std::string path = fs::absolute(archive, ec).lexically_normal().string();
@@ -202,7 +254,7 @@ bool Vfs::is_directory(std::string_view path) const {
     return found && file_type(*found) == PHYSFS_FILETYPE_DIRECTORY;
 }
 
-std::optional<std::string> Vfs::read(std::string_view path) const {
+std::optional<std::string> Vfs::read(std::string_view path, std::uintmax_t max_bytes) const {
     const auto parts = split_path(path);
     if (!parts) return std::nullopt;
     const auto found = impl_->resolve(*parts);
@@ -210,12 +262,7 @@ std::optional<std::string> Vfs::read(std::string_view path) const {
     PHYSFS_File* file = PHYSFS_openRead(found->c_str());
     if (file == nullptr) return std::nullopt;
     const std::unique_ptr<PHYSFS_File, decltype(&PHYSFS_close)> guard(file, &PHYSFS_close);
-    const PHYSFS_sint64 length = PHYSFS_fileLength(file);
-    if (length < 0) return std::nullopt;
-    std::string data(static_cast<size_t>(length), '\0');
-    const PHYSFS_sint64 got = PHYSFS_readBytes(file, data.data(), data.size());
-    if (got != length) return std::nullopt;
-    return data;
+    return read_bounded(file, max_bytes);
 }
 
 std::vector<std::string> Vfs::list(std::string_view dir) const {

@@ -9,6 +9,7 @@
 // a later mount wins over an earlier one, and every pack wins over the application folder.
 //
 // The tree is backed by a process-wide library: only one Vfs can be open at a time.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -22,6 +23,15 @@ class CommandLine;
 
 class Vfs {
 public:
+    // What one read may bring in when the caller names no smaller bound.
+    static constexpr std::uintmax_t DEFAULT_MAX_READ = std::uintmax_t{64} << 20;
+
+    // A file of a mounted archive with the size its archive declares for it.
+    struct Entry {
+        std::string path;  // in the tree, "content/<pack id>/..."
+        std::uintmax_t size = 0;
+    };
+
     // Opens the tree over app_dir; nullopt when app_dir is not a folder or another Vfs is open.
     static std::optional<Vfs> open(const std::filesystem::path& app_dir);
 
@@ -43,6 +53,10 @@ public:
     // invalid, names a folder the application itself ships (content/core), the archive
     // cannot be opened, or it is already mounted.
     bool mount_pack(const std::filesystem::path& archive, std::string_view pack_id);
+    // The files a mounted archive shows in the tree (its content/<pack id>/ entries), with
+    // the sizes its directory declares; nothing is unpacked to learn them. Empty when the
+    // archive is not mounted.
+    std::vector<Entry> pack_entries(const std::filesystem::path& archive) const;
     // Takes a mounted archive out again; its files vanish from the tree.
     bool unmount(const std::filesystem::path& archive);
 
@@ -50,7 +64,11 @@ public:
     // a leading "/" is allowed. Paths with ".." or other unsafe names are never found.
     bool exists(std::string_view path) const;
     bool is_directory(std::string_view path) const;
-    std::optional<std::string> read(std::string_view path) const;
+    // The file's bytes, read in bounded pieces; nothing when it holds more than max_bytes,
+    // whatever size its archive declares, so a crafted archive cannot make a read allocate
+    // more than the caller allows.
+    std::optional<std::string> read(std::string_view path,
+                                    std::uintmax_t max_bytes = DEFAULT_MAX_READ) const;
     // Names (not paths) of the folder's entries, sorted, each once; empty for a missing folder.
     std::vector<std::string> list(std::string_view dir) const;
     // The file's path on disk when it lies in the application folder itself; nullopt when it

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <charconv>
 
+#include "platform/io/folders.h"
+
 namespace tarvenza {
 
 namespace {
@@ -132,8 +134,7 @@ bool CurlTransfer::prepare(const DownloadRequest& request, HttpProgress progress
 }
 
 bool CurlTransfer::open_file(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (path.has_parent_path()) make_private_folders(path.parent_path());
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
     if (fd_ < 0) return false;
     struct stat st {};

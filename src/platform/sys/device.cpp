@@ -50,6 +50,12 @@ void Device::handle_event(const SDL_Event& event) {
 std::string Device::normalize_locale(std::string_view raw) {
     raw = raw.substr(0, raw.find_first_of(".@"));
     if (raw.empty() || raw == "C" || raw == "POSIX") return "";
+    // Locale names are plain ASCII; anything else is not a locale, whatever the variable says.
+    const bool plain = std::all_of(raw.begin(), raw.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-';
+    });
+    if (!plain) return "";
     std::string out(raw);
     std::replace(out.begin(), out.end(), '-', '_');
     return out;

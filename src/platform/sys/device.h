@@ -25,7 +25,8 @@ public:
     static std::string system_locale();
     using EnvLookup = std::function<const char*(const char*)>;
     static std::string locale_from_environment(const EnvLookup& getenv);
-    // "pt_BR.UTF-8" → "pt_BR", "de_DE@euro" → "de_DE", "en-US" → "en_US"; "C", "POSIX" → "".
+    // "pt_BR.UTF-8" → "pt_BR", "de_DE@euro" → "de_DE", "en-US" → "en_US"; "C", "POSIX" and
+    // names with anything but ASCII letters, digits, "_" and "-" → "".
     static std::string normalize_locale(std::string_view raw);
 
     // Only http and https addresses, without spaces or control characters, are opened; the

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <fstream>
+#include <set>
 
+#include "platform/io/file_sync.h"
 #include "support/temp_dir.h"
 
 namespace tarvenza {
@@ -77,12 +82,84 @@ TEST(AtomicFile, ModeIsExactWhateverTheUmask) {
     }
 }
 
-TEST(AtomicFile, CreatesMissingFoldersAndReplacesWhole) {
+TEST(AtomicFile, CreatesMissingFoldersOwnerOnlyAndReplacesWhole) {
+    for (const mode_t mask : {mode_t{0}, mode_t{022}}) {
+        SCOPED_TRACE(testing::Message() << "umask " << mask);
+        TempDir tmp;
+        fs::create_directory(tmp / "a");
+        fs::permissions(tmp / "a",
+                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+        const auto path = tmp / "a/b/c/ghost.bin";
+        const mode_t before = ::umask(mask);
+        const bool written = write_file_atomic(path, std::string(1000, 'x'));
+        ::umask(before);
+        ASSERT_TRUE(written);
+        ASSERT_TRUE(write_file_atomic(path, "short"));
+        EXPECT_EQ(read_file(path), "short");
+        EXPECT_EQ(fs::status(tmp / "a/b").permissions(), fs::perms::owner_all);
+        EXPECT_EQ(fs::status(tmp / "a/b/c").permissions(), fs::perms::owner_all);
+        // A folder that was there already is the player's own business.
+        EXPECT_EQ(fs::status(tmp / "a").permissions(),
+                  fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    }
+}
+
+// The process id of a process that has ended.
+pid_t ended_pid() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST(AtomicFile, StaleTempFilesOfEndedProcessesAreRemoved) {
     TempDir tmp;
-    const auto path = tmp / "a/b/ghost.bin";
-    ASSERT_TRUE(write_file_atomic(path, std::string(1000, 'x')));
-    ASSERT_TRUE(write_file_atomic(path, "short"));
-    EXPECT_EQ(read_file(path), "short");
+    const std::string dead = std::to_string(ended_pid());
+    const std::string alive = std::to_string(::getpid());
+    const std::set<std::string> stale = {".tarvenza.cfg.tmp" + dead, ".stats.json.tmp" + dead,
+                                         ".a.tmp.tmp" + dead};
+    const std::set<std::string> kept = {
+        ".tarvenza.cfg.tmp" + alive,  // a save of a running game
+        "tarvenza.cfg",
+        "stats.json.tmp" + dead,
+        ".tmp" + dead,
+        ".x.tmp",
+        ".x.tmp12ab",
+        ".x.tmp-" + dead,
+        ".x.tmp" + dead + ".bak",
+        "tarvenza.cfg.broken-20260307-235959",
+    };
+    // Written plainly: a write of tarvenza.cfg by this process would take its temp name.
+    for (const auto& name : stale) std::ofstream(tmp / name) << "x";
+    for (const auto& name : kept) std::ofstream(tmp / name) << "x";
+    fs::create_directory(tmp / (".ghosts.tmp" + dead));  // not a file of ours
+
+    EXPECT_EQ(remove_stale_temp_files(tmp.path()), static_cast<int>(stale.size()));
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(tmp.path()))
+        left.insert(e.path().filename().string());
+    std::set<std::string> expected = kept;
+    expected.insert(".ghosts.tmp" + dead);
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(remove_stale_temp_files(tmp / "missing"), 0);
+}
+
+// What a save makes durable, in order: the new folders' entries in their parents, the temp
+// file's bytes before it replaces the old file, and the rename in the folder after it.
+TEST(AtomicFile, SyncsNewFoldersTheDataAndTheRename) {
+    TempDir tmp;
+    std::vector<fs::path> synced;
+    watch_syncs([&](const fs::path& path) { synced.push_back(path); });
+    const std::string temp = ".ghost.bin.tmp" + std::to_string(::getpid());
+    ASSERT_TRUE(write_file_atomic(tmp / "a/b/ghost.bin", "first"));
+    const std::vector<fs::path> first = synced;
+    synced.clear();
+    ASSERT_TRUE(write_file_atomic(tmp / "a/b/ghost.bin", "second"));
+    watch_syncs({});
+    EXPECT_EQ(first,
+              (std::vector<fs::path>{tmp.path(), tmp / "a", tmp / "a/b" / temp, tmp / "a/b"}));
+    EXPECT_EQ(synced, (std::vector<fs::path>{tmp / "a/b" / temp, tmp / "a/b"}));
 }
 
 TEST(AtomicFile, NeverWritesThroughALeftoverLink) {

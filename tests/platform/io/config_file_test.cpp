@@ -68,6 +68,40 @@ TEST(ConfigFile, EveryValueTypeComesBackWithItsType) {
     }
 }
 
+// A file that is not UTF-8 does not parse at all, so one stray byte in any string would cost
+// the player the whole profile.
+TEST(ConfigFile, TextThatIsNotUtf8IsWrittenAsValidUtf8) {
+    const std::string R = "\xEF\xBF\xBD";  // U+FFFD, the replacement character
+    const struct {
+        const char* name;
+        std::string raw;
+        std::string read;
+    } cases[] = {
+        {"stray bytes of a locale name", "pt_\xff\xfe", "pt_" + R + R},
+        {"lone continuation byte", "a\x80z", "a" + R + "z"},
+        {"sequence cut off at the end", "ab\xe2\x82", "ab" + R + R},
+        {"sequence cut off by ASCII", "\xc3z", R + "z"},
+        {"overlong slash", "\xc0\xaf", R + R},
+        {"overlong three-byte form", "\xe0\x80\xaf", R + R + R},
+        {"surrogate half", "\xed\xa0\x80", R + R + R},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", R + R + R + R},
+        {"valid text kept as it is", "\xc3\xa7\xc3\xa3o \xe2\x82\xac \xf0\x9d\x84\x9e \xed\x9f\xbf",
+         "\xc3\xa7\xc3\xa3o \xe2\x82\xac \xf0\x9d\x84\x9e \xed\x9f\xbf"},
+    };
+    TempDir tmp;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json settings{{"value", c.raw}, {"list", Json::array({c.raw})}};
+        settings[c.raw] = 1;  // as a key too
+        const auto loaded = round_trip(tmp, Json{{"settings", settings}});
+        ASSERT_TRUE(loaded);
+        const Json& section = (*loaded)["settings"];
+        EXPECT_EQ(jget(section, "value", ""), c.read);
+        EXPECT_EQ(jget<Json>(section, "list", Json()), Json::array({c.read}));
+        EXPECT_TRUE(section.contains(c.read));
+    }
+}
+
 TEST(ConfigFile, RealsAreWrittenAsAPlayerWouldWriteThem) {
     const auto text = config_to_text(Json{{"settings", {{"sfx", 0.9}, {"music", 1.0}, {"coins", 500}}}});
     ASSERT_TRUE(text);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -63,6 +65,49 @@ TEST(DataDir, CreatedOwnerOnlyWithItsParents) {
     EXPECT_EQ(std::filesystem::status(tmp / "share").permissions(),
               std::filesystem::perms::owner_all);
     EXPECT_EQ(open_data_dir(CommandLine()), dir);  // an existing folder is fine
+}
+
+TEST(DataDir, AFolderOpenToOthersIsMadeOwnerOnlyWithOneLine) {
+    using fs = std::filesystem::perms;
+    const struct {
+        fs found;
+        bool line;
+    } cases[] = {
+        {fs::all, true},
+        {fs::owner_all | fs::group_read | fs::group_exec | fs::others_read | fs::others_exec, true},
+        {fs::owner_all | fs::others_exec, true},
+        {fs::owner_all, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.found));
+        TempDir tmp;
+        std::filesystem::create_directory(tmp / "data");
+        std::filesystem::permissions(tmp / "data", c.found);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(prepare_data_dir(tmp / "data"), tmp / "data");
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(std::filesystem::status(tmp / "data").permissions(), fs::owner_all);
+        EXPECT_EQ(log,
+                  c.line ? "DATA the data directory was open to other users; it is owner-only now\n"
+                         : "");
+    }
+}
+
+TEST(DataDir, TempFilesOfKilledSavesAreRemovedAtStart) {
+    TempDir tmp;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string stale = ".tarvenza.cfg.tmp" + std::to_string(child);
+    const std::string ghost = "ghosts/.flat.ghost.tmp" + std::to_string(child);
+    const std::string pack = "packs/.installed.json.tmp" + std::to_string(child);
+    for (const std::string& name : {stale, ghost, pack, std::string("tarvenza.cfg")})
+        tmp.write("data/" + name, "x");
+    ASSERT_TRUE(prepare_data_dir(tmp / "data"));
+    EXPECT_FALSE(std::filesystem::exists(tmp / "data" / stale));
+    EXPECT_FALSE(std::filesystem::exists(tmp / "data" / ghost));
+    EXPECT_FALSE(std::filesystem::exists(tmp / "data" / pack));
+    EXPECT_TRUE(std::filesystem::exists(tmp / "data/tarvenza.cfg"));
 }
 
 TEST(DataDir, UnusablePlaceGivesNothing) {

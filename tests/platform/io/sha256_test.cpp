@@ -30,8 +30,13 @@ TEST(Sha256, ChunksGiveTheSameDigestAndTheHasherStartsOver) {
 
 TEST(Sha256, OfAFile) {
     TempDir tmp;
-    // Larger than one read chunk, so the chunk boundary is crossed.
-    EXPECT_EQ(sha256_file_hex(tmp.write("pack.pck", std::string(1000000, 'a'))), MILLION_A);
+    EXPECT_EQ(sha256_file_hex(tmp.write("small.pck", std::string(1000000, 'a'))), MILLION_A);
+    // Several read chunks and a part of one, with no two chunks alike, so a digest of only
+    // some of them (or of one of them twice) cannot match.
+    std::string pack;
+    for (std::size_t i = 0; pack.size() < (std::size_t{3} << 20) + 7; ++i)
+        pack += std::to_string(i) + ',';
+    EXPECT_EQ(sha256_file_hex(tmp.write("pack.pck", pack)), Sha256::hex(pack));
     EXPECT_EQ(sha256_file_hex(tmp.write("empty.pck", "")), EMPTY);
     EXPECT_FALSE(sha256_file_hex(tmp / "missing.pck"));
     EXPECT_FALSE(sha256_file_hex(tmp.path()));

@@ -1,6 +1,9 @@
 #include "platform/io/vfs.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdint>
 
 #include "platform/sys/command_line.h"
 #include "support/temp_dir.h"
@@ -26,9 +29,10 @@ protected:
         ASSERT_TRUE(vfs_.has_value());
     }
 
-    std::filesystem::path zip(const std::string& name, const test::ZipEntries& entries) {
+    std::filesystem::path zip(const std::string& name, const test::ZipEntries& entries,
+                              const test::DeclaredSizes& declared = {}) {
         const auto path = tmp_ / name;
-        EXPECT_TRUE(write_zip(path, entries));
+        EXPECT_TRUE(write_zip(path, entries, declared));
         return path;
     }
 
@@ -53,9 +57,13 @@ TEST_F(VfsTest, ReadsTheApplicationFolder) {
 }
 
 TEST_F(VfsTest, PathsLeavingTheTreeAreNeverFound) {
+    // With a pack mounted, so that the folder packs are mounted under really exists.
+    ASSERT_TRUE(vfs_->mount_pack(zip("snow.pck", {{"content/snow/pack.json", "snow"}}), "snow"));
+    EXPECT_EQ(vfs_->list(""), (std::vector<std::string>{"assets", "audio", "content"}));
     for (const char* path :
          {"../secret.txt", "content/../../secret.txt", "content/core/../../../secret.txt", "..",
-          "assets\\paint\\coin.webp", ".tarvenza-packs"}) {
+          "assets\\paint\\coin.webp", ".tarvenza-packs", ".tarvenza-packs/0",
+          ".tarvenza-packs/0/content/snow/pack.json", "/.tarvenza-packs/0/content/snow"}) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(vfs_->exists(path));
         EXPECT_FALSE(vfs_->read(path));
@@ -115,6 +123,66 @@ TEST_F(VfsTest, RefusesUnsafeOrForeignPackIds) {
     }
     EXPECT_TRUE(vfs_->mount_pack(pack, "snow_2-b"));
     EXPECT_TRUE(Vfs::valid_pack_id(std::string(64, 'z')));
+}
+
+TEST_F(VfsTest, ReadsStopAtTheCallersBound) {
+    const std::string map(1000, 'm');
+    ASSERT_TRUE(vfs_->mount_pack(zip("snow.pck", {{"content/snow/map.json", map}}), "snow"));
+    const struct {
+        const char* path;
+        std::uintmax_t max;
+        bool read;
+    } cases[] = {
+        {"content/core/pack.json", 9, true},   {"content/core/pack.json", 8, false},
+        {"content/snow/map.json", 1000, true}, {"content/snow/map.json", 999, false},
+        {"content/snow/map.json", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.path << " within " << c.max);
+        EXPECT_EQ(vfs_->read(c.path, c.max).has_value(), c.read);
+    }
+    EXPECT_EQ(vfs_->read("content/snow/map.json", 1000), map);
+}
+
+// An entry whose headers claim 4 GiB in a pack of a few hundred bytes: the read must neither
+// believe the claim nor allocate it.
+TEST_F(VfsTest, AnEntryDeclaringHugeSizesCostsNoMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's own mappings do not live under a data limit";
+#endif
+    const auto pack = zip("huge.pck", {{"content/huge/pack.json", "{}"}},
+                          {{"content/huge/pack.json", 0xFFFFFFFFu}});
+    ASSERT_TRUE(vfs_->mount_pack(pack, "huge"));
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_DATA, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = std::uintmax_t{1} << 30;
+    ASSERT_EQ(setrlimit(RLIMIT_DATA, &small), 0);
+    std::optional<std::string> text;
+    EXPECT_NO_THROW(text = vfs_->read("content/huge/pack.json", std::uintmax_t{8} << 30));
+    setrlimit(RLIMIT_DATA, &saved);
+    EXPECT_FALSE(text);  // the archive ends long before the size it claims
+    EXPECT_FALSE(vfs_->read("content/huge/pack.json"));
+}
+
+TEST_F(VfsTest, PackEntriesAreTheDeclaredSizesOfItsOwnFolder) {
+    const auto pack = zip("snow.pck",
+                          {{"content/snow/pack.json", "snow!"},
+                           {"content/snow/maps/a.json", "a"},
+                           {"content/snow/art/sky.png", "png"},
+                           {"content/other/x.json", "not snow's"},
+                           {"assets/y.png", "not snow's"}},
+                          {{"content/snow/maps/a.json", 0xFFFFFFFFu}});
+    EXPECT_TRUE(vfs_->pack_entries(pack).empty());  // not mounted yet
+    ASSERT_TRUE(vfs_->mount_pack(pack, "snow"));
+    std::vector<std::pair<std::string, std::uintmax_t>> entries;
+    for (const Vfs::Entry& e : vfs_->pack_entries(pack)) entries.emplace_back(e.path, e.size);
+    EXPECT_EQ(entries, (std::vector<std::pair<std::string, std::uintmax_t>>{
+                           {"content/snow/art/sky.png", 3},
+                           {"content/snow/maps/a.json", 0xFFFFFFFFu},
+                           {"content/snow/pack.json", 5}}));
+    ASSERT_TRUE(vfs_->unmount(pack));
+    EXPECT_TRUE(vfs_->pack_entries(pack).empty());
 }
 
 TEST_F(VfsTest, RefusesAMissingArchive) {

@@ -18,6 +18,8 @@ TEST(DeviceLocale, NormalisesWhatSystemsWrite) {
         {"en-US", "en_US"},       {"es", "es"},            {"zh_Hans_CN", "zh_Hans_CN"},
         {"C", ""},                {"C.UTF-8", ""},         {"POSIX", ""},
         {"", ""},
+        // Stray bytes (a locale variable that is not UTF-8) make no locale at all.
+        {"pt_\xff\xfe.UTF-8", ""}, {"\xc3\xa9s_ES", ""}, {"en US", ""}, {"en_US\n", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(Device::normalize_locale(c.raw), c.expected) << c.raw;
 }
