@@ -10,6 +10,7 @@
 #include "content/content.h"
 #include "platform/io/json_util.h"
 #include "platform/base/color.h"
+#include "platform/base/units.h"
 
 namespace tarvenza {
 
@@ -91,7 +92,7 @@ struct MapPhysicsRanges {
 
 class Defs {
 public:
-    static constexpr double PPM = 50.0;
+    static constexpr double PPM = PIXELS_PER_METRE;
     static constexpr int MAX_LEVEL = 10;
     static constexpr std::array<std::string_view, 5> CATS = {"engine", "suspension", "tyres", "tank", "turbo"};
     static constexpr std::array<std::string_view, 5> CAT_KEY = {"UP_ENGINE", "UP_SUSPENSION", "UP_TYRES",

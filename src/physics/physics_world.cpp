@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "physics/convex_split.h"
+#include "platform/base/units.h"
 
 namespace tarvenza {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 // The one place where pixels become metres and back. Forces and impulses are mass times a
 // length rate, so they scale like lengths; torques and inertia like length squared; linear
 // stiffness and damping are force per length (or per speed) and do not change at all.
-constexpr double PPM = PhysicsWorld::PIXELS_PER_METRE;
+constexpr double PPM = PIXELS_PER_METRE;
 constexpr double MIN_CHAIN_STEP = 0.5;  // px
 
 b2Vec2 to_m(Vec2 v) { return {static_cast<float>(v.x / PPM), static_cast<float>(v.y / PPM)}; }

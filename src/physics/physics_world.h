@@ -149,8 +149,6 @@ struct SensorEvent {
 
 class PhysicsWorld {
 public:
-    static constexpr double PIXELS_PER_METRE = 50.0;
-
     explicit PhysicsWorld(Vec2 gravity = {0.0, 760.0});  // px/s²
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/base/fixed_step.h"
+
 namespace tarvenza {
 
 namespace {
-constexpr double FRAMES_PER_SECOND = 120.0 / GHOST_EVERY;
+constexpr double FRAMES_PER_SECOND = static_cast<double>(FixedStep::RATE) / GHOST_EVERY;
 }
 
 double lerp_angle(double from, double to, double t) {

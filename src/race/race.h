@@ -22,6 +22,7 @@
 #include "physics/physics_world.h"
 #include "platform/io/json_util.h"
 #include "platform/base/color.h"
+#include "platform/base/fixed_step.h"
 #include "platform/base/signal.h"
 #include "race/ghost_playback.h"
 #include "race/ghost_record.h"
@@ -89,7 +90,7 @@ struct RaceCounts {
 
 class Race {
 public:
-    static constexpr double STEP = 1.0 / 120.0;
+    static constexpr double STEP = FixedStep::STEP;
     static constexpr double START_X = 200.0;  // the start line, px (4 m)
     static constexpr double START_ABOVE = 70.0;
     static constexpr double STREAM_MARGIN = 2600.0;  // px of track kept ahead and behind

@@ -8,12 +8,13 @@
 
 #include "world/map_ranges.h"
 #include "world/wave_set.h"
+#include "platform/base/units.h"
 
 namespace tarvenza {
 
 namespace {
 
-constexpr double PPM = 50.0;
+constexpr double PPM = PIXELS_PER_METRE;
 constexpr double POINT_SPACING_M = 3.0;
 constexpr std::array<std::string_view, 6> DEFAULT_FEATURES{"ramp", "hill", "bumps", "valley", "ramp", "steep"};
 constexpr std::array<std::string_view, 5> TRICKS{"flip", "air", "backflip", "perfect", "frontflip"};

@@ -18,6 +18,7 @@
 #include "world/ground_look.h"
 #include "world/scoped_body.h"
 #include "world/terrain_chunk.h"
+#include "platform/base/units.h"
 
 namespace tarvenza {
 
@@ -27,7 +28,7 @@ using PictureSizeFn = std::function<std::optional<Vec2>(const std::string& path)
 
 class Terrain {
 public:
-    static constexpr double PPM = 50.0;
+    static constexpr double PPM = PIXELS_PER_METRE;
     static constexpr double STEP = 25.0;  // px between samples
     static constexpr int CHUNK = 48;      // steps per chunk
     static constexpr int MIN_TAIL = 8;    // an endless tail shorter than this waits for more points
