@@ -135,7 +135,7 @@ void Content::rescan() {
 
 void Content::scan_pack(const std::string& pack_id) {
     const std::string folder = ContentPaths::pack_folder(pack_id);
-    const auto record = _json(folder + "/pack.json");
+    const auto record = read_json(folder + "/pack.json");
     if (!record || !record->is_object() || whole(*record, "schema", 0) < MIN_SCHEMA) return;
     packs_.put(pack_id, *record);
 
@@ -144,7 +144,7 @@ void Content::scan_pack(const std::string& pack_id) {
 
     if (const std::string file = pack_file(*record, "character", folder); !file.empty())
         char_src_.push_back({{"file", file}, {"base", folder}});
-    if (const auto liveries = _json(pack_file(*record, "liveries", folder)))
+    if (const auto liveries = read_json(pack_file(*record, "liveries", folder)))
         liveries_.merge(*liveries, folder);
     for (const Json& entry : jarray(*record, "cars")) scan_car(entry, folder);
 }
@@ -158,9 +158,9 @@ void Content::scan_map(const Json& entry, const std::string& pack_id, const std:
     }
     MapEntry row;
     row.pack = pack_id;
-    row.file = _rel(folder, jget(entry, "file", ""));
+    row.file = resolve_path(folder, jget(entry, "file", ""));
     // The row needs only a few fields: the map's points and items wait for map_data.
-    const Json map = _json_keys(row.file, {"endless", "order", "theme", "name"});
+    const Json map = read_json_keys(row.file, {"endless", "order", "theme", "name"});
     row.endless = jget(map, "endless", false);
     row.order = whole(map, "order", 100);
     row.theme = jget(map, "theme", "");
@@ -182,7 +182,7 @@ void Content::scan_map(const Json& entry, const std::string& pack_id, const std:
 
 void Content::scan_car(const Json& entry, const std::string& folder) {
     const std::string entry_id = jget(entry, "id", "");
-    const auto file = _json(_rel(folder, jget(entry, "file", "")));
+    const auto file = read_json(resolve_path(folder, jget(entry, "file", "")));
     if (!file) return;
     if (auto car = CarRecord::from_json(*file, entry_id, folder)) {
         std::string id = jget(*car, "id", "");
@@ -214,7 +214,7 @@ const Json& Content::cached_map_data(std::string_view id) const {
     if (const auto it = map_cache_.find(key); it != map_cache_.end()) return it->second;
     const MapEntry* row = maps_.find(id);
     if (row == nullptr) return empty_object();
-    auto map = _json(row->file);
+    auto map = read_json(row->file);
     if (!map || !map->is_object()) return empty_object();
     const std::string base = ContentPaths::pack_folder(row->pack);
     (*map)["_base"] = base;
@@ -222,7 +222,7 @@ const Json& Content::cached_map_data(std::string_view id) const {
         for (auto& value : art->items()) {
             const Json& v = value.value();
             if (v.is_string() && one_of(ContentPaths::extension(v.get<std::string>()), PICTURE_EXTENSIONS))
-                value.value() = _rel(base, v.get<std::string>());
+                value.value() = resolve_path(base, v.get<std::string>());
         }
     }
     return map_cache_.emplace(key, std::move(*map)).first->second;
@@ -306,7 +306,7 @@ Content::TexturePtr Content::tex(std::string_view path) const {
     });
 }
 
-std::optional<Json> Content::_json(std::string_view path) const {
+std::optional<Json> Content::read_json(std::string_view path) const {
     const auto text = vfs_.read(path, PackLimits::RECORD_MAX);
     if (!text) return std::nullopt;
     Json value = parse_json(*text);
@@ -314,14 +314,14 @@ std::optional<Json> Content::_json(std::string_view path) const {
     return value;
 }
 
-Json Content::_json_keys(std::string_view path, std::initializer_list<std::string_view> keys) const {
+Json Content::read_json_keys(std::string_view path, std::initializer_list<std::string_view> keys) const {
     const auto text = vfs_.read(path, PackLimits::RECORD_MAX);
     if (!text) return Json::object();
     Json value = parse_json_keys(*text, keys);
     return value.is_object() ? value : Json::object();
 }
 
-std::string Content::_rel(std::string_view pack_folder, std::string_view path) {
+std::string Content::resolve_path(std::string_view pack_folder, std::string_view path) {
     return ContentPaths::resolve(pack_folder, path);
 }
 

@@ -96,12 +96,12 @@ public:
     TexturePtr tex(std::string_view path) const;
 
     // The parsed file, or nothing when it is missing or does not parse.
-    std::optional<Json> _json(std::string_view path) const;
+    std::optional<Json> read_json(std::string_view path) const;
     // Only the named top-level keys of the file's object; an empty object when it is missing
     // or does not parse.
-    Json _json_keys(std::string_view path, std::initializer_list<std::string_view> keys) const;
+    Json read_json_keys(std::string_view path, std::initializer_list<std::string_view> keys) const;
     // A path from a pack record resolved against the pack folder (rules in ContentPaths).
-    static std::string _rel(std::string_view pack_folder, std::string_view path);
+    static std::string resolve_path(std::string_view pack_folder, std::string_view path);
     // Ids that may become file names: lower-case letters, digits, "_" and "-", at most 64.
     static bool valid_id(std::string_view id);
 

@@ -87,13 +87,13 @@ int Defs::upgrade_cost_for(const Json& car_def, int level) {
     return static_cast<int>(std::round(COST[static_cast<std::size_t>(next)] * mul / 50.0)) * 50;
 }
 
-CarParams Defs::params(const Content& content, std::string_view car_id, const UpgradeLevels& lv) {
-    return params_for(car(content, car_id), lv);
+CarParams Defs::params(const Content& content, std::string_view car_id, const UpgradeLevels& levels) {
+    return params_for(car(content, car_id), levels);
 }
 
-CarParams Defs::params_for(const Json& c, const UpgradeLevels& lv) {
-    const double te = t_of(lv.engine), ts = t_of(lv.suspension), tt = t_of(lv.tyres);
-    const double tu = t_of(lv.turbo), tk = t_of(lv.tank);
+CarParams Defs::params_for(const Json& c, const UpgradeLevels& levels) {
+    const double te = t_of(levels.engine), ts = t_of(levels.suspension), tt = t_of(levels.tyres);
+    const double tu = t_of(levels.turbo), tk = t_of(levels.tank);
     // A zero or negative range would divide by zero: such a car burns like the default range.
     double range_m = num(c, "range_m", DEFAULT_RANGE_M);
     if (!(range_m > 0.0)) range_m = DEFAULT_RANGE_M;
@@ -122,8 +122,8 @@ CarParams Defs::params_for(const Json& c, const UpgradeLevels& lv) {
     return p;
 }
 
-VisualParts Defs::visual_parts(const UpgradeLevels& lv) {
-    const int e = lv.engine, s = lv.suspension, ty = lv.tyres, tu = lv.turbo;
+VisualParts Defs::visual_parts(const UpgradeLevels& levels) {
+    const int e = levels.engine, s = levels.suspension, ty = levels.tyres, tu = levels.turbo;
     const int total = e + s + ty + tu;
     VisualParts v;
     v.scoop = e >= 4;

@@ -126,10 +126,10 @@ public:
     static int upgrade_cost(const Content& content, std::string_view car_id, int level);
     static int upgrade_cost_for(const Json& car_def, int level);
 
-    static CarParams params(const Content& content, std::string_view car_id, const UpgradeLevels& lv);
-    static CarParams params_for(const Json& car_def, const UpgradeLevels& lv);
+    static CarParams params(const Content& content, std::string_view car_id, const UpgradeLevels& levels);
+    static CarParams params_for(const Json& car_def, const UpgradeLevels& levels);
 
-    static VisualParts visual_parts(const UpgradeLevels& lv);
+    static VisualParts visual_parts(const UpgradeLevels& levels);
 
     // EARTH_PHYSICS with the map's "physics" record laid over it, each field held within
     // MAP_PHYSICS_RANGES.

@@ -123,7 +123,7 @@ void PhysicsMonitor::draw_figures(Renderer& r, Font& font, const Race& race) {
     std::snprintf(text, sizeof text,
                   "%s  %.1f m  %.2f s\nspeed %.1f km/h   fuel %.0f %%   nitro %.0f\nair %.2f s%s   contacts rear %s front %s%s\n"
                   "angle %.2f rad   spin %.2f rad/s   bodies %zu",
-                  race.map_id().c_str(), race.dist(), race.run_time(), car.speed_kmh(), race.fuel01() * 100.0,
+                  race.map_id().c_str(), race.dist(), race.run_time(), car.speed_kmh(), race.fuel_fraction() * 100.0,
                   car.nitro, car.air_time, car.airborne ? " (airborne)" : "", car.wheel_contact(0) ? "yes" : "no",
                   car.wheel_contact(1) ? "yes" : "no", car.dead() ? "   CRASHED" : "", car.angle(),
                   race.world().angular_velocity(car.chassis()), race.world().body_count());

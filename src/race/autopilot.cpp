@@ -139,7 +139,7 @@ bool Autopilot::bridge_too_fast(const Race& race) const {
 }
 
 bool Autopilot::coast_for_fuel(const Race& race) const {
-    if (race.fuel01() > LOW_TANK || race.car().speed_kmh() < COAST_MIN_KMH) return false;
+    if (race.fuel_fraction() > LOW_TANK || race.car().speed_kmh() < COAST_MIN_KMH) return false;
     const double x = race.car().position().x;
     const FuelItem* can = race.items().next_fuel(x);
     return can && can->pos.x - x < CAN_NEAR_PX && ground_angle(race, x, 300.0) > 0.02;

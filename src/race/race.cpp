@@ -103,7 +103,7 @@ void Race::build_finite() {
 void Race::build_endless() {
     const Json stars = jarray(map_, "stars");
     if (stars.size() == 3 && std::all_of(stars.begin(), stars.end(), [](const Json& s) { return finite_number(s); }))
-        star_th_ = {stars[0].get<double>(), stars[1].get<double>(), stars[2].get<double>()};
+        star_distances_ = {stars[0].get<double>(), stars[1].get<double>(), stars[2].get<double>()};
     terrain_->build_endless(map_, art_);
     stream_ = std::make_unique<Endless>(map_);
     for (int i = 0; i < STREAM_STEPS_AT_START; ++i) stream_step();
@@ -223,9 +223,9 @@ void Race::progress_step() {
 }
 
 void Race::pass_checkpoints(double cx) {
-    for (int i = last_cp_ + 1; i < static_cast<int>(checkpoints_.size()); ++i) {
+    for (int i = last_checkpoint_ + 1; i < static_cast<int>(checkpoints_.size()); ++i) {
         if (cx < checkpoints_[static_cast<std::size_t>(i)]) break;
-        last_cp_ = i;
+        last_checkpoint_ = i;
         ++counts_.checkpoints;
         add_run_coins(CHECKPOINT_COINS);
         if (!endless_) {
@@ -238,7 +238,7 @@ void Race::pass_checkpoints(double cx) {
 }
 
 void Race::watch_fuel() {
-    if (fuel01() < LOW_FUEL && !low_fuel_beeped_) {
+    if (fuel_fraction() < LOW_FUEL && !low_fuel_beeped_) {
         low_fuel_beeped_ = true;
         sound.emit({"beep", -6.0});
         popup.emit({"POP_LOW_FUEL", "", {1.0f, 0.55f, 0.2f}});
@@ -323,7 +323,7 @@ void Race::end_run(RunEnd reason) {
     if (game) game->add_coins(run_coins_);
     info.stats = build_stats(reason, dist);
     if (game && !game->test_mode()) game->add_totals(info.stats);
-    info.fuel_left = fuel01();
+    info.fuel_left = fuel_fraction();
     if (game) print_result(info);
     last_end_ = info;
     run_ended.emit(info);
@@ -404,7 +404,7 @@ double Race::hud_dist() const { return endless_ ? dist() : std::min(dist(), fini
 
 double Race::progress() const { return endless_ ? 0.0 : std::clamp(car_->position().x / finish_x_, 0.0, 1.0); }
 
-double Race::fuel01() const {
+double Race::fuel_fraction() const {
     const double tank = car_->params().tank;
     return tank > 0.0 ? car_->fuel / tank : 0.0;
 }
@@ -414,7 +414,7 @@ std::optional<GhostPose> Race::ghost_pose() const {
     return GhostPlayback(stored_ghost_).pose_at(run_time_);
 }
 
-double Race::ghost_prog() const {
+double Race::ghost_progress() const {
     const auto pose = ghost_pose();
     if (!pose) return -1.0;
     if (endless_) return (pose->body.x - START_X) / PPM;

@@ -136,7 +136,7 @@ public:
     bool endless() const { return endless_; }
     double finish_x() const { return finish_x_; }  // px; infinity on endless maps
     double finish_m() const { return finish_m_; }
-    const std::vector<double>& star_th() const { return star_th_; }
+    const std::vector<double>& star_distances() const { return star_distances_; }
     double best_dist() const { return best_dist_; }
     double run_time() const { return run_time_; }
     int run_coins() const { return run_coins_; }
@@ -146,7 +146,7 @@ public:
     bool trick_done() const { return trick_done_; }
     const RaceCounts& counts() const { return counts_; }
     const std::vector<double>& checkpoints() const { return checkpoints_; }
-    int last_cp() const { return last_cp_; }
+    int last_checkpoint() const { return last_checkpoint_; }
     double fuel_out_time() const { return fuel_out_t_; }
     // The figures of the run so far, as an end for this reason would report them.
     RunStats stats_now(RunEnd reason) const;
@@ -155,12 +155,12 @@ public:
     double dist() const;      // metres from the start line, never below 0
     double hud_dist() const;  // on finite maps never beyond finish - 4
     double progress() const;  // share of the finish distance, finite maps
-    double fuel01() const;
-    double nitro01() const { return car_->nitro / 100.0; }
+    double fuel_fraction() const;
+    double nitro_fraction() const { return car_->nitro / 100.0; }
     // The ghost's pose now, while it is shown (after the start, until its recording ends).
     std::optional<GhostPose> ghost_pose() const;
     // Metres from the start line (endless) or share of the finish (finite); -1 when hidden.
-    double ghost_prog() const;
+    double ghost_progress() const;
     const GhostRecord& stored_ghost() const { return stored_ghost_; }
     const GhostFrames& frames() const { return frames_; }
     const InputTape& inputs() const { return inputs_; }
@@ -230,7 +230,7 @@ private:
     bool endless_ = false;
     double finish_m_ = 1000.0;
     double finish_x_ = std::numeric_limits<double>::infinity();
-    std::vector<double> star_th_{500.0, 1500.0, 3000.0};
+    std::vector<double> star_distances_{500.0, 1500.0, 3000.0};
     std::string trick_goal_ = "flip";
     Json art_ = Json::object();
 
@@ -248,7 +248,7 @@ private:
     double run_time_ = 0.0;
     int run_coins_ = 0;
     std::vector<double> checkpoints_;
-    int last_cp_ = -1;
+    int last_checkpoint_ = -1;
     bool low_fuel_beeped_ = false;
     double fuel_out_t_ = 0.0;
     double stopped_t_ = 0.0;

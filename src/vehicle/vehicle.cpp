@@ -121,16 +121,16 @@ void Vehicle::destroy_rig() {
     wheels_ = {};
 }
 
-void Vehicle::setup(const Content& content, std::string_view id, const UpgradeLevels& lv, Vec2 start) {
-    setup_def(Defs::car(content, id), lv, start);
+void Vehicle::setup(const Content& content, std::string_view id, const UpgradeLevels& levels, Vec2 start) {
+    setup_def(Defs::car(content, id), levels, start);
 }
 
-void Vehicle::setup_def(const Json& def, const UpgradeLevels& lv, Vec2 start) {
+void Vehicle::setup_def(const Json& def, const UpgradeLevels& levels, Vec2 start) {
     destroy_rig();
     def_ = def.is_object() ? def : Json::object();
     car_id_ = jget(def_, "id", std::string(Defs::FALLBACK_CAR));
-    p_ = rig_safe(Defs::params_for(def_, lv));
-    fuel = p_.tank;
+    params_ = rig_safe(Defs::params_for(def_, levels));
+    fuel = params_.tank;
     fuel_x_ = start.x;
     build_chassis(start);
     for (int i = 0; i < 2; ++i)
@@ -157,11 +157,11 @@ void Vehicle::build_chassis(Vec2 start) {
         // An unusable outline still gets a body: a slab over the wheels.
         const Vec2 rear = point_of(def_, WHEEL_KEYS[0], WHEEL_FALLBACK[0]);
         const Vec2 front = point_of(def_, WHEEL_KEYS[1], WHEEL_FALLBACK[1]);
-        const double half_w = std::max(std::abs(front.x - rear.x) / 2.0 + p_.radius, 10.0);
+        const double half_w = std::max(std::abs(front.x - rear.x) / 2.0 + params_.radius, 10.0);
         const Vec2 center{(rear.x + front.x) / 2.0, std::min(rear.y, front.y) - 20.0};
         world_.add_box(chassis_, center, {half_w, 20.0}, 0.0, body_material);
     }
-    world_.set_mass(chassis_, p_.mass, CENTER_OF_MASS);
+    world_.set_mass(chassis_, params_.mass, CENTER_OF_MASS);
     head_ = world_.add_circle(chassis_, point_of(def_, "helmet", {0.0, -40.0}), HEAD_RADIUS,
                               {.density = 0.0, .category = layer::NONE, .mask = layer::WORLD, .sensor = true});
 }
@@ -175,14 +175,14 @@ void Vehicle::build_wheel(int i, Vec2 anchor, Vec2 start) {
                                  .angular_damping = WHEEL_ANGULAR_DAMPING,
                                  .bullet = true,
                                  .allow_sleep = false});
-    world_.add_circle(w.body, {}, p_.radius,
-                      {.friction = p_.grip, .restitution = 0.0, .category = layer::WHEELS, .mask = layer::WORLD});
-    world_.set_mass(w.body, p_.wheel_mass, {});
+    world_.add_circle(w.body, {}, params_.radius,
+                      {.friction = params_.grip, .restitution = 0.0, .category = layer::WHEELS, .mask = layer::WORLD});
+    world_.set_mass(w.body, params_.wheel_mass, {});
 
     // The groove runs down the chassis's y axis from the mount to anchor.y + lift + travel;
     // the spring along it rests SPRING_PRELOAD px beyond the groove's end, so it always
     // presses the wheel down.
-    const double rest_length = MOUNT_ABOVE + SPRING_PRELOAD + p_.lift + p_.travel;
+    const double rest_length = MOUNT_ABOVE + SPRING_PRELOAD + params_.lift + params_.travel;
     w.suspension = world_.create_wheel({.a = chassis_,
                                         .b = w.body,
                                         .anchor = start + mount_pos(i) + Vec2{0.0, rest_length},
@@ -191,8 +191,8 @@ void Vehicle::build_wheel(int i, Vec2 anchor, Vec2 start) {
                                         .enable_limit = true,
                                         .lower = -rest_length,
                                         .upper = -SPRING_PRELOAD,
-                                        .stiffness = p_.spring,
-                                        .damping = p_.damping});
+                                        .stiffness = params_.spring,
+                                        .damping = params_.damping});
 }
 
 void Vehicle::apply_map_physics(const MapPhysics& ph) {
@@ -200,7 +200,7 @@ void Vehicle::apply_map_physics(const MapPhysics& ph) {
     world_.set_linear_damping(chassis_, phys_.air_drag);
     const double g = std::max(phys_.gravity, 0.0);
     for (const Wheel& w : wheels_)
-        world_.set_spring(w.suspension, p_.spring * g, p_.damping * std::sqrt(g) * phys_.susp_damp);
+        world_.set_spring(w.suspension, params_.spring * g, params_.damping * std::sqrt(g) * phys_.susp_damp);
 }
 
 void Vehicle::set_head(Vec2 center, double radius) {
@@ -218,7 +218,7 @@ void Vehicle::step(double dt) {
     if (!dead_) {
         apply_map_forces(dt, grounded);
         const double wheel_torque = drive_wheels(t);
-        if (grounded) world_.apply_torque(chassis_, -wheel_torque * p_.wheelie);
+        if (grounded) world_.apply_torque(chassis_, -wheel_torque * params_.wheelie);
         if (!grounded) apply_air_control(dt, t);
     }
     apply_nitro(dt);
@@ -253,9 +253,9 @@ void Vehicle::apply_map_forces(double dt, bool grounded) {
 
 // Returns the torque put on the wheels this step, summed.
 double Vehicle::drive_wheels(double t) {
-    const double top_w = p_.top_kmh / 3.6 * PPM / p_.radius;
-    const double limit = p_.torque;
-    const std::array<double, 2> share = drive_shares(p_.drive);
+    const double top_w = params_.top_kmh / 3.6 * PPM / params_.radius;
+    const double limit = params_.torque;
+    const std::array<double, 2> share = drive_shares(params_.drive);
     double sum = 0.0;
     for (int i = 0; i < 2; ++i) {
         const BodyId body = wheel(i);
@@ -282,8 +282,8 @@ double Vehicle::drive_wheels(double t) {
 // clamp holds after the step too, not only before it.
 void Vehicle::apply_air_control(double dt, double t) {
     double torque = 0.0;
-    if (t > THROTTLE_DEAD_ZONE) torque = -p_.air * t;
-    if (t < -THROTTLE_DEAD_ZONE) torque = p_.air * std::abs(t);
+    if (t > THROTTLE_DEAD_ZONE) torque = -params_.air * t;
+    if (t < -THROTTLE_DEAD_ZONE) torque = params_.air * std::abs(t);
     const double inertia = world_.mass_data(chassis_).inertia;
     const double spin = world_.angular_velocity(chassis_) + (inertia > 0.0 ? torque * dt / inertia : 0.0);
     world_.set_angular_velocity(chassis_, std::clamp(spin, -MAX_AIR_SPIN, MAX_AIR_SPIN));
@@ -292,8 +292,8 @@ void Vehicle::apply_air_control(double dt, double t) {
 void Vehicle::apply_nitro(double dt) {
     nitro_active_ = nitro_input && nitro > 0.0 && !dead_;
     if (!nitro_active_) return;
-    world_.apply_force(chassis_, world_.world_vector(chassis_, {1.0, 0.0}) * (p_.nitro * world_.mass(chassis_)));
-    nitro = std::max(0.0, nitro - p_.nitro_burn * dt);
+    world_.apply_force(chassis_, world_.world_vector(chassis_, {1.0, 0.0}) * (params_.nitro * world_.mass(chassis_)));
+    nitro = std::max(0.0, nitro - params_.nitro_burn * dt);
 }
 
 // Fuel goes per metre of new ground: ground covered again after rolling back is free.
@@ -302,7 +302,7 @@ void Vehicle::burn_fuel(double dt, double t) {
     const double dx = std::max(x - fuel_x_, 0.0) / PPM;
     fuel_x_ = std::max(fuel_x_, x);
     const double load = COAST_LOAD + (1.0 - COAST_LOAD) * std::max(t, 0.0) + (nitro_active_ ? NITRO_LOAD : 0.0);
-    fuel = std::max(0.0, fuel - dx * p_.fuel_per_m * load - dt * p_.tank * IDLE_BURN);
+    fuel = std::max(0.0, fuel - dx * params_.fuel_per_m * load - dt * params_.tank * IDLE_BURN);
 }
 
 void Vehicle::trick_step(double dt, bool grounded) {
@@ -441,10 +441,10 @@ bool Vehicle::on_ground() const { return wheel_contact(REAR) || wheel_contact(FR
 
 double Vehicle::speed_kmh() const { return velocity().x / PPM * 3.6; }
 
-double Vehicle::rpm01() const {
-    if (!(p_.top_kmh > 0.0)) return 0.0;
-    const double kmh = std::abs(world_.angular_velocity(wheel(REAR))) * p_.radius / PPM * 3.6;
-    return std::clamp(kmh / p_.top_kmh, 0.0, 1.0);
+double Vehicle::rev_fraction() const {
+    if (!(params_.top_kmh > 0.0)) return 0.0;
+    const double kmh = std::abs(world_.angular_velocity(wheel(REAR))) * params_.radius / PPM * 3.6;
+    return std::clamp(kmh / params_.top_kmh, 0.0, 1.0);
 }
 
 std::array<float, 9> Vehicle::snapshot() const {
@@ -464,12 +464,12 @@ double Vehicle::angle() const { return world_.angle(chassis_); }
 Vec2 Vehicle::velocity() const { return world_.linear_velocity(chassis_); }
 
 Vec2 Vehicle::rest_wheel_pos(int i) const {
-    return wheels_[static_cast<std::size_t>(i)].anchor + Vec2{0.0, p_.lift + REST_SHARE * p_.travel};
+    return wheels_[static_cast<std::size_t>(i)].anchor + Vec2{0.0, params_.lift + REST_SHARE * params_.travel};
 }
 Vec2 Vehicle::mount_pos(int i) const { return wheels_[static_cast<std::size_t>(i)].anchor + Vec2{0.0, -MOUNT_ABOVE}; }
 
 double Vehicle::compression(int i) const {
-    const double rest_translation = -(SPRING_PRELOAD + (1.0 - REST_SHARE) * p_.travel);
+    const double rest_translation = -(SPRING_PRELOAD + (1.0 - REST_SHARE) * params_.travel);
     return rest_translation - world_.joint_translation(wheels_[static_cast<std::size_t>(i)].suspension);
 }
 

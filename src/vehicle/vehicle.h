@@ -44,8 +44,8 @@ public:
 
     // Builds the rig for car id (through the registry's fallbacks) with its chassis origin at
     // start. setup_def builds from a definition record directly.
-    void setup(const Content& content, std::string_view id, const UpgradeLevels& lv, Vec2 start);
-    void setup_def(const Json& def, const UpgradeLevels& lv, Vec2 start);
+    void setup(const Content& content, std::string_view id, const UpgradeLevels& levels, Vec2 start);
+    void setup_def(const Json& def, const UpgradeLevels& levels, Vec2 start);
     // Takes the map's physics and retunes damping and springs to it.
     void apply_map_physics(const MapPhysics& ph);
     // The ground for slopes and heights (not owned; null for none).
@@ -69,7 +69,7 @@ public:
     bool dead() const { return dead_; }
     bool nitro_active() const { return nitro_active_; }
     double effective_throttle() const { return effective_throttle_; }  // for flames and sound
-    const CarParams& params() const { return p_; }
+    const CarParams& params() const { return params_; }
     const std::string& car_id() const { return car_id_; }
     const Json& def() const { return def_; }
     const MapPhysics& phys() const { return phys_; }
@@ -77,7 +77,7 @@ public:
     bool wheel_contact(int i) const;
     bool on_ground() const;
     double speed_kmh() const;
-    double rpm01() const;
+    double rev_fraction() const;
     std::array<float, 9> snapshot() const;  // chassis, rear, front: x, y, angle each
 
     // Poses for the drawing and the camera.
@@ -130,7 +130,7 @@ private:
     const GroundProbe* terrain_ref_ = nullptr;
     std::string car_id_ = std::string(Defs::FALLBACK_CAR);
     Json def_ = Json::object();
-    CarParams p_;
+    CarParams params_;
     MapPhysics phys_;
     BodyId chassis_;
     FixtureId head_;

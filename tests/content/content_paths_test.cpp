@@ -41,12 +41,12 @@ TEST(ContentPaths, RelKeepsAppPathsJoinsPackPathsAndRefusesEscapes) {
         {"maps/a\njson", ""},
     };
     for (const RelCase& c : cases)
-        EXPECT_EQ(Content::_rel("content/shop", c.path), c.resolved) << c.path;
+        EXPECT_EQ(Content::resolve_path("content/shop", c.path), c.resolved) << c.path;
 }
 
 TEST(ContentPaths, RefusalLineCannotForgeFurtherLines) {
     testing::internal::CaptureStdout();
-    EXPECT_EQ(Content::_rel("content/shop", "a\nCONTENT fake\x1b[2J.png"), "");
+    EXPECT_EQ(Content::resolve_path("content/shop", "a\nCONTENT fake\x1b[2J.png"), "");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "CONTENT refused path \"a?CONTENT fake?[2J.png\" in content/shop\n");
 }

@@ -70,8 +70,8 @@ TEST(Defs, ZeroRangeDoesNotDivideByZero) {
 }
 
 TEST(Defs, LevelsReadTextAndRealsAsWholeNumbers) {
-    const UpgradeLevels lv = UpgradeLevels::from_json({{"engine", "5"}, {"tyres", 7.9}, {"turbo", "x"}});
-    EXPECT_EQ(lv, (UpgradeLevels{.engine = 5, .tyres = 7}));
+    const UpgradeLevels levels = UpgradeLevels::from_json({{"engine", "5"}, {"tyres", 7.9}, {"turbo", "x"}});
+    EXPECT_EQ(levels, (UpgradeLevels{.engine = 5, .tyres = 7}));
 }
 
 TEST(Defs, VisualParts) {

@@ -94,7 +94,7 @@ TEST(RaceOriginShift, RecordsStayAbsoluteAndTheRunRepeatsAcrossShifts) {
     ASSERT_GE(race.dist(), 800.0) << "the fixture car should cross 800 m of plain ground";
     EXPECT_GT(race.world().origin().x, 2 * Race::ORIGIN_GRID) << "the origin followed the car";
     EXPECT_NEAR(race.dist(), (race.car().position().x - Race::START_X) / Defs::PPM, 1e-9);
-    EXPECT_EQ(race.last_cp(), 1) << "checkpoints at 300 m and 600 m passed in world px";
+    EXPECT_EQ(race.last_checkpoint(), 1) << "checkpoints at 300 m and 600 m passed in world px";
 
     const GhostFrames& frames = race.frames();
     for (size_t i = 1; i < frames.size(); ++i) {

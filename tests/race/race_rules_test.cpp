@@ -32,7 +32,7 @@ TEST_F(RaceRules, OnlyGasOrBrakeStartsTheRun) {
     EXPECT_EQ(race.state(), RaceState::ready);
     EXPECT_EQ(race.run_time(), 0.0);
     EXPECT_TRUE(race.frames().empty());
-    EXPECT_LT(race.fuel01(), 1.0) << "waiting at the start still burns idle fuel";
+    EXPECT_LT(race.fuel_fraction(), 1.0) << "waiting at the start still burns idle fuel";
 
     race.step({false, true, false});
     EXPECT_EQ(race.state(), RaceState::run);
@@ -44,11 +44,11 @@ TEST_F(RaceRules, CheckpointsPassedInOneStepAllPayAndFiniteOnesRefuel) {
     Race race(world.content(), setup(flat_map(150, {20.0, 20.001})));
     ASSERT_TRUE(RaceWorld::run_until(race, GAS, [](const Race& r) { return x_of(r) > 15 * Defs::PPM; }));
     race.car().fuel = race.car().params().tank * 0.5;
-    ASSERT_TRUE(RaceWorld::run_until(race, GAS, [](const Race& r) { return r.last_cp() >= 0; }));
-    EXPECT_EQ(race.last_cp(), 1) << "both checkpoints passed in the same step";
+    ASSERT_TRUE(RaceWorld::run_until(race, GAS, [](const Race& r) { return r.last_checkpoint() >= 0; }));
+    EXPECT_EQ(race.last_checkpoint(), 1) << "both checkpoints passed in the same step";
     EXPECT_EQ(race.run_coins(), 2 * Race::CHECKPOINT_COINS);
     EXPECT_EQ(race.counts().checkpoints, 2);
-    EXPECT_GT(race.fuel01(), 0.75) << "each finite checkpoint adds 15 % of the tank";
+    EXPECT_GT(race.fuel_fraction(), 0.75) << "each finite checkpoint adds 15 % of the tank";
 }
 
 TEST_F(RaceRules, EndlessCheckpointsPayCoinsButNoFuel) {
@@ -59,13 +59,13 @@ TEST_F(RaceRules, EndlessCheckpointsPayCoinsButNoFuel) {
     double fuel_before = 0.0;
     int coins_before = 0;
     ASSERT_TRUE(RaceWorld::run_until(race, GAS, [&](const Race& r) {
-        if (r.last_cp() < 0) {
+        if (r.last_checkpoint() < 0) {
             fuel_before = r.car().fuel;
             coins_before = r.run_coins();
         }
-        return r.last_cp() >= 0 || r.ended();
+        return r.last_checkpoint() >= 0 || r.ended();
     }));
-    ASSERT_EQ(race.last_cp(), 0);
+    ASSERT_EQ(race.last_checkpoint(), 0);
     EXPECT_EQ(race.run_coins() - coins_before, Race::CHECKPOINT_COINS);
     EXPECT_LE(race.car().fuel, fuel_before);
 }
@@ -81,7 +81,7 @@ TEST_F(RaceRules, FuelCanWithinTheGraceCancelsTheFuelOut) {
         if (can) {
             ASSERT_EQ(race.counts().fuel_cans, 1);
             EXPECT_FALSE(race.ended());
-            EXPECT_GT(race.fuel01(), 0.99) << "a full tank, less this step's burn";
+            EXPECT_GT(race.fuel_fraction(), 0.99) << "a full tank, less this step's burn";
             EXPECT_EQ(race.fuel_out_time(), 0.0);
             EXPECT_FALSE(RaceWorld::run_until(race, GAS, [](const Race& r) { return r.ended(); }, 120 * 3));
         } else {
@@ -137,7 +137,7 @@ TEST_F(RaceRules, FallingBelowTheWorldEndsAsACrashAndOneContinueRespawns) {
 
     ASSERT_TRUE(race.continue_run());
     EXPECT_EQ(race.state(), RaceState::run);
-    EXPECT_GE(race.fuel01(), 0.5);
+    EXPECT_GE(race.fuel_fraction(), 0.5);
     EXPECT_LT(race.car().position().y, race.terrain().height_at(race.car().position().x));
     race.world().set_transform(race.car().chassis(), {1000.0, 2000.0}, 0.0);
     race.step(GAS);

@@ -215,7 +215,7 @@ TEST_F(ScoredRun, ACheckpointRefuelStopsAtAFullTank) {
     ASSERT_TRUE(RaceWorld::run_until(race, GAS, [](const Race& r) { return past(r, 15); }));
     const double tank = race.car().params().tank;
     race.car().fuel = tank * 0.95;
-    ASSERT_TRUE(RaceWorld::run_until(race, GAS, [](const Race& r) { return r.last_cp() >= 0; }));
+    ASSERT_TRUE(RaceWorld::run_until(race, GAS, [](const Race& r) { return r.last_checkpoint() >= 0; }));
     EXPECT_LE(race.car().fuel, tank);
     EXPECT_GT(race.car().fuel, tank * 0.99);
 }

@@ -27,9 +27,9 @@ struct Track {
     LineGround ground;
     Vehicle car{world};
 
-    Track(const std::string& id, std::vector<Vec2> points, const UpgradeLevels& lv = {})
+    Track(const std::string& id, std::vector<Vec2> points, const UpgradeLevels& levels = {})
         : ground(world, std::move(points)) {
-        car.setup_def(core_car(id), lv, {200, ground.height_at(200) - 70});
+        car.setup_def(core_car(id), levels, {200, ground.height_at(200) - 70});
         car.set_ground(&ground);
         car.apply_map_physics(Defs::EARTH_PHYSICS);
     }
@@ -81,8 +81,8 @@ UpgradeLevels all_at(int level) { return {level, level, level, level, level}; }
 
 // Full gas from a standing start on a hill of `degrees` after a 14 m run-up; true when the
 // car gets over the top alive.
-bool climbs(const std::string& id, const UpgradeLevels& lv, double degrees) {
-    Track t(id, LineGround::ramp(900, degrees, 2400, 30000), lv);
+bool climbs(const std::string& id, const UpgradeLevels& levels, double degrees) {
+    Track t(id, LineGround::ramp(900, degrees, 2400, 30000), levels);
     t.car.throttle = 1.0;
     t.car.fuel = 1e9;
     for (int i = 0; i < 120 * 30 && !t.car.dead(); ++i) {
@@ -110,9 +110,9 @@ class CarFeel : public ::testing::TestWithParam<Feel> {};
 
 TEST_P(CarFeel, TopSpeedClimbAndRangeStayInTheirBands) {
     const Feel& f = GetParam();
-    const UpgradeLevels lv = all_at(f.level);
+    const UpgradeLevels levels = all_at(f.level);
     {
-        Track t(f.car, LineGround::flat(-2000, 200000), lv);
+        Track t(f.car, LineGround::flat(-2000, 200000), levels);
         t.car.throttle = 1.0;
         t.car.fuel = 1e9;
         run_for(t.car, t.world, 20.0);
@@ -120,10 +120,10 @@ TEST_P(CarFeel, TopSpeedClimbAndRangeStayInTheirBands) {
         EXPECT_LT(t.car.speed_kmh(), f.top_kmh[1]);
         EXPECT_FALSE(t.car.dead());
     }
-    EXPECT_TRUE(climbs(f.car, lv, f.climbs_deg));
-    EXPECT_FALSE(climbs(f.car, lv, f.stalls_deg));
+    EXPECT_TRUE(climbs(f.car, levels, f.climbs_deg));
+    EXPECT_FALSE(climbs(f.car, levels, f.stalls_deg));
     {
-        Track t(f.car, LineGround::flat(-2000, 400000), lv);
+        Track t(f.car, LineGround::flat(-2000, 400000), levels);
         t.car.throttle = 1.0;
         for (int i = 0; i < 120 * 300 && !t.car.out_of_fuel; ++i) tick(t.car, t.world);
         ASSERT_TRUE(t.car.out_of_fuel);
