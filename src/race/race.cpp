@@ -8,6 +8,7 @@
 #include "content/content.h"
 #include "core/race_mode.h"
 #include "world/map_gen.h"
+#include "world/map_ranges.h"
 
 namespace tarvenza {
 
@@ -86,8 +87,8 @@ void Race::choose_map(const Content& content, Json map) {
 
 void Race::build_finite() {
     terrain_->build(map_, art_);
-    const double finish = jget<double>(map_, "finish", 1000.0);
-    finish_m_ = std::isfinite(finish) && finish > FINISH_SHORT_M ? finish : 1000.0;
+    const double finish = jrange(map_, "finish", MapRanges::DISTANCE_M, 1000.0);
+    finish_m_ = finish > FINISH_SHORT_M ? finish : 1000.0;
     finish_x_ = finish_m_ * PPM;
     for (const Json& c : jarray(map_, "coins")) {
         const auto x = number_at(c, 0), h = number_at(c, 1);
@@ -95,9 +96,9 @@ void Race::build_finite() {
         add_coin(*x, *h, RaceItems::coin_value(number_at(c, 2)));
     }
     for (const Json& f : jarray(map_, "fuel"))
-        if (const auto x = finite_number(f)) add_fuel(*x);
+        if (const auto x = finite_number(f)) add_fuel(MapRanges::DISTANCE_M.hold(*x, 0.0));
     for (const Json& cp : jarray(map_, "checkpoints"))
-        if (const auto x = finite_number(cp)) checkpoints_.push_back(*x * PPM);
+        if (const auto x = finite_number(cp)) checkpoints_.push_back(MapRanges::DISTANCE_M.hold(*x, 0.0) * PPM);
 }
 
 void Race::build_endless() {

@@ -170,6 +170,10 @@ TEST_P(HostileRecords, RaceRunsItsBudgetWithFiniteNumbers) {
     setup.car_id = "wild";
     setup.continues = 0;
     Race race(content, std::move(setup));
+    if (!race.endless()) {
+        EXPECT_TRUE(std::isfinite(race.finish_x())) << "a finite map's finish line is somewhere";
+    }
+    for (const double x : race.checkpoints()) EXPECT_TRUE(std::isfinite(x));
     int steps = 0;
     for (; steps < STEP_BUDGET && !race.ended(); ++steps) {
         race.step(GAS);
