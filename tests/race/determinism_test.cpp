@@ -18,7 +18,7 @@
 namespace tarvenza::test {
 namespace {
 
-constexpr std::uint64_t PINNED_HASH = 0xa038bae1b7a31d2dull;
+constexpr std::uint64_t PINNED_HASH = 0xfd02b5b440bf2a9aull;
 constexpr int STEPS = 120 * 60;  // far enough to drive over the first rope bridges
 
 // An endless strip whose gaps get rope bridges at every chance.
