@@ -38,7 +38,8 @@ ProcessRun run_process(const std::vector<std::string>& words) {
     int status = 0;
     rusage usage{};
     if (spawned != 0 || wait4(pid, &status, 0, &usage) != pid) return {};
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
     return {seconds, static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
@@ -48,7 +49,8 @@ ProcessRun run_process(const std::vector<std::string>& words) {
 class ScratchDataDir {
 public:
     ScratchDataDir()
-        : path_(std::filesystem::temp_directory_path() / ("tarvenza_startup_" + std::to_string(getpid()))) {}
+        : path_(std::filesystem::temp_directory_path() /
+                ("tarvenza_startup_" + std::to_string(getpid()))) {}
     ~ScratchDataDir() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);

@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 
-#include "support/zip_writer.h"
 #include "content/content.h"
 #include "platform/io/atomic_file.h"
 #include "platform/io/json_util.h"
 #include "platform/io/sha256.h"
 #include "platform/io/vfs.h"
+#include "support/zip_writer.h"
 
 namespace tarvenza {
 namespace {
@@ -33,30 +33,62 @@ Json finite_points() {
 
 Json map_file(const std::string& id, int n) {
     if (n % 2 == 0) {
-        return {{"id", id}, {"endless", true}, {"order", n}, {"theme", "douro"}, {"seed", n},
+        return {{"id", id},
+                {"endless", true},
+                {"order", n},
+                {"theme", "douro"},
+                {"seed", n},
                 {"name", {{"pt", id}, {"en", id}}},
-                {"art", {{"far", "paint/far.webp"}, {"mid", "paint/mid.webp"}, {"sky", "assets/paint/sky.jpg"},
-                         {"grass", {0.4, 0.5, 0.16}}, {"deco", {"olive", "pine"}}}}};
+                {"art",
+                 {{"far", "paint/far.webp"},
+                  {"mid", "paint/mid.webp"},
+                  {"sky", "assets/paint/sky.jpg"},
+                  {"grass", {0.4, 0.5, 0.16}},
+                  {"deco", {"olive", "pine"}}}}};
     }
-    return {{"id", id}, {"name", id}, {"points", finite_points()}, {"finish", 1197},
-            {"coins", Json::array({{10, 1, 5}, {20, 2, 25}})}, {"checkpoints", {300, 600, 900}}};
+    return {{"id", id},
+            {"name", id},
+            {"points", finite_points()},
+            {"finish", 1197},
+            {"coins", Json::array({{10, 1, 5}, {20, 2, 25}})},
+            {"checkpoints", {300, 600, 900}}};
 }
 
 Json car_file(const std::string& id, int n) {
-    return {{"id", id},         {"order", n},       {"top_kmh", 120},   {"top_gain", 40},
-            {"torque", 9000},   {"radius", 22},     {"grip", 1.1},      {"grip_gain", 0.4},
-            {"spring", 30},     {"damping", 2},     {"travel", 18},     {"nitro", 600},
-            {"air", 4000},      {"tank", 100},      {"burn", 1},        {"mass", 8},
-            {"wheel_mass", 1},  {"drive", "rear"},  {"wheel_rear", {-32, 12}}, {"wheel_front", {34, 12}},
-            {"helmet", {0, -30}}, {"poly", {{-50, -10}, {50, -10}, {50, 10}, {-50, 10}}},
-            {"paints", {{0, 1}, {1, 2}, {2, 3}}}, {"sprite", {{"file", "art/" + id + ".webp"}}},
+    return {{"id", id},
+            {"order", n},
+            {"top_kmh", 120},
+            {"top_gain", 40},
+            {"torque", 9000},
+            {"radius", 22},
+            {"grip", 1.1},
+            {"grip_gain", 0.4},
+            {"spring", 30},
+            {"damping", 2},
+            {"travel", 18},
+            {"nitro", 600},
+            {"air", 4000},
+            {"tank", 100},
+            {"burn", 1},
+            {"mass", 8},
+            {"wheel_mass", 1},
+            {"drive", "rear"},
+            {"wheel_rear", {-32, 12}},
+            {"wheel_front", {34, 12}},
+            {"helmet", {0, -30}},
+            {"poly", {{-50, -10}, {50, -10}, {50, 10}, {-50, 10}}},
+            {"paints", {{0, 1}, {1, 2}, {2, 3}}},
+            {"sprite", {{"file", "art/" + id + ".webp"}}},
             {"sound", {{"low", "audio/low.wav"}, {"high", "audio/high.wav"}}}};
 }
 
 // name → contents of one pack's files, below content/<pack>/.
 test::ZipEntries pack_files(const std::string& pack) {
     test::ZipEntries files;
-    Json record = {{"schema", 2}, {"maps", Json::array()}, {"cars", Json::array()}, {"liveries", "liveries.json"}};
+    Json record = {{"schema", 2},
+                   {"maps", Json::array()},
+                   {"cars", Json::array()},
+                   {"liveries", "liveries.json"}};
     for (int n = 0; n < MAPS_PER_PACK; ++n) {
         const std::string id = pack + "_map" + std::to_string(n);
         record["maps"].push_back({{"id", id}, {"file", "maps/" + id + ".json"}});
@@ -67,8 +99,10 @@ test::ZipEntries pack_files(const std::string& pack) {
         record["cars"].push_back({{"id", id}, {"file", "cars/" + id + ".json"}});
         files.emplace_back("cars/" + id + ".json", car_file(id, n).dump());
     }
-    files.emplace_back("liveries.json", Json{{"stripes", {{{"id", pack + "_s"}, {"file", "s.png"}}}},
-                                             {"colors", {{1, 0, 0}, {0, 0, 1}}}}.dump());
+    files.emplace_back("liveries.json",
+                       Json{{"stripes", {{{"id", pack + "_s"}, {"file", "s.png"}}}},
+                            {"colors", {{1, 0, 0}, {0, 0, 1}}}}
+                           .dump());
     files.emplace_back("pack.json", record.dump(1));
     return files;
 }
@@ -84,14 +118,17 @@ public:
             test::ZipEntries files = pack_files(pack);
             for (auto& [name, data] : files) name = "content/" + pack + "/" + name;
             if (pack == "core") {
-                for (const auto& [name, data] : files) write_file_atomic(root_ / "app" / name, data);
+                for (const auto& [name, data] : files)
+                    write_file_atomic(root_ / "app" / name, data);
                 continue;
             }
             const std::string file = pack + "-1.pck";
             fs::create_directories(root_ / "data/packs");
             test::write_zip(root_ / "data/packs" / file, files);
-            installed[pack] = {{"version", 1}, {"sha256", *sha256_file_hex(root_ / "data/packs" / file)},
-                               {"file", "user://packs/" + file}, {"type", "map"}};
+            installed[pack] = {{"version", 1},
+                               {"sha256", *sha256_file_hex(root_ / "data/packs" / file)},
+                               {"file", "user://packs/" + file},
+                               {"type", "map"}};
         }
         write_file_atomic(root_ / "data/packs/installed.json", installed.dump(1));
         vfs_ = Vfs::open(root_ / "app");
@@ -128,7 +165,8 @@ void BM_ReadAndParseEveryFile(benchmark::State& state) {
             const Json record = parse_json(vfs.read(folder + "/pack.json").value_or(""));
             for (const char* list : {"maps", "cars"})
                 for (const Json& entry : jarray(record, list))
-                    benchmark::DoNotOptimize(parse_json(vfs.read(folder + "/" + jget(entry, "file", "")).value_or("")));
+                    benchmark::DoNotOptimize(
+                        parse_json(vfs.read(folder + "/" + jget(entry, "file", "")).value_or("")));
             benchmark::DoNotOptimize(parse_json(vfs.read(folder + "/liveries.json").value_or("")));
         }
     }

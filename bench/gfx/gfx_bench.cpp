@@ -27,7 +27,8 @@ struct Gpu {
         static Gpu gpu = [] {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             Gpu g;
-            g.window = Window::create({.width = 1280, .height = 720, .headless = true, .hidden = true});
+            g.window =
+                Window::create({.width = 1280, .height = 720, .headless = true, .hidden = true});
             g.renderer = std::make_unique<Renderer>();
             g.target = std::make_unique<RenderTarget>(1280, 720);
             g.texture = Texture::from_image(Image(32, 32, {1, 0.5f, 0.2f, 1}));
@@ -71,7 +72,8 @@ BENCHMARK(BM_Frame10000Sprites)->Unit(benchmark::kMicrosecond);
 
 void BM_TessellateBand48(benchmark::State& state) {
     std::vector<Vec2> surface;
-    for (int i = 0; i <= 48; ++i) surface.push_back({i * 25.0, 300 + 60 * std::sin(i * 0.3) + 20 * std::sin(i * 1.1)});
+    for (int i = 0; i <= 48; ++i)
+        surface.push_back({i * 25.0, 300 + 60 * std::sin(i * 0.3) + 20 * std::sin(i * 1.1)});
     MeshData mesh;
     for (auto _ : state) {
         mesh.clear();

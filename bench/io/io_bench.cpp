@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/io/atomic_file.h"
 #include "platform/base/prng.h"
+#include "platform/io/atomic_file.h"
 #include "platform/io/sha256.h"
 #include "platform/io/zstd_codec.h"
 

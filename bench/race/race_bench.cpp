@@ -2,7 +2,6 @@
 // bridges, items, rules) beside a bare Box2D rig of the same car over the same map's ground,
 // measured in turn in the same run. The long endless runs are in soak_bench.cpp.
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 #include <unistd.h>
 

@@ -24,7 +24,8 @@ double resident_mb() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+           (1024.0 * 1024.0);
 }
 
 // CPU time rather than wall time: the figures should not depend on what else the machine runs.
@@ -38,7 +39,7 @@ double mib(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 10
 
 constexpr double STUCK_SECONDS = 20.0;  // without a metre of progress, the car is set on
 constexpr double STUCK_HOP_PX = 400.0;
-constexpr double SLOWEST_KMH = 15.0;    // the step budget of a soak allows this average speed
+constexpr double SLOWEST_KMH = 15.0;          // the step budget of a soak allows this average speed
 constexpr std::uint64_t COST_WINDOW = 60000;  // steps timed after each mark (500 s of running)
 
 // One endless run kept going: the tank stays full, every end is continued, and a car that has
@@ -102,7 +103,10 @@ std::vector<double> marks_up_to(double km) {
 class MarkReport {
 public:
     MarkReport(benchmark::State& state, Race& race, SoakDriver& driver, double km)
-        : state_(state), race_(race), driver_(driver), label_(std::to_string(static_cast<int>(km)) + "km") {}
+        : state_(state),
+          race_(race),
+          driver_(driver),
+          label_(std::to_string(static_cast<int>(km)) + "km") {}
 
     bool take() {
         const double recording = mib(race_.frames().bytes() + race_.inputs().bytes());
@@ -171,9 +175,11 @@ void BM_GhostFilePerMinute(benchmark::State& state) {
         const double minutes = race.run_time() / 60.0;
         const std::string file = rec.encode();
         state.counters["kib_per_min"] = static_cast<double>(file.size()) / 1024.0 / minutes;
-        state.counters["raw_float_kib_per_min"] = static_cast<double>(raw_float_file_bytes(rec)) / 1024.0 / minutes;
+        state.counters["raw_float_kib_per_min"] =
+            static_cast<double>(raw_float_file_bytes(rec)) / 1024.0 / minutes;
         rec.inputs.clear();
-        state.counters["poses_only_kib_per_min"] = static_cast<double>(rec.encode().size()) / 1024.0 / minutes;
+        state.counters["poses_only_kib_per_min"] =
+            static_cast<double>(rec.encode().size()) / 1024.0 / minutes;
     }
 }
 BENCHMARK(BM_GhostFilePerMinute)->Unit(benchmark::kMillisecond)->Iterations(1);

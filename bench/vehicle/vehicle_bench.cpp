@@ -33,8 +33,12 @@ std::vector<Vec2> hills() {
 
 class SineGround : public GroundProbe {
 public:
-    double height_at(double x) const override { return 40.0 * std::sin(x * 0.004) + 15.0 * std::sin(x * 0.013); }
-    double slope_at(double x) const override { return std::atan2(height_at(x + 10) - height_at(x - 10), 20.0); }
+    double height_at(double x) const override {
+        return 40.0 * std::sin(x * 0.004) + 15.0 * std::sin(x * 0.013);
+    }
+    double slope_at(double x) const override {
+        return std::atan2(height_at(x + 10) - height_at(x - 10), 20.0);
+    }
 };
 
 // Mean forward speed over the run, so a reader sees both rigs drove alike.
@@ -56,13 +60,37 @@ void add_ground(PhysicsWorld& world) {
 }
 
 Json rally() {
-    return {{"id", "rally"}, {"top_kmh", 95.0}, {"top_gain", 45.0}, {"torque", 12000.0}, {"radius", 22.0},
-            {"grip", 1.0}, {"grip_gain", 0.45}, {"spring", 80.0}, {"damping", 6.0}, {"travel", 16.0},
-            {"nitro", 420.0}, {"air", 300000.0}, {"tank", 100.0}, {"burn", 1.0}, {"mass", 2.0},
-            {"wheel_mass", 0.3}, {"drive", "rear_bias"},
-            {"poly", {{-110, 18}, {-112, -6}, {-96, -18}, {-50, -22}, {-30, -46}, {30, -46}, {56, -20},
-                      {104, -12}, {112, 4}, {108, 18}}},
-            {"wheel_rear", {-70, 20}}, {"wheel_front", {72, 20}}, {"helmet", {-4, -44}}};
+    return {{"id", "rally"},
+            {"top_kmh", 95.0},
+            {"top_gain", 45.0},
+            {"torque", 12000.0},
+            {"radius", 22.0},
+            {"grip", 1.0},
+            {"grip_gain", 0.45},
+            {"spring", 80.0},
+            {"damping", 6.0},
+            {"travel", 16.0},
+            {"nitro", 420.0},
+            {"air", 300000.0},
+            {"tank", 100.0},
+            {"burn", 1.0},
+            {"mass", 2.0},
+            {"wheel_mass", 0.3},
+            {"drive", "rear_bias"},
+            {"poly",
+             {{-110, 18},
+              {-112, -6},
+              {-96, -18},
+              {-50, -22},
+              {-30, -46},
+              {30, -46},
+              {56, -20},
+              {104, -12},
+              {112, 4},
+              {108, 18}}},
+            {"wheel_rear", {-70, 20}},
+            {"wheel_front", {72, 20}},
+            {"helmet", {-4, -44}}};
 }
 
 void BM_BareRig(benchmark::State& state) {
@@ -91,7 +119,8 @@ void BM_Vehicle(benchmark::State& state) {
     add_ground(world);
     SineGround probe;
     Vehicle car{world};
-    const Vec2 start{200, probe.height_at(200) - 55};  // on its wheels: gas held through a drop would flip it
+    const Vec2 start{
+        200, probe.height_at(200) - 55};  // on its wheels: gas held through a drop would flip it
     car.setup_def(rally(), {}, start);
     car.set_ground(&probe);
     car.apply_map_physics(Defs::EARTH_PHYSICS);

@@ -39,7 +39,8 @@ void BM_StreamStep(benchmark::State& state) {
         world.step(1.0 / 120.0);
         benchmark::DoNotOptimize(terrain.chunks().size());
     }
-    state.counters["bridges_per_step"] = benchmark::Counter(bridge_count, benchmark::Counter::kAvgIterations);
+    state.counters["bridges_per_step"] =
+        benchmark::Counter(bridge_count, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StreamStep)->Unit(benchmark::kMicrosecond);
 

@@ -14,6 +14,8 @@
 #include "app/services.h"
 #include "app/test_card.h"
 #include "app/title_scene.h"
+#include "devmodes/drive_mode.h"
+#include "devmodes/monitor_mode.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/texture_cache.h"
@@ -21,8 +23,6 @@
 #include "platform/io/data_dir.h"
 #include "platform/io/vfs.h"
 #include "platform/sys/command_line.h"
-#include "devmodes/drive_mode.h"
-#include "devmodes/monitor_mode.h"
 
 namespace tarvenza {
 
@@ -62,7 +62,8 @@ constexpr OptionInfo OPTIONS[] = {
     {"save-inputs", "FILE", "with --drive: write the pedals driven to FILE"},
     {"max-seconds", "S", "with --drive: stop after S seconds of race time (900)"},
     {"json", "", "with --drive: print the JSON line only"},
-    {"verify-ghost", "FILE", "drive a ghost's pedals again: exit 0 when its run comes out, 1 when not"},
+    {"verify-ghost", "FILE",
+     "drive a ghost's pedals again: exit 0 when its run comes out, 1 when not"},
     {"monitor", "", "draw the physics monitor of a race driven by the autopilot (--drive applies)"},
     {"at", "SECONDS", "with --monitor: the moment to show, or bridge (3)"},
     {"zoom", "Z", "with --monitor: the view's zoom (0.9)"},
@@ -100,7 +101,8 @@ struct WindowSize {
 std::optional<int> parse_dimension(std::string_view text) {
     int v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < 1 || v > 16384) return std::nullopt;
+    if (ec != std::errc() || end != text.data() + text.size() || v < 1 || v > 16384)
+        return std::nullopt;
     return v;
 }
 
@@ -139,13 +141,15 @@ int App::run(int argc, char** argv) {
     const CommandLine args(argc, argv);
     for (const std::string& name : args.names())
         if (!known_option(name)) return refuse("unknown option --" + name);
-    if (!args.positional().empty()) return refuse("unexpected argument " + args.positional().front());
+    if (!args.positional().empty())
+        return refuse("unexpected argument " + args.positional().front());
     if (args.has("help")) {
         print_help();
         return 0;
     }
     if (args.has("version")) {
-        std::printf("%.*s\n", static_cast<int>(Game::VERSION_NAME.size()), Game::VERSION_NAME.data());
+        std::printf("%.*s\n", static_cast<int>(Game::VERSION_NAME.size()),
+                    Game::VERSION_NAME.data());
         return 0;
     }
 
@@ -182,12 +186,15 @@ int App::run(int argc, char** argv) {
 
     const auto app_dir = Vfs::find_app_dir(args);
     if (!app_dir) {
-        std::fprintf(stderr, "tarvenza: no application directory (content/, assets/, audio/); give --app-dir=DIR\n");
+        std::fprintf(
+            stderr,
+            "tarvenza: no application directory (content/, assets/, audio/); give --app-dir=DIR\n");
         return 1;
     }
     auto vfs = Vfs::open(*app_dir);
     if (!vfs) {
-        std::fprintf(stderr, "tarvenza: cannot open the application directory %s\n", app_dir->c_str());
+        std::fprintf(stderr, "tarvenza: cannot open the application directory %s\n",
+                     app_dir->c_str());
         return 1;
     }
     const bool test_mode = scene_name != GAME_SCENE && !args.has("data-dir");
@@ -200,7 +207,8 @@ int App::run(int argc, char** argv) {
     TextureCache textures(app_dir->string());
     const auto font = open_interface_font(*app_dir);
     if (!font) return 1;
-    Services services(std::move(*vfs), {.data_dir = data_dir_of(args, test_mode), .silent = headless}, textures);
+    Services services(std::move(*vfs),
+                      {.data_dir = data_dir_of(args, test_mode), .silent = headless}, textures);
 
     SceneContext context{renderer, textures, *font, services};
     ScreenStack screens;

@@ -34,7 +34,8 @@ int MainLoop::run(ScreenStack& screens) {
         const auto now = Clock::now();
         const double real = std::chrono::duration<double>(now - last).count();
         last = now;
-        frame(*screen, settings_.fixed_clock ? FIXED_FRAME_SECONDS : std::min(real, MAX_FRAME_SECONDS));
+        frame(*screen,
+              settings_.fixed_clock ? FIXED_FRAME_SECONDS : std::min(real, MAX_FRAME_SECONDS));
 
         const bool last_frame = settings_.max_frames > 0 && n + 1 >= settings_.max_frames;
         if (last_frame && !settings_.screenshot.empty() && !write_screenshot()) exit_code = 1;
@@ -55,7 +56,8 @@ void MainLoop::frame(Scene& screen, double real_seconds) {
     services_.update(time);
     screen.update(time);
 
-    renderer_.begin_frame(window_.drawable_width(), window_.drawable_height(), screen.clear_color());
+    renderer_.begin_frame(window_.drawable_width(), window_.drawable_height(),
+                          screen.clear_color());
     screen.draw(renderer_, physics_.alpha());
     renderer_.end_frame();
 }
@@ -73,7 +75,8 @@ bool MainLoop::write_screenshot() const {
         std::printf("APP screenshot written to %s\n", settings_.screenshot.c_str());
         return true;
     }
-    std::fprintf(stderr, "tarvenza: cannot write the screenshot %s\n", settings_.screenshot.c_str());
+    std::fprintf(stderr, "tarvenza: cannot write the screenshot %s\n",
+                 settings_.screenshot.c_str());
     return false;
 }
 

@@ -9,7 +9,8 @@
 namespace tarvenza {
 
 Services::Services(Vfs vfs, const ServicesSetup& setup, TextureCache& textures)
-    : audio_(setup.silent ? Audio::silent() : Audio::open()), core_(std::move(vfs), core_setup(setup, textures)) {}
+    : audio_(setup.silent ? Audio::silent() : Audio::open()),
+      core_(std::move(vfs), core_setup(setup, textures)) {}
 
 Services::~Services() = default;
 
@@ -17,20 +18,24 @@ CoreSetup Services::core_setup(const ServicesSetup& setup, TextureCache& texture
     CoreSetup core;
     core.data_dir = setup.data_dir;
     core.content.load_texture = [&textures](const AssetFile& file) {
-        const std::span bytes(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size());
+        const std::span bytes(reinterpret_cast<const std::uint8_t*>(file.bytes.data()),
+                              file.bytes.size());
         return textures.load_texture_from_memory(bytes, file.path);
     };
     core.content.load_sound = [this](const AssetFile& file, bool) { return decode_sound(file); };
     core.game.keys = &keys_;
     core.game.system_locale = Device::system_locale();
     if (Device::is_phone()) core.game.vibrator = [](int ms) { Device::vibrate(ms); };
-    core.make_sound = [this](const Content& content) { return std::make_unique<SoundDevice>(*audio_, content); };
+    core.make_sound = [this](const Content& content) {
+        return std::make_unique<SoundDevice>(*audio_, content);
+    };
     return core;
 }
 
 std::shared_ptr<const Sound> Services::decode_sound(const AssetFile& file) {
     std::shared_ptr<const Sound>& decoded = decoded_sounds_[std::string(file.path)];
-    if (!decoded) decoded = Sound::decode(std::as_bytes(std::span(file.bytes.data(), file.bytes.size())));
+    if (!decoded)
+        decoded = Sound::decode(std::as_bytes(std::span(file.bytes.data(), file.bytes.size())));
     return decoded;
 }
 

@@ -14,13 +14,13 @@
 #include "app/key_device.h"
 #include "core/core_services.h"
 #include "platform/audio/audio.h"
+#include "platform/base/game_clock.h"
+#include "platform/base/timers.h"
+#include "platform/base/tweens.h"
 #include "platform/input/input.h"
 #include "platform/io/vfs.h"
 #include "platform/net/curl_http_client.h"
 #include "platform/sys/device.h"
-#include "platform/base/game_clock.h"
-#include "platform/base/timers.h"
-#include "platform/base/tweens.h"
 
 union SDL_Event;
 

@@ -13,7 +13,8 @@ public:
     SoundDevice(Audio& audio, const Content& content) : audio_(audio), content_(content) {}
 
     void set_bus_volume_db(std::string_view bus, double db) override;
-    Voice play(std::string_view path, std::string_view bus, double level_db, double pitch, bool loop) override;
+    Voice play(std::string_view path, std::string_view bus, double level_db, double pitch,
+               bool loop) override;
     void stop(Voice voice) override;
     bool playing(Voice voice) const override;
 

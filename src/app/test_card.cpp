@@ -5,13 +5,13 @@
 #include <numbers>
 
 #include "look/draw_layer.h"
+#include "platform/base/prng.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/mesh_data.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/texture.h"
-#include "platform/base/prng.h"
 
 namespace tarvenza {
 
@@ -25,9 +25,10 @@ constexpr Color GOLD_B{0.85f, 0.62f, 0.22f, 1.0f};
 constexpr Color GOLD{1.0f, 0.81f, 0.18f, 1.0f};
 constexpr Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
-
 Color darkened(Color c, float f) { return {c.r * (1 - f), c.g * (1 - f), c.b * (1 - f), c.a}; }
-Color lightened(Color c, float f) { return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a}; }
+Color lightened(Color c, float f) {
+    return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a};
+}
 
 // A seamless dirt picture: smooth periodic value noise with pebbles, so it tiles unseen.
 Image make_dirt(int size) {
@@ -39,7 +40,9 @@ Image make_dirt(int size) {
         const double fx = x * CELLS / size, fy = y * CELLS / size;
         const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
         const double tx = fx - x0, ty = fy - y0;
-        auto at = [&](int i, int j) { return lattice[((j % CELLS + CELLS) % CELLS) * CELLS + (i % CELLS + CELLS) % CELLS]; };
+        auto at = [&](int i, int j) {
+            return lattice[((j % CELLS + CELLS) % CELLS) * CELLS + (i % CELLS + CELLS) % CELLS];
+        };
         const double sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
         const double top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
         const double bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
@@ -70,14 +73,16 @@ Image make_far_hills(int w, int h) {
     const double tau = 2.0 * std::numbers::pi;
     for (int x = 0; x < w; ++x) {
         const double u = static_cast<double>(x) / w;
-        const double ridge = h * (0.45 + 0.18 * std::sin(tau * u * 2 + 0.5) + 0.08 * std::sin(tau * u * 5 + 1.3) +
-                                  0.04 * std::sin(tau * u * 11));
+        const double ridge =
+            h * (0.45 + 0.18 * std::sin(tau * u * 2 + 0.5) + 0.08 * std::sin(tau * u * 5 + 1.3) +
+                 0.04 * std::sin(tau * u * 11));
         for (int y = 0; y < h; ++y) {
             const double depth = y - ridge;
             if (depth < -1) continue;
             const float a = static_cast<float>(std::min(1.0, depth + 1.0));
             const float fade = static_cast<float>(std::min(1.0, depth / h * 2.0));
-            img.set_pixel(x, y, {0.42f - 0.12f * fade, 0.58f - 0.1f * fade, 0.62f - 0.05f * fade, a});
+            img.set_pixel(x, y,
+                          {0.42f - 0.12f * fade, 0.58f - 0.1f * fade, 0.62f - 0.05f * fade, a});
         }
     }
     return img;
@@ -104,8 +109,9 @@ TestCard::~TestCard() = default;
 
 void TestCard::build_ground() {
     // Coarse on purpose: the corners show off the rounded joints of the bands.
-    surface_ = {{-40, 560}, {100, 545}, {220, 505}, {330, 520}, {420, 470}, {480, 430}, {540, 468},
-                {660, 540}, {780, 525}, {900, 470}, {1000, 488}, {1100, 452}, {1200, 478}, {1400, 470}};
+    surface_ = {{-40, 560},  {100, 545},  {220, 505},  {330, 520}, {420, 470},
+                {480, 430},  {540, 468},  {660, 540},  {780, 525}, {900, 470},
+                {1000, 488}, {1100, 452}, {1200, 478}, {1400, 470}};
     std::vector<Vec2> outline = surface_;
     outline.push_back({1400, 900});
     outline.push_back({-40, 900});
@@ -115,8 +121,10 @@ void TestCard::build_ground() {
 
     MeshData shade;
     for (int k = 0; k < 2; ++k) {
-        shade.add_polyline(shifted(surface_, 150 + 140 * k), {46.0 + 10 * k, {0, 0, 0, 0.1f + 0.03f * k}});
-        shade.add_polyline(shifted(surface_, 150 + 140 * k + 34 + 6 * k), {6, {0.85f, 0.6f, 0.35f, 0.07f}});
+        shade.add_polyline(shifted(surface_, 150 + 140 * k),
+                           {46.0 + 10 * k, {0, 0, 0, 0.1f + 0.03f * k}});
+        shade.add_polyline(shifted(surface_, 150 + 140 * k + 34 + 6 * k),
+                           {6, {0.85f, 0.6f, 0.35f, 0.07f}});
     }
     shade.add_polyline(shifted(surface_, 90), {110, {0, 0, 0, 0.2f}});
     shade_bands_ = std::make_unique<Mesh>(shade);
@@ -141,9 +149,10 @@ void TestCard::build_screen_pieces() {
     glow.add_fan(Vertex::at({0, 0}, {}, {1, 0.85f, 0.55f, 0.75f}), ring, true);
     for (int k = 0; k < 7; ++k) {
         const double a = -2.9 + 0.38 * k, half = 0.035 + 0.01 * (k % 3);
-        const Vertex fan[2] = {
-            Vertex::at(Vec2{std::cos(a - half), std::sin(a - half)} * 700.0, {}, {1, 0.85f, 0.55f, 0}),
-            Vertex::at(Vec2{std::cos(a + half), std::sin(a + half)} * 700.0, {}, {1, 0.85f, 0.55f, 0})};
+        const Vertex fan[2] = {Vertex::at(Vec2{std::cos(a - half), std::sin(a - half)} * 700.0, {},
+                                          {1, 0.85f, 0.55f, 0}),
+                               Vertex::at(Vec2{std::cos(a + half), std::sin(a + half)} * 700.0, {},
+                                          {1, 0.85f, 0.55f, 0})};
         glow.add_fan(Vertex::at({0, 0}, {}, {1, 0.85f, 0.55f, 0.22f}), fan, false);
     }
     glow_ = std::make_unique<Mesh>(glow);
@@ -187,9 +196,11 @@ void TestCard::draw_backdrop(Renderer& r) {
                 {.layer = draw_layer::BACKDROP, .blend = Blend::Additive});
     // The far layer repeats across the screen through the scroll shader, aspect kept.
     const double h = canvas.y * 0.36;
-    const float tiles = static_cast<float>(canvas.x / h * far_hills_->height() / far_hills_->width());
-    r.draw_rect({0, canvas.y * 0.74 - h, canvas.x, h}, {0.95f, 0.93f, 1.0f, 1}, 
-                {.layer = draw_layer::BACKDROP, .material = Material::scroll(static_cast<float>(0.3 + time_ * 0.01), tiles, 0.0f)},
+    const float tiles =
+        static_cast<float>(canvas.x / h * far_hills_->height() / far_hills_->width());
+    r.draw_rect({0, canvas.y * 0.74 - h, canvas.x, h}, {0.95f, 0.93f, 1.0f, 1},
+                {.layer = draw_layer::BACKDROP,
+                 .material = Material::scroll(static_cast<float>(0.3 + time_ * 0.01), tiles, 0.0f)},
                 far_hills_.get());
 }
 
@@ -215,22 +226,26 @@ void TestCard::draw_world(Renderer& r) {
     car.flip_x = true;
     r.draw_sprite(car, {.layer = draw_layer::CAR});
     // The exhaust sits at picture pixel (14, 80): (-106, -32) from the anchor.
-    const Affine exhaust = Affine::place(car.position, car.rotation, {-1.0, 1.0}) *
-                           Affine::translation({-104, -32});
-    const std::array<Vec2, 7> flame{{{0, -6}, {-14, -9}, {-40, -3}, {-56, 0}, {-40, 3}, {-14, 9}, {0, 6}}};
+    const Affine exhaust =
+        Affine::place(car.position, car.rotation, {-1.0, 1.0}) * Affine::translation({-104, -32});
+    const std::array<Vec2, 7> flame{
+        {{0, -6}, {-14, -9}, {-40, -3}, {-56, 0}, {-40, 3}, {-14, 9}, {0, 6}}};
     const Color c1{0.7f, 0.95f, 1.0f, 1}, c2{0.15f, 0.45f, 1.0f, 1}, mid = c1.lerp(c2, 0.5f);
     const std::array<Color, 7> colours{c1, mid, c2, c2.with_alpha(0), c2, mid, c1};
     std::array<Vertex, 7> verts;
-    for (std::size_t i = 0; i < 7; ++i) verts[i] = Vertex::at(exhaust.apply(flame[i]), {}, colours[i]);
+    for (std::size_t i = 0; i < 7; ++i)
+        verts[i] = Vertex::at(exhaust.apply(flame[i]), {}, colours[i]);
     static constexpr std::uint32_t FLAME[15] = {0, 1, 6, 1, 5, 6, 1, 2, 5, 2, 4, 5, 2, 3, 4};
-    r.draw_triangles(verts, FLAME, nullptr, {.layer = draw_layer::CAR - 1, .blend = Blend::Additive});
+    r.draw_triangles(verts, FLAME, nullptr,
+                     {.layer = draw_layer::CAR - 1, .blend = Blend::Additive});
     r.draw_text(context_.font, "mirrored, rotated", {760, 330}, small, WHITE, {0.5, 0.5});
 
     // The paint shader moves the body's red to blue; glass, tyres and the stripe keep theirs.
     car.position = {1100, 462};
     car.rotation = std::atan2(478.0 - 452.0, 100.0);
     car.flip_x = false;
-    r.draw_sprite(car, {.layer = draw_layer::CAR, .material = Material::hsv_recolor(0.0f, {0.1f, 0.35f, 0.95f, 1})});
+    r.draw_sprite(car, {.layer = draw_layer::CAR,
+                        .material = Material::hsv_recolor(0.0f, {0.1f, 0.35f, 0.95f, 1})});
     r.draw_text(context_.font, "HSV recolour", {1100, 340}, small, WHITE, {0.5, 0.5});
 }
 
@@ -246,29 +261,34 @@ void TestCard::draw_hud(Renderer& r) {
                 {.layer = draw_layer::HUD + 1});
     r.draw_text(context_.font, "Piloto — Défi, Ação, Año", {mid, 122}, bold, GOLD, {0.5, 0.5},
                 {.layer = draw_layer::HUD + 1});
-    r.draw_text(context_.font, "¿Cómo está? ¡Olé! Œuvre à côté, ç ã ê ô ú ñ è â", {mid, 180}, accents,
-                {0.92f, 0.88f, 0.8f, 1}, {0.5, 0.5}, {.layer = draw_layer::HUD + 1});
+    r.draw_text(context_.font, "¿Cómo está? ¡Olé! Œuvre à côté, ç ã ê ô ú ñ è â", {mid, 180},
+                accents, {0.92f, 0.88f, 0.8f, 1}, {0.5, 0.5}, {.layer = draw_layer::HUD + 1});
 
     if (star_) {
         for (int i = 0; i < 3; ++i) {
-            const Sprite star{.texture = star_.get(), .position = {60.0 + 78 * i, 60}, .anchor = {0.5, 0.5}};
-            r.draw_sprite(star, {.layer = draw_layer::HUD,
-                                 .material = i == 2 ? Material::sweep(0.45f, 0.18f, 0.8f) : Material{}});
+            const Sprite star{
+                .texture = star_.get(), .position = {60.0 + 78 * i, 60}, .anchor = {0.5, 0.5}};
+            r.draw_sprite(star,
+                          {.layer = draw_layer::HUD,
+                           .material = i == 2 ? Material::sweep(0.45f, 0.18f, 0.8f) : Material{}});
         }
     }
 
     const Affine at = Affine::translation({canvas.x - 340, canvas.y - 110});
-    r.draw_mesh(*button_, at, nullptr,
-                {.layer = draw_layer::HUD, .material = Material::sweep(static_cast<float>(std::fmod(0.55 + time_ * 0.4, 1.0)))});
+    r.draw_mesh(
+        *button_, at, nullptr,
+        {.layer = draw_layer::HUD,
+         .material = Material::sweep(static_cast<float>(std::fmod(0.55 + time_ * 0.4, 1.0)))});
     const TextStyle label{.size = 40, .embolden = 0.75f};
-    r.draw_text(context_.font, "JOGAR", at.apply({150, 40}), label, {0.3f, 0.17f, 0.05f, 1}, {0.5, 0.5},
-                {.layer = draw_layer::HUD + 1});
+    r.draw_text(context_.font, "JOGAR", at.apply({150, 40}), label, {0.3f, 0.17f, 0.05f, 1},
+                {0.5, 0.5}, {.layer = draw_layer::HUD + 1});
 
     char stats[96];
     std::snprintf(stats, sizeof stats, "draw calls %d   vertices %d   texture binds %d",
                   shown_stats_.draw_calls, shown_stats_.vertices, shown_stats_.texture_binds);
-    r.draw_text(context_.font, stats, {16, canvas.y - 16}, {.size = 18, .embolden = 0.3f, .outline = 2}, WHITE,
-                {0, 1}, {.layer = draw_layer::HUD});
+    r.draw_text(context_.font, stats, {16, canvas.y - 16},
+                {.size = 18, .embolden = 0.3f, .outline = 2}, WHITE, {0, 1},
+                {.layer = draw_layer::HUD});
 }
 
 }  // namespace tarvenza

@@ -22,7 +22,6 @@ constexpr Color PLATE_FILL{0.12f, 0.10f, 0.08f, 0.78f};
 constexpr Color PLATE_BORDER{0.85f, 0.62f, 0.22f, 1.0f};
 constexpr Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
-
 constexpr Vec2 LOGO_SIZE{420.0 * 1.25, 353.0 * 1.25};
 constexpr double MARGIN = 24.0;
 constexpr double PLATE_HEIGHT = 60.0;
@@ -93,7 +92,8 @@ void TitleScene::draw(Renderer& r, double) {
 }
 
 void TitleScene::draw_backdrop(Renderer& r) {
-    if (backdrop_) r.draw_sprite(cover(*backdrop_, r.canvas_size()), {.layer = draw_layer::BACKDROP});
+    if (backdrop_)
+        r.draw_sprite(cover(*backdrop_, r.canvas_size()), {.layer = draw_layer::BACKDROP});
 }
 
 void TitleScene::draw_logo(Renderer& r) {
@@ -121,8 +121,8 @@ void TitleScene::draw_player(Renderer& r) {
     fit_plate(name_plate_, std::ceil(text_width + 2 * PLATE_PADDING));
     const Vec2 at{MARGIN, MARGIN};
     r.draw_mesh(*name_plate_.mesh, Affine::translation(at), nullptr, {.layer = draw_layer::HUD});
-    r.draw_text(context_.font, name, at + Vec2{PLATE_PADDING, PLATE_HEIGHT * 0.5}, BAR_TEXT, WHITE, {0, 0.5},
-                {.layer = draw_layer::HUD + 1});
+    r.draw_text(context_.font, name, at + Vec2{PLATE_PADDING, PLATE_HEIGHT * 0.5}, BAR_TEXT, WHITE,
+                {0, 0.5}, {.layer = draw_layer::HUD + 1});
 }
 
 void TitleScene::draw_coins(Renderer& r) {
@@ -140,8 +140,8 @@ void TitleScene::draw_coins(Renderer& r) {
                           .size = {COIN_SIZE, COIN_SIZE}};
         r.draw_sprite(coin, {.layer = draw_layer::HUD + 1});
     }
-    r.draw_text(context_.font, coins_text_, at + Vec2{inset + icon, PLATE_HEIGHT * 0.5}, BAR_TEXT, WHITE,
-                {0, 0.5}, {.layer = draw_layer::HUD + 1});
+    r.draw_text(context_.font, coins_text_, at + Vec2{inset + icon, PLATE_HEIGHT * 0.5}, BAR_TEXT,
+                WHITE, {0, 0.5}, {.layer = draw_layer::HUD + 1});
 }
 
 }  // namespace tarvenza

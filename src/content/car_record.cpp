@@ -11,22 +11,24 @@ namespace tarvenza {
 namespace {
 
 constexpr std::array<std::string_view, 15> REQUIRED_NUMBERS = {
-    "top_kmh", "top_gain", "torque", "radius", "grip", "grip_gain", "spring", "damping",
-    "travel", "nitro", "air", "tank", "burn", "mass", "wheel_mass"};
+    "top_kmh", "top_gain", "torque", "radius", "grip", "grip_gain", "spring",    "damping",
+    "travel",  "nitro",    "air",    "tank",   "burn", "mass",      "wheel_mass"};
 constexpr std::array<std::string_view, 2> REQUIRED_POINTS = {"wheel_rear", "wheel_front"};
 constexpr std::array<std::string_view, 4> POINT_KEYS = {"wheel_rear", "wheel_front", "number_pos",
                                                         "helmet"};
 
 // [x, y] as reals held within reach when v holds at least two numbers.
 std::optional<Json> point(const Json& v) {
-    if (!v.is_array() || v.size() < 2 || !v[0].is_number() || !v[1].is_number()) return std::nullopt;
+    if (!v.is_array() || v.size() < 2 || !v[0].is_number() || !v[1].is_number())
+        return std::nullopt;
     constexpr Range reach = CarRecord::POINT_RANGE;
     return Json::array({jrange(v[0], reach, 0.0), jrange(v[1], reach, 0.0)});
 }
 
 bool whole_index(const Json& v) { return v.is_number_integer() && v.get<long long>() >= 0; }
 
-void resolve_key(Json& record, std::string_view from, std::string_view to, std::string_view folder) {
+void resolve_key(Json& record, std::string_view from, std::string_view to,
+                 std::string_view folder) {
     const std::string key(from);
     if (!record.contains(key)) return;
     record[std::string(to)] = ContentPaths::resolve(folder, jget(record, key, ""));
@@ -107,7 +109,8 @@ void CarRecord::normalise_paints(Json& car) {
     Json paints = Json::array();
     for (const Json& scheme : jarray(car, "paints")) {
         if (paints.size() == MAX_PAINTS) break;
-        if (scheme.is_array() && scheme.size() >= 2 && whole_index(scheme[0]) && whole_index(scheme[1]))
+        if (scheme.is_array() && scheme.size() >= 2 && whole_index(scheme[0]) &&
+            whole_index(scheme[1]))
             paints.push_back(Json::array({scheme[0], scheme[1]}));
     }
     car["paints"] = std::move(paints);

@@ -70,7 +70,8 @@ std::vector<std::string> ids_sorted(std::vector<std::pair<std::string, int>> row
 }
 
 std::vector<std::string> ids_by_order(std::vector<std::pair<std::string, int>> rows) {
-    return ids_sorted(std::move(rows), [](const auto& a, const auto& b) { return a.second < b.second; });
+    return ids_sorted(std::move(rows),
+                      [](const auto& a, const auto& b) { return a.second < b.second; });
 }
 
 // The file a pack record names under key, or "" when it names none (or one it may not read).
@@ -221,7 +222,8 @@ const Json& Content::cached_map_data(std::string_view id) const {
     if (const auto art = map->find("art"); art != map->end() && art->is_object()) {
         for (auto& value : art->items()) {
             const Json& v = value.value();
-            if (v.is_string() && one_of(ContentPaths::extension(v.get<std::string>()), PICTURE_EXTENSIONS))
+            if (v.is_string() &&
+                one_of(ContentPaths::extension(v.get<std::string>()), PICTURE_EXTENSIONS))
                 value.value() = resolve_path(base, v.get<std::string>());
         }
     }
@@ -250,7 +252,8 @@ std::vector<std::string> Content::events() const {
     const std::string now = today();
     std::vector<std::string> ids;
     for (const auto& [id, row] : maps_)
-        if (row.kind == KIND_EVENT && jget(row.event, "end", std::string(NO_END)) >= now) ids.push_back(id);
+        if (row.kind == KIND_EVENT && jget(row.event, "end", std::string(NO_END)) >= now)
+            ids.push_back(id);
     return ids;
 }
 
@@ -314,7 +317,8 @@ std::optional<Json> Content::read_json(std::string_view path) const {
     return value;
 }
 
-Json Content::read_json_keys(std::string_view path, std::initializer_list<std::string_view> keys) const {
+Json Content::read_json_keys(std::string_view path,
+                             std::initializer_list<std::string_view> keys) const {
     const auto text = vfs_.read(path, PackLimits::RECORD_MAX);
     if (!text) return Json::object();
     Json value = parse_json_keys(*text, keys);

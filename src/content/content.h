@@ -56,7 +56,7 @@ public:
     const std::vector<InstalledPack>& installed() const { return installed_; }
     const OrderedTable<Json>& packs() const { return packs_; }  // accepted pack.json records
     const OrderedTable<MapEntry>& maps() const { return maps_; }
-    const OrderedTable<Json>& cars() const { return cars_; }    // normalised car definitions
+    const OrderedTable<Json>& cars() const { return cars_; }  // normalised car definitions
     // {"stripes": [StripeDef...], "colors": [[r, g, b]...]}
     const Json& liveries() const { return liveries_.record(); }
     // Avatar catalogue files in pack order: objects {"file": path, "base": pack folder}.

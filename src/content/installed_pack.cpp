@@ -1,10 +1,9 @@
 #include "content/installed_pack.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "content/content_log.h"
 #include "content/content_paths.h"
@@ -20,7 +19,8 @@ int whole(const nlohmann::ordered_json& v) {
     if (!v.is_number()) return 0;
     const double d = v.get<double>();
     if (!std::isfinite(d)) return 0;
-    return static_cast<int>(std::clamp(d, 0.0, static_cast<double>(std::numeric_limits<int>::max())));
+    return static_cast<int>(
+        std::clamp(d, 0.0, static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 std::string text(const nlohmann::ordered_json& record, const char* key) {

@@ -20,11 +20,13 @@ void Liveries::add_stripe(const Json& entry, std::string_view pack_folder) {
     if (!entry.is_object() || !entry.contains("id")) return;
     const std::string id = jget(entry, "id", "");
     if (!ContentPaths::valid_id(id)) {
-        content_log("skipped stripe with id " + entry["id"].dump() + " in " + std::string(pack_folder));
+        content_log("skipped stripe with id " + entry["id"].dump() + " in " +
+                    std::string(pack_folder));
         return;
     }
     Json stripe = entry;
-    if (stripe.contains("file")) stripe["path"] = ContentPaths::resolve(pack_folder, jget(stripe, "file", ""));
+    if (stripe.contains("file"))
+        stripe["path"] = ContentPaths::resolve(pack_folder, jget(stripe, "file", ""));
     Json& stripes = record_["stripes"];
     const auto same = std::find_if(stripes.begin(), stripes.end(),
                                    [&](const Json& s) { return jget(s, "id", "") == id; });

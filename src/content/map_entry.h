@@ -14,11 +14,11 @@ inline constexpr std::string_view KIND_EXTRA = "extra";
 inline constexpr std::string_view KIND_EVENT = "event";
 
 struct MapEntry {
-    std::string pack;              // id of the pack that registered the map
-    std::string file;              // full path of the map file in the game's file tree
-    Json name = Json::object();    // localised name, resolved with Content::loc
+    std::string pack;            // id of the pack that registered the map
+    std::string file;            // full path of the map file in the game's file tree
+    Json name = Json::object();  // localised name, resolved with Content::loc
     std::string kind;
-    Json event = Json::object();   // event data of the pack entry; its "end" bounds the listing
+    Json event = Json::object();  // event data of the pack entry; its "end" bounds the listing
     bool endless = false;
     int order = 100;
     std::string theme;

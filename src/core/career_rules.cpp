@@ -130,9 +130,9 @@ void CareerRules::add_totals(Json& totals, const RunStats& run) {
 }
 
 Json CareerRules::initial_totals() {
-    return {{"runs", 0},     {"dist", 0.0},      {"coins", 0},       {"flips", 0},
-            {"air", 0.0},    {"max_air", 0.0},   {"top_speed", 0.0}, {"time", 0.0},
-            {"crashes", 0},  {"fuel_outs", 0},   {"best_run", 0.0}};
+    return {{"runs", 0},    {"dist", 0.0},    {"coins", 0},       {"flips", 0},
+            {"air", 0.0},   {"max_air", 0.0}, {"top_speed", 0.0}, {"time", 0.0},
+            {"crashes", 0}, {"fuel_outs", 0}, {"best_run", 0.0}};
 }
 
 }  // namespace tarvenza

@@ -15,7 +15,8 @@ CoreServices::CoreServices(Vfs vfs, CoreSetup setup)
 
 CoreServices::~CoreServices() = default;
 
-ContentSetup CoreServices::content_setup(ContentSetup setup, const std::filesystem::path& data_dir) {
+ContentSetup CoreServices::content_setup(ContentSetup setup,
+                                         const std::filesystem::path& data_dir) {
     setup.data_dir = data_dir;
     // Both are asked only after start-up, when game_ exists.
     setup.locale = [this] { return game_.translations().active_locale(); };

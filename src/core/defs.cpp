@@ -53,7 +53,11 @@ UpgradeLevels UpgradeLevels::from_json(const Json& record) {
 }
 
 Json UpgradeLevels::to_json() const {
-    return {{"engine", engine}, {"suspension", suspension}, {"tyres", tyres}, {"tank", tank}, {"turbo", turbo}};
+    return {{"engine", engine},
+            {"suspension", suspension},
+            {"tyres", tyres},
+            {"tank", tank},
+            {"turbo", turbo}};
 }
 
 int UpgradeLevels::of(std::string_view category) const {
@@ -65,7 +69,9 @@ int UpgradeLevels::of(std::string_view category) const {
     return 1;
 }
 
-Json Defs::theme(const Content& content, std::string_view theme_id) { return content.theme_art(theme_id); }
+Json Defs::theme(const Content& content, std::string_view theme_id) {
+    return content.theme_art(theme_id);
+}
 
 const Json& Defs::car(const Content& content, std::string_view id) { return content.car_def(id); }
 
@@ -87,7 +93,8 @@ int Defs::upgrade_cost_for(const Json& car_def, int level) {
     return static_cast<int>(std::round(COST[static_cast<std::size_t>(next)] * mul / 50.0)) * 50;
 }
 
-CarParams Defs::params(const Content& content, std::string_view car_id, const UpgradeLevels& levels) {
+CarParams Defs::params(const Content& content, std::string_view car_id,
+                       const UpgradeLevels& levels) {
     return params_for(car(content, car_id), levels);
 }
 
@@ -130,7 +137,9 @@ VisualParts Defs::visual_parts(const UpgradeLevels& levels) {
     v.exhaust = e >= 7 ? 2 : 1;
     v.turbo = tu >= 3;
     v.flames = tu < 6 ? 0 : tu < 9 ? 1 : 2;
-    v.spring_color = s < 4 ? Color{0.62f, 0.66f, 0.74f} : s < 8 ? Color{0.86f, 0.13f, 0.17f} : Color{1.0f, 0.78f, 0.16f};
+    v.spring_color = s < 4   ? Color{0.62f, 0.66f, 0.74f}
+                     : s < 8 ? Color{0.86f, 0.13f, 0.17f}
+                             : Color{1.0f, 0.78f, 0.16f};
     v.spring_width = 3.5 + 0.35 * s;
     v.spoiler = total >= 22;
     v.kit = total >= 30;
@@ -158,9 +167,12 @@ MapPhysics Defs::map_physics(const Json& map) {
 
 std::string_view Defs::tread_name(Tread tread) {
     switch (tread) {
-        case Tread::Road: return "road";
-        case Tread::Sport: return "sport";
-        case Tread::Offroad: break;
+        case Tread::Road:
+            return "road";
+        case Tread::Sport:
+            return "sport";
+        case Tread::Offroad:
+            break;
     }
     return "offroad";
 }

@@ -8,12 +8,11 @@
 #include <string_view>
 
 #include "content/content.h"
-#include "platform/io/json_util.h"
 #include "platform/base/color.h"
 #include "platform/base/units.h"
+#include "platform/io/json_util.h"
 
 namespace tarvenza {
-
 
 // One level per upgrade category, 1..10; a missing category is level 1.
 struct UpgradeLevels {
@@ -73,8 +72,8 @@ struct VisualParts {
 };
 
 struct MapPhysics {
-    double gravity = 1.0;     // multiplier of the world gravity
-    double air_drag = 0.02;   // linear damping of the chassis
+    double gravity = 1.0;    // multiplier of the world gravity
+    double air_drag = 0.02;  // linear damping of the chassis
     double downforce = 0.0;
     double crest = 0.0;
     double susp_damp = 1.35;
@@ -94,13 +93,15 @@ class Defs {
 public:
     static constexpr double PPM = PIXELS_PER_METRE;
     static constexpr int MAX_LEVEL = 10;
-    static constexpr std::array<std::string_view, 5> CATS = {"engine", "suspension", "tyres", "tank", "turbo"};
-    static constexpr std::array<std::string_view, 5> CAT_KEY = {"UP_ENGINE", "UP_SUSPENSION", "UP_TYRES",
-                                                                "UP_TANK", "UP_TURBO"};
+    static constexpr std::array<std::string_view, 5> CATS = {"engine", "suspension", "tyres",
+                                                             "tank", "turbo"};
+    static constexpr std::array<std::string_view, 5> CAT_KEY = {"UP_ENGINE", "UP_SUSPENSION",
+                                                                "UP_TYRES", "UP_TANK", "UP_TURBO"};
     static constexpr std::array<Color, 5> CAT_COLOR = {
         Color{0.86f, 0.13f, 0.17f}, Color{0.96f, 0.7f, 0.1f}, Color{0.2f, 0.62f, 0.22f},
         Color{0.95f, 0.55f, 0.1f}, Color{0.5f, 0.25f, 0.85f}};
-    static constexpr std::array<int, 11> COST = {0, 0, 250, 500, 900, 1400, 2100, 3000, 4200, 5800, 8000};
+    static constexpr std::array<int, 11> COST = {0,    0,    250,  500,  900, 1400,
+                                                 2100, 3000, 4200, 5800, 8000};
     static constexpr std::string_view FALLBACK_CAR = Content::FALLBACK_CAR;  // the registry's
     static constexpr std::array<Color, 9> COLORS = {
         Color{0.84f, 0.11f, 0.15f}, Color{0.04f, 0.12f, 0.33f}, Color{0.97f, 0.97f, 0.98f},
@@ -126,7 +127,8 @@ public:
     static int upgrade_cost(const Content& content, std::string_view car_id, int level);
     static int upgrade_cost_for(const Json& car_def, int level);
 
-    static CarParams params(const Content& content, std::string_view car_id, const UpgradeLevels& levels);
+    static CarParams params(const Content& content, std::string_view car_id,
+                            const UpgradeLevels& levels);
     static CarParams params_for(const Json& car_def, const UpgradeLevels& levels);
 
     static VisualParts visual_parts(const UpgradeLevels& levels);

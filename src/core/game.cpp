@@ -202,9 +202,9 @@ void Game::load_all() {
         for (const auto& [key, value] : stored->items())
             if (!settings_.contains(key)) settings_[key] = value;
     }
-    for (const auto& [name, record] : {std::pair{SaveFiles::CAREER, &career_},
-                                       std::pair{SaveFiles::DAILY, &daily_best_},
-                                       std::pair{SaveFiles::STATS, &totals_}})
+    for (const auto& [name, record] :
+         {std::pair{SaveFiles::CAREER, &career_}, std::pair{SaveFiles::DAILY, &daily_best_},
+          std::pair{SaveFiles::STATS, &totals_}})
         if (auto loaded = files_.load_object(name)) *record = std::move(*loaded);
 }
 
@@ -345,7 +345,8 @@ bool Game::buy_stripe(std::string_view stripe_id) {
     if (owns_stripe(stripe_id)) return true;
     const Json price = jget<Json>(content_.stripe(stripe_id), "price", Json());
     if (!price.is_object() || !price.contains("coins")) return false;
-    return buy_item(std::string(STRIPE_ITEM) + std::string(stripe_id), jget<std::int64_t>(price, "coins", 0));
+    return buy_item(std::string(STRIPE_ITEM) + std::string(stripe_id),
+                    jget<std::int64_t>(price, "coins", 0));
 }
 
 // ---- Career ---------------------------------------------------------------------------
@@ -375,17 +376,19 @@ int Game::unlock_stars(std::string_view map_id) const {
     return jget<int>(content_.map_data(map_id), "unlock_stars", 0);
 }
 
-bool Game::map_unlocked(std::string_view map_id) const { return total_stars() >= unlock_stars(map_id); }
+bool Game::map_unlocked(std::string_view map_id) const {
+    return total_stars() >= unlock_stars(map_id);
+}
 
 Json Game::best_of(std::string_view map_id) const { return jobject(career_, map_id); }
 
-RunResult Game::submit_run(std::string_view map_id, bool finished, double dist, double time, int coins_run,
-                           bool trick_ok, const Json& objectives) {
+RunResult Game::submit_run(std::string_view map_id, bool finished, double dist, double time,
+                           int coins_run, bool trick_ok, const Json& objectives) {
     Json entry = jobject(career_, map_id);
     const RunResult result =
-        map_endless(map_id)
-            ? CareerRules::submit_endless(entry, star_rules(map_id), dist)
-            : CareerRules::submit_finite(entry, objectives, {finished, dist, time, coins_run, trick_ok});
+        map_endless(map_id) ? CareerRules::submit_endless(entry, star_rules(map_id), dist)
+                            : CareerRules::submit_finite(
+                                  entry, objectives, {finished, dist, time, coins_run, trick_ok});
     career_[std::string(map_id)] = std::move(entry);
     save_career();
     return result;
@@ -413,7 +416,8 @@ bool Game::needs_consent() const {
 
 bool Game::needs_onboarding() const {
     if (setup_.test_mode) return false;
-    return needs_consent() || !settings_.contains("character") || !setting<bool>("onboarded", false);
+    return needs_consent() || !settings_.contains("character") ||
+           !setting<bool>("onboarded", false);
 }
 
 bool Game::is_registered() const {
@@ -507,8 +511,8 @@ std::string Game::detect_country(std::string_view system_locale) {
             return code;
         }
     }
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> BY_LANGUAGE = {{
-        {"pt", "PT"}, {"fr", "FR"}, {"en", "GB"}, {"es", "ES"}, {"de", "DE"}, {"it", "IT"}}};
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> BY_LANGUAGE = {
+        {{"pt", "PT"}, {"fr", "FR"}, {"en", "GB"}, {"es", "ES"}, {"de", "DE"}, {"it", "IT"}}};
     for (const auto& [lang, country] : BY_LANGUAGE)
         if (language == lang) return std::string(country);
     return "PT";

@@ -25,8 +25,8 @@
 #include "core/save_files.h"
 #include "core/sound_out.h"
 #include "core/translations.h"
-#include "platform/io/json_util.h"
 #include "platform/base/signal.h"
+#include "platform/io/json_util.h"
 
 namespace tarvenza {
 
@@ -150,8 +150,8 @@ public:
     // The map's CareerEntry, or an empty object.
     Json best_of(std::string_view map_id) const;
 
-    RunResult submit_run(std::string_view map_id, bool finished, double dist, double time, int coins_run,
-                         bool trick_ok, const Json& objectives);
+    RunResult submit_run(std::string_view map_id, bool finished, double dist, double time,
+                         int coins_run, bool trick_ok, const Json& objectives);
     void submit_daily(const std::string& date, double dist, double time, bool finished);
     void add_totals(const RunStats& run);
 
@@ -163,7 +163,7 @@ public:
     // ---- Language ---------------------------------------------------------------------
     void apply_locale();
     void set_locale(std::string_view code);  // "" for the device's language
-    std::string locale() const;               // the active language, two letters
+    std::string locale() const;              // the active language, two letters
     std::string tr(std::string_view key) const { return translations_.tr(key); }
     const Translations& translations() const { return translations_; }
 
@@ -186,8 +186,8 @@ public:
 
     // ---- Signals ----------------------------------------------------------------------
     Signal<> coins_changed;
-    Signal<> account_changed;    // emitted by the account session
-    Signal<> update_available;   // emitted by the release check
+    Signal<> account_changed;   // emitted by the account session
+    Signal<> update_available;  // emitted by the release check
     // Requests for the service client, which sends them without waiting:
     Signal<> items_to_upload;     // a coin purchase changed the owned items; a session exists
     Signal<> liveries_to_upload;  // a registered player changed a livery

@@ -6,8 +6,11 @@
 namespace tarvenza {
 
 namespace {
-constexpr std::array<std::pair<RaceMode, std::string_view>, 4> NAMES = {{
-    {RaceMode::career, "career"}, {RaceMode::event, "event"}, {RaceMode::extra, "extra"}, {RaceMode::daily, "daily"}}};
+constexpr std::array<std::pair<RaceMode, std::string_view>, 4> NAMES = {
+    {{RaceMode::career, "career"},
+     {RaceMode::event, "event"},
+     {RaceMode::extra, "extra"},
+     {RaceMode::daily, "daily"}}};
 }
 
 std::string_view mode_name(RaceMode mode) {

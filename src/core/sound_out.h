@@ -17,7 +17,8 @@ public:
     virtual void set_bus_volume_db(std::string_view bus, double db) = 0;
     // Starts the sound at path ("audio/click.wav") on bus; NO_VOICE when there is no such
     // sound. Every call taking a voice accepts NO_VOICE and voices already gone.
-    virtual Voice play(std::string_view path, std::string_view bus, double level_db, double pitch, bool loop) = 0;
+    virtual Voice play(std::string_view path, std::string_view bus, double level_db, double pitch,
+                       bool loop) = 0;
     virtual void stop(Voice voice) = 0;
     virtual bool playing(Voice voice) const = 0;
 };

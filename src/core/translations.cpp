@@ -31,8 +31,8 @@ std::string unescape_breaks(std::string_view text) {
 
 // A language names a file: only two lower-case letters ever reach the file system.
 bool valid_language(std::string_view language) {
-    return language.size() == 2 &&
-           std::all_of(language.begin(), language.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    return language.size() == 2 && std::all_of(language.begin(), language.end(),
+                                               [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 }  // namespace

@@ -61,15 +61,16 @@ Json DriveContext::map_of(const std::string& map_id) const {
     return Json::object();
 }
 
-std::optional<DriveRequest> DriveContext::request(const std::string& map_id, const CommandLine& args,
-                                                  std::string& error) {
+std::optional<DriveRequest> DriveContext::request(const std::string& map_id,
+                                                  const CommandLine& args, std::string& error) {
     DriveRequest req;
     req.date = args.get("date", core_->game().today());
     if (!valid_date(req.date)) {
         error = "--date wants YYYY-MM-DD";
         return std::nullopt;
     }
-    const std::optional<RaceMode> mode = mode_from_name(args.get("mode", map_id == "daily" ? "daily" : ""));
+    const std::optional<RaceMode> mode =
+        mode_from_name(args.get("mode", map_id == "daily" ? "daily" : ""));
     if (args.has("mode") && !mode) {
         error = "--mode wants career, event, extra or daily";
         return std::nullopt;
@@ -83,7 +84,8 @@ std::optional<DriveRequest> DriveContext::request(const std::string& map_id, con
             error = "unknown map '" + map_id + "'";
             return std::nullopt;
         }
-        req.mode = mode.value_or(jget<bool>(req.map, "endless", false) ? RaceMode::career : RaceMode::event);
+        req.mode = mode.value_or(jget<bool>(req.map, "endless", false) ? RaceMode::career
+                                                                       : RaceMode::event);
     }
     req.car = args.get("car", core_->game().car());
     if (!Content::valid_id(req.car)) {
@@ -125,8 +127,8 @@ std::optional<UpgradeLevels> DriveContext::parse_levels(std::string_view text) {
         if (colon == std::string_view::npos) return std::nullopt;
         const std::string_view cat = part.substr(0, colon);
         const auto level = whole_number(part.substr(colon + 1));
-        if (std::find(Defs::CATS.begin(), Defs::CATS.end(), cat) == Defs::CATS.end() || !level || *level < 1 ||
-            *level > Defs::MAX_LEVEL)
+        if (std::find(Defs::CATS.begin(), Defs::CATS.end(), cat) == Defs::CATS.end() || !level ||
+            *level < 1 || *level > Defs::MAX_LEVEL)
             return std::nullopt;
         record[std::string(cat)] = *level;
     }

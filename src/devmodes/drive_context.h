@@ -38,7 +38,8 @@ public:
 
     // The run of map_id (or "daily") with the options --mode, --date, --car and --levels
     // over the player's own car and levels; nothing, with a message, for a bad option.
-    std::optional<DriveRequest> request(const std::string& map_id, const CommandLine& args, std::string& error);
+    std::optional<DriveRequest> request(const std::string& map_id, const CommandLine& args,
+                                        std::string& error);
     // The race setup for a request: scored through the Game, ghosts in the data directory.
     RaceSetup race_setup(const DriveRequest& request);
 

@@ -5,12 +5,12 @@
 #include <iostream>
 #include <streambuf>
 
+#include "core/race_mode.h"
+#include "devmodes/drive_context.h"
 #include "platform/io/atomic_file.h"
 #include "platform/sys/command_line.h"
 #include "race/autopilot.h"
-#include "devmodes/drive_context.h"
 #include "race/race.h"
-#include "core/race_mode.h"
 
 namespace tarvenza {
 
@@ -44,7 +44,8 @@ private:
 
 std::uint64_t max_steps_of(const CommandLine& args) {
     const double seconds = args.get_real("max-seconds", DriveMode::DEFAULT_MAX_SECONDS);
-    const double clamped = std::isfinite(seconds) ? std::clamp(seconds, 0.0, 1e7) : DriveMode::DEFAULT_MAX_SECONDS;
+    const double clamped =
+        std::isfinite(seconds) ? std::clamp(seconds, 0.0, 1e7) : DriveMode::DEFAULT_MAX_SECONDS;
     return static_cast<std::uint64_t>(std::llround(clamped / Race::STEP));
 }
 
@@ -72,8 +73,10 @@ void DriveMode::drive(Race& race, const InputTape* tape, bool autopilot, std::ui
     if (tape) reader.emplace(*tape);
     while (!race.ended() && race.steps() < max_steps) {
         Pedals p{true, false, false};
-        if (reader) p = reader->next();
-        else if (autopilot) p = pilot.decide(race);
+        if (reader)
+            p = reader->next();
+        else if (autopilot)
+            p = pilot.decide(race);
         race.step(p);
     }
 }
@@ -121,12 +124,14 @@ int DriveMode::drive_map(const CommandLine& args) {
     }
 
     if (const auto path = args.value("save-inputs")) {
-        if (!write_file_atomic(*path, race.inputs().to_json().dump())) return fail("cannot write " + *path);
+        if (!write_file_atomic(*path, race.inputs().to_json().dump()))
+            return fail("cannot write " + *path);
     }
     const Json line = report(race);
     if (!args.has("json"))
-        std::cout << "DRIVE: " << race.map_id() << " " << line["reason"].get<std::string>() << " at "
-                  << line["dist"].get<double>() << " m after " << line["time"].get<double>() << " s\n";
+        std::cout << "DRIVE: " << race.map_id() << " " << line["reason"].get<std::string>()
+                  << " at " << line["dist"].get<double>() << " m after "
+                  << line["time"].get<double>() << " s\n";
     std::cout << line.dump() << std::endl;
     return 0;
 }
@@ -136,7 +141,8 @@ int DriveMode::verify_ghost(const CommandLine& args) {
     const auto bytes = read_file(path);
     const auto ghost = bytes ? GhostRecord::decode(*bytes) : std::nullopt;
     if (!ghost) return fail("--verify-ghost: not a ghost file: " + path);
-    if (ghost->inputs.steps() == 0) return fail("--verify-ghost: the ghost holds no pedals to drive again");
+    if (ghost->inputs.steps() == 0)
+        return fail("--verify-ghost: the ghost holds no pedals to drive again");
 
     // The file's name is its key: a map id, or "daily_" and the date.
     const std::string key = std::filesystem::path(path).stem().string();
@@ -164,11 +170,16 @@ int DriveMode::verify_ghost(const CommandLine& args) {
     const bool finished = end && end->finished;
     const double dist = end ? end->dist : race.dist();
     const bool same = race.ended() && finished == ghost->finished &&
-                      std::abs(dist - ghost->dist) <= VERIFY_TOLERANCE_M && race.frames().size() == ghost->frames.size();
-    const Json line = {{"verified", same},          {"map", race.map_id()},
-                       {"finished", finished},       {"claimed_finished", ghost->finished},
-                       {"dist", dist},               {"claimed_dist", ghost->dist},
-                       {"frames", race.frames().size()}, {"claimed_frames", ghost->frames.size()}};
+                      std::abs(dist - ghost->dist) <= VERIFY_TOLERANCE_M &&
+                      race.frames().size() == ghost->frames.size();
+    const Json line = {{"verified", same},
+                       {"map", race.map_id()},
+                       {"finished", finished},
+                       {"claimed_finished", ghost->finished},
+                       {"dist", dist},
+                       {"claimed_dist", ghost->dist},
+                       {"frames", race.frames().size()},
+                       {"claimed_frames", ghost->frames.size()}};
     std::cout << line.dump() << std::endl;
     return same ? 0 : 1;
 }

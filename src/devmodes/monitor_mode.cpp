@@ -4,16 +4,16 @@
 #include <chrono>
 #include <iostream>
 
+#include "devmodes/drive_context.h"
+#include "devmodes/physics_monitor.h"
+#include "platform/base/fixed_step.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/window.h"
 #include "platform/io/vfs.h"
 #include "platform/sys/command_line.h"
-#include "platform/base/fixed_step.h"
 #include "race/autopilot.h"
-#include "devmodes/drive_context.h"
-#include "devmodes/physics_monitor.h"
 
 namespace tarvenza {
 
@@ -31,7 +31,8 @@ int fail(const std::string& message) {
 bool over_bridge(const Race& race) {
     const double x = race.car().position().x;
     return std::any_of(race.bridges().begin(), race.bridges().end(), [&](const Bridge& b) {
-        return b.alive() && x > b.a_pt().x + 40.0 && x < b.b_pt().x - 40.0 && race.car().on_ground();
+        return b.alive() && x > b.a_pt().x + 40.0 && x < b.b_pt().x - 40.0 &&
+               race.car().on_ground();
     });
 }
 
@@ -52,7 +53,8 @@ void watch_live(Window& window, Renderer& renderer, Font& font, Race& race, Auto
                 double zoom, long long max_frames) {
     FixedStep fixed;
     auto last = std::chrono::steady_clock::now();
-    for (long long frame = 0; !window.quit_requested() && (max_frames <= 0 || frame < max_frames); ++frame) {
+    for (long long frame = 0; !window.quit_requested() && (max_frames <= 0 || frame < max_frames);
+         ++frame) {
         window.poll_events({});
         const auto now = std::chrono::steady_clock::now();
         const int steps = fixed.advance(std::chrono::duration<double>(now - last).count());
@@ -79,8 +81,11 @@ int MonitorMode::run(const CommandLine& args) {
     drive_to(race, pilot, args);
 
     const bool headless = args.has("headless");
-    auto window = Window::create({.title = "Tarvenza physics monitor", .width = WIDTH, .height = HEIGHT,
-                                  .headless = headless, .hidden = headless});
+    auto window = Window::create({.title = "Tarvenza physics monitor",
+                                  .width = WIDTH,
+                                  .height = HEIGHT,
+                                  .headless = headless,
+                                  .hidden = headless});
     if (!window) return fail("no GL context");
     // The race opened the application directory already, so it is there to be found again.
     const auto app_dir = Vfs::find_app_dir(args).value_or(".");
@@ -88,7 +93,8 @@ int MonitorMode::run(const CommandLine& args) {
     if (!font) return fail("no font");
     Renderer renderer;
     const double zoom = std::clamp(args.get_real("zoom", 0.9), 0.05, 8.0);
-    if (!headless) watch_live(*window, renderer, *font, race, pilot, zoom, args.get_int("frames", 0));
+    if (!headless)
+        watch_live(*window, renderer, *font, race, pilot, zoom, args.get_int("frames", 0));
 
     RenderTarget target(WIDTH, HEIGHT);
     renderer.begin_frame(target, BACKGROUND);
@@ -96,8 +102,8 @@ int MonitorMode::run(const CommandLine& args) {
     renderer.end_frame();
     const std::string shot = args.get("screenshot", "");
     if (!shot.empty() && !renderer.capture().save_png(shot)) return fail("cannot write " + shot);
-    std::cout << "MONITOR: " << race.map_id() << " at " << race.dist() << " m, " << race.run_time() << " s"
-              << (shot.empty() ? "" : " -> " + shot) << std::endl;
+    std::cout << "MONITOR: " << race.map_id() << " at " << race.dist() << " m, " << race.run_time()
+              << " s" << (shot.empty() ? "" : " -> " + shot) << std::endl;
     return 0;
 }
 

@@ -42,7 +42,9 @@ void line(Renderer& r, Vec2 a, Vec2 b, Color color, double width = 2.0) {
     r.draw_polyline(pts, {.width = width, .color = color, .feather = 1.0});
 }
 
-Vec2 rotate(Vec2 v, double a) { return {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)}; }
+Vec2 rotate(Vec2 v, double a) {
+    return {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)};
+}
 
 }  // namespace
 
@@ -59,7 +61,8 @@ void PhysicsMonitor::draw_world(Renderer& r, const Race& race, double zoom) {
     const Vec2 c = race.car().position();
     const Vec2 half = PhysicsMonitor::CAMERA_AREA * (0.5 / zoom);
     std::vector<Vec2> ground;
-    for (double x = std::floor((c.x - half.x) / Terrain::STEP) * Terrain::STEP; x <= c.x + half.x; x += Terrain::STEP)
+    for (double x = std::floor((c.x - half.x) / Terrain::STEP) * Terrain::STEP; x <= c.x + half.x;
+         x += Terrain::STEP)
         ground.push_back({x, race.terrain().height_at(x)});
     r.draw_polyline(ground, {.width = 3.0, .color = GROUND, .feather = 1.0});
 
@@ -76,17 +79,23 @@ void PhysicsMonitor::draw_world(Renderer& r, const Race& race, double zoom) {
         }
         for (int end = 0; end < 2; ++end) outline(r, b.post(end), PLANK);
         for (std::size_t i = 0; i + 1 < static_cast<std::size_t>(b.planks()); ++i)
-            line(r, b.plank_position(static_cast<int>(i)), b.plank_position(static_cast<int>(i) + 1), JOINT, 1.0);
+            line(r, b.plank_position(static_cast<int>(i)),
+                 b.plank_position(static_cast<int>(i) + 1), JOINT, 1.0);
     }
     for (const CoinItem& coin : race.items().coins())
-        if (!coin.taken && std::abs(coin.pos.x - c.x) < half.x) outline(r, ring(coin.pos, 12, 12), COIN);
+        if (!coin.taken && std::abs(coin.pos.x - c.x) < half.x)
+            outline(r, ring(coin.pos, 12, 12), COIN);
     for (const FuelItem& can : race.items().fuel())
-        if (!can.taken && std::abs(can.pos.x - c.x) < half.x) outline(r, ring(can.pos, 18, 4), FUEL, 3.0);
+        if (!can.taken && std::abs(can.pos.x - c.x) < half.x)
+            outline(r, ring(can.pos, 18, 4), FUEL, 3.0);
     for (double cp : race.checkpoints())
-        if (std::abs(cp - c.x) < half.x) line(r, {cp, race.terrain().height_at(cp)}, {cp, race.terrain().height_at(cp) - 200}, JOINT);
+        if (std::abs(cp - c.x) < half.x)
+            line(r, {cp, race.terrain().height_at(cp)}, {cp, race.terrain().height_at(cp) - 200},
+                 JOINT);
 
     const Vec2 cam = PhysicsMonitor::CAMERA_AREA * 0.5;
-    const std::array<Vec2, 4> area{c - cam, Vec2{c.x + cam.x, c.y - cam.y}, c + cam, Vec2{c.x - cam.x, c.y + cam.y}};
+    const std::array<Vec2, 4> area{c - cam, Vec2{c.x + cam.x, c.y - cam.y}, c + cam,
+                                   Vec2{c.x - cam.x, c.y + cam.y}};
     outline(r, area, CAMERA, 2.0 / zoom);
 }
 
@@ -112,19 +121,23 @@ void PhysicsMonitor::draw_car(Renderer& r, const Race& race) {
     }
     const Json helmet = jarray(car.def(), "helmet");
     if (helmet.size() == 2 && helmet[0].is_number() && helmet[1].is_number())
-        outline(r, ring(w.world_point(car.chassis(), {helmet[0].get<double>(), helmet[1].get<double>()}),
-                        Vehicle::HEAD_RADIUS, 16),
-                HEAD, 2.0);
+        outline(
+            r,
+            ring(w.world_point(car.chassis(), {helmet[0].get<double>(), helmet[1].get<double>()}),
+                 Vehicle::HEAD_RADIUS, 16),
+            HEAD, 2.0);
 }
 
 void PhysicsMonitor::draw_figures(Renderer& r, Font& font, const Race& race) {
     const Vehicle& car = race.car();
     char text[512];
     std::snprintf(text, sizeof text,
-                  "%s  %.1f m  %.2f s\nspeed %.1f km/h   fuel %.0f %%   nitro %.0f\nair %.2f s%s   contacts rear %s front %s%s\n"
+                  "%s  %.1f m  %.2f s\nspeed %.1f km/h   fuel %.0f %%   nitro %.0f\nair %.2f s%s   "
+                  "contacts rear %s front %s%s\n"
                   "angle %.2f rad   spin %.2f rad/s   bodies %zu",
-                  race.map_id().c_str(), race.dist(), race.run_time(), car.speed_kmh(), race.fuel_fraction() * 100.0,
-                  car.nitro, car.air_time, car.airborne ? " (airborne)" : "", car.wheel_contact(0) ? "yes" : "no",
+                  race.map_id().c_str(), race.dist(), race.run_time(), car.speed_kmh(),
+                  race.fuel_fraction() * 100.0, car.nitro, car.air_time,
+                  car.airborne ? " (airborne)" : "", car.wheel_contact(0) ? "yes" : "no",
                   car.wheel_contact(1) ? "yes" : "no", car.dead() ? "   CRASHED" : "", car.angle(),
                   race.world().angular_velocity(car.chassis()), race.world().body_count());
     r.draw_text(font, text, {24, 20}, {.size = 24.0f}, Color::white());

@@ -12,7 +12,8 @@ class Renderer;
 
 class PhysicsMonitor {
 public:
-    static constexpr Vec2 CAMERA_AREA{1280.0, 720.0};  // px of world the race camera shows at zoom 1
+    static constexpr Vec2 CAMERA_AREA{1280.0,
+                                      720.0};  // px of world the race camera shows at zoom 1
 
     // Draws into the renderer's current frame, the camera centred on the car at this zoom.
     static void draw(Renderer& renderer, Font& font, const Race& race, double zoom);

@@ -70,7 +70,8 @@ std::vector<Piece> triangulate(const std::vector<Vec2>& pts) {
             const std::size_t ic = ring[(i + 1) % ring.size()];
             if (cross(pts[ia], pts[ib], pts[ic]) <= 0.0) continue;
             const bool blocked = std::any_of(ring.begin(), ring.end(), [&](std::size_t k) {
-                return k != ia && k != ib && k != ic && inside_triangle(pts[k], pts[ia], pts[ib], pts[ic]);
+                return k != ia && k != ib && k != ic &&
+                       inside_triangle(pts[k], pts[ia], pts[ib], pts[ic]);
             });
             if (blocked) continue;
             tris.push_back({ia, ib, ic});
@@ -97,8 +98,10 @@ Piece joined(const Piece& a, const Piece& b) {
         for (std::size_t q = 0; q < b.size(); ++q) {
             if (b[q] != j || b[(q + 1) % b.size()] != i) continue;
             Piece out;
-            for (std::size_t k = 0; k < a.size(); ++k) out.push_back(a[(p + 1 + k) % a.size()]);  // j .. i
-            for (std::size_t k = 2; k < b.size(); ++k) out.push_back(b[(q + k) % b.size()]);      // after i .. before j
+            for (std::size_t k = 0; k < a.size(); ++k)
+                out.push_back(a[(p + 1 + k) % a.size()]);  // j .. i
+            for (std::size_t k = 2; k < b.size(); ++k)
+                out.push_back(b[(q + k) % b.size()]);  // after i .. before j
             return out;
         }
     }
@@ -112,7 +115,9 @@ void merge(std::vector<Piece>& pieces, const std::vector<Vec2>& pts) {
         for (std::size_t a = 0; a < pieces.size() && !changed; ++a) {
             for (std::size_t b = a + 1; b < pieces.size() && !changed; ++b) {
                 Piece u = joined(pieces[a], pieces[b]);
-                if (u.empty() || u.size() > ConvexSplit::MAX_POINTS || !is_convex(points_of(u, pts))) continue;
+                if (u.empty() || u.size() > ConvexSplit::MAX_POINTS ||
+                    !is_convex(points_of(u, pts)))
+                    continue;
                 pieces[a] = std::move(u);
                 pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(b));
                 changed = true;
@@ -141,7 +146,8 @@ std::vector<std::vector<Vec2>> fan(const std::vector<Vec2>& convex) {
 
 std::vector<Vec2> ConvexSplit::hull(std::span<const Vec2> points) {
     std::vector<Vec2> pts(points.begin(), points.end());
-    std::sort(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(pts.begin(), pts.end(),
+              [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     if (pts.size() < 3) return pts;
     std::vector<Vec2> h(2 * pts.size());
     std::size_t k = 0;

@@ -53,9 +53,12 @@ bool all_fit(const char* call, const Values&... values) {
 
 b2BodyType to_b2(BodyType type) {
     switch (type) {
-        case BodyType::Static: return b2_staticBody;
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Dynamic: break;
+        case BodyType::Static:
+            return b2_staticBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Dynamic:
+            break;
     }
     return b2_dynamicBody;
 }
@@ -148,9 +151,9 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener, b2DestructionLis
         if (b->IsSensor()) record(b, a);
     }
     void record(b2Fixture* sensor, b2Fixture* other) {
-        events.push_back({fixtures.id_of(sensor), bodies.id_of(sensor->GetBody()), fixtures.id_of(other),
-                          bodies.id_of(other->GetBody()), other->GetFilterData().categoryBits,
-                          bodies.tag_of(other->GetBody())});
+        events.push_back({fixtures.id_of(sensor), bodies.id_of(sensor->GetBody()),
+                          fixtures.id_of(other), bodies.id_of(other->GetBody()),
+                          other->GetFilterData().categoryBits, bodies.tag_of(other->GetBody())});
     }
 
     void SayGoodbye(b2Joint* joint) override { joints.remove(joint); }
@@ -244,7 +247,8 @@ FixtureId PhysicsWorld::add_circle(BodyId body, Vec2 center, double radius, cons
     return impl_->attach(b, shape, def);
 }
 
-FixtureId PhysicsWorld::add_box(BodyId body, Vec2 center, Vec2 half_size, double angle, const FixtureDef& def) {
+FixtureId PhysicsWorld::add_box(BodyId body, Vec2 center, Vec2 half_size, double angle,
+                                const FixtureDef& def) {
     b2Body* b = impl_->body(body);
     if (!b || !(half_size.x >= MIN_CHAIN_STEP) || !(half_size.y >= MIN_CHAIN_STEP) ||
         !all_fit("add_box", center, half_size, angle, def))
@@ -254,7 +258,8 @@ FixtureId PhysicsWorld::add_box(BodyId body, Vec2 center, Vec2 half_size, double
     return impl_->attach(b, shape, def);
 }
 
-std::vector<FixtureId> PhysicsWorld::add_polygon(BodyId body, std::span<const Vec2> points, const FixtureDef& def) {
+std::vector<FixtureId> PhysicsWorld::add_polygon(BodyId body, std::span<const Vec2> points,
+                                                 const FixtureDef& def) {
     std::vector<FixtureId> out;
     b2Body* b = impl_->body(body);
     if (!b || !all_fit("add_polygon", def)) return out;
@@ -264,13 +269,15 @@ std::vector<FixtureId> PhysicsWorld::add_polygon(BodyId body, std::span<const Ve
         b2Vec2 verts[b2_maxPolygonVertices];
         for (std::size_t i = 0; i < piece.size(); ++i) verts[i] = to_m(piece[i]);
         b2PolygonShape shape;
-        shape.Set(verts, static_cast<int>(piece.size()));  // pieces are clean, so no weld degenerates
+        shape.Set(verts,
+                  static_cast<int>(piece.size()));  // pieces are clean, so no weld degenerates
         out.push_back(impl_->attach(b, shape, def));
     }
     return out;
 }
 
-FixtureId PhysicsWorld::add_chain(BodyId body, std::span<const Vec2> points, const FixtureDef& def) {
+FixtureId PhysicsWorld::add_chain(BodyId body, std::span<const Vec2> points,
+                                  const FixtureDef& def) {
     b2Body* b = impl_->body(body);
     if (!b || !all_fit("add_chain", def)) return {};
     std::vector<b2Vec2> verts;
@@ -381,7 +388,8 @@ void PhysicsWorld::set_mass(BodyId body, double mass) {
 void PhysicsWorld::set_mass(BodyId body, double mass, Vec2 center) {
     const MassData shape = shape_mass_data(body);
     const double scale = shape.mass > 0.0 ? mass / shape.mass : 0.0;
-    set_mass_data(body, {mass, center, shape.inertia * scale + mass * (center - shape.center).length_squared()});
+    set_mass_data(body, {mass, center,
+                         shape.inertia * scale + mass * (center - shape.center).length_squared()});
 }
 
 double PhysicsWorld::mass(BodyId body) const {
@@ -420,7 +428,8 @@ Vec2 PhysicsWorld::local_point(BodyId body, Vec2 world) const {
 Vec2 PhysicsWorld::world_vector(BodyId body, Vec2 local) const {
     const b2Body* b = impl_->body(body);
     if (!b) return {};
-    const b2Vec2 v = b->GetWorldVector(b2Vec2{static_cast<float>(local.x), static_cast<float>(local.y)});
+    const b2Vec2 v =
+        b->GetWorldVector(b2Vec2{static_cast<float>(local.x), static_cast<float>(local.y)});
     return {v.x, v.y};
 }
 
@@ -625,14 +634,16 @@ void PhysicsWorld::set_motor(JointId joint, bool enabled, double speed, double m
             p->SetMaxMotorForce(len_m(max_torque));
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 double PhysicsWorld::joint_translation(JointId joint) const {
     const b2Joint* j = impl_->joints.get(joint);
     if (!j) return 0.0;
-    if (j->GetType() == e_wheelJoint) return static_cast<const b2WheelJoint*>(j)->GetJointTranslation() * PPM;
+    if (j->GetType() == e_wheelJoint)
+        return static_cast<const b2WheelJoint*>(j)->GetJointTranslation() * PPM;
     if (j->GetType() == e_prismaticJoint)
         return static_cast<const b2PrismaticJoint*>(j)->GetJointTranslation() * PPM;
     return 0.0;
@@ -641,8 +652,10 @@ double PhysicsWorld::joint_translation(JointId joint) const {
 double PhysicsWorld::joint_speed(JointId joint) const {
     const b2Joint* j = impl_->joints.get(joint);
     if (!j) return 0.0;
-    if (j->GetType() == e_wheelJoint) return static_cast<const b2WheelJoint*>(j)->GetJointLinearSpeed() * PPM;
-    if (j->GetType() == e_prismaticJoint) return static_cast<const b2PrismaticJoint*>(j)->GetJointSpeed() * PPM;
+    if (j->GetType() == e_wheelJoint)
+        return static_cast<const b2WheelJoint*>(j)->GetJointLinearSpeed() * PPM;
+    if (j->GetType() == e_prismaticJoint)
+        return static_cast<const b2PrismaticJoint*>(j)->GetJointSpeed() * PPM;
     return 0.0;
 }
 

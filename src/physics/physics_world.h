@@ -27,7 +27,7 @@ namespace tarvenza {
 // The game's collision layers (bit values).
 namespace layer {
 inline constexpr std::uint16_t NONE = 0;
-inline constexpr std::uint16_t WORLD = 1;    // terrain and bridge planks
+inline constexpr std::uint16_t WORLD = 1;  // terrain and bridge planks
 inline constexpr std::uint16_t CHASSIS = 2;
 inline constexpr std::uint16_t WHEELS = 4;
 inline constexpr std::uint16_t ALL = 0xFFFF;
@@ -181,8 +181,10 @@ public:
     // pieces; all pieces share `def`. Degenerate input (fewer than 3 usable points,
     // non-finite values, no area) adds nothing and returns an empty list.
     FixtureId add_circle(BodyId body, Vec2 center, double radius, const FixtureDef& def);
-    FixtureId add_box(BodyId body, Vec2 center, Vec2 half_size, double angle, const FixtureDef& def);
-    std::vector<FixtureId> add_polygon(BodyId body, std::span<const Vec2> points, const FixtureDef& def);
+    FixtureId add_box(BodyId body, Vec2 center, Vec2 half_size, double angle,
+                      const FixtureDef& def);
+    std::vector<FixtureId> add_polygon(BodyId body, std::span<const Vec2> points,
+                                       const FixtureDef& def);
     // A one-sided chain through world-local points: it is solid on the left of its direction
     // of travel as seen on screen, so ground listed from left to right is solid from above
     // and a wall listed from top to bottom stops what comes from its right. Points closer

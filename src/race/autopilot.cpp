@@ -25,13 +25,13 @@ double ground_angle(const Race& race, double x, double span) {
 }
 
 // Angles are clockwise on screen: a negative difference to the ground is the nose up.
-constexpr double NOSE_UP_EASE = -0.45;   // rad: ease off the gas
-constexpr double NOSE_UP_BRAKE = -0.8;   // rad: brake to bring the nose down
-constexpr double RISE_RATE = -1.6;       // rad/s: the nose coming up this fast also eases off
-constexpr double AIR_GAIN = 3.0;         // wanted spin per rad of error, 1/s
-constexpr double AIR_MAX_SPIN = 3.0;     // rad/s
-constexpr double AIR_DEAD = 0.35;        // rad/s of spin error left alone
-constexpr double CLIMB = -0.18;          // ground angle of a climb worth nitro
+constexpr double NOSE_UP_EASE = -0.45;  // rad: ease off the gas
+constexpr double NOSE_UP_BRAKE = -0.8;  // rad: brake to bring the nose down
+constexpr double RISE_RATE = -1.6;      // rad/s: the nose coming up this fast also eases off
+constexpr double AIR_GAIN = 3.0;        // wanted spin per rad of error, 1/s
+constexpr double AIR_MAX_SPIN = 3.0;    // rad/s
+constexpr double AIR_DEAD = 0.35;       // rad/s of spin error left alone
+constexpr double CLIMB = -0.18;         // ground angle of a climb worth nitro
 constexpr double NITRO_TOP_KMH = 70.0;
 constexpr double NITRO_NOSE_UP = -0.12;  // rad: nitro only with the nose no higher than this
 constexpr double NITRO_RISE = -0.6;      // rad/s: nor while the nose is coming up
@@ -39,13 +39,13 @@ constexpr double CREST_DROP = 0.3;       // rad the ground ahead falls away from
 constexpr double CREST_LOOK = 0.35;      // s of travel ahead where a crest is looked for
 constexpr double CREST_KMH = 60.0;       // below this a crest cannot throw the car
 constexpr double BRIDGE_LOOK_PX = 45.0 * 50.0;
-constexpr double BRIDGE_KMH = 50.0;      // a rope deck taken faster throws the car or sinks
+constexpr double BRIDGE_KMH = 50.0;  // a rope deck taken faster throws the car or sinks
 constexpr double LOW_TANK = 0.22;
 constexpr double CAN_NEAR_PX = 60.0 * 50.0;
 constexpr double COAST_MIN_KMH = 25.0;
-constexpr double STALL_KMH = 3.0;        // slower than this with the gas held is stuck
-constexpr double STALL_SECONDS = 1.0;    // stuck that long: back off
-constexpr double RUN_UP_SECONDS = 1.5;   // reversing, for a run at the climb again
+constexpr double STALL_KMH = 3.0;       // slower than this with the gas held is stuck
+constexpr double STALL_SECONDS = 1.0;   // stuck that long: back off
+constexpr double RUN_UP_SECONDS = 1.5;  // reversing, for a run at the climb again
 
 int steps_of(double seconds) { return static_cast<int>(std::lround(seconds / Race::STEP)); }
 
@@ -104,8 +104,10 @@ Pedals Autopilot::in_air(const Race& race) const {
     const double spin = race.world().angular_velocity(car.chassis());
     Pedals p;
     // Gas turns the nose up (spin down), brake turns it down.
-    if (spin > want_spin + AIR_DEAD) p.gas = true;
-    else if (spin < want_spin - AIR_DEAD) p.brake = true;
+    if (spin > want_spin + AIR_DEAD)
+        p.gas = true;
+    else if (spin < want_spin - AIR_DEAD)
+        p.brake = true;
     return p;
 }
 

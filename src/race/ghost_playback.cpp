@@ -27,9 +27,7 @@ std::optional<GhostPose> GhostPlayback::pose_at(double run_time) const {
     const GhostFrame& a = frames[i];
     const GhostFrame& b = frames[i + 1];
     const double u = f - static_cast<double>(i);
-    const auto point = [&](size_t k) {
-        return Vec2{a[k], a[k + 1]}.lerp(Vec2{b[k], b[k + 1]}, u);
-    };
+    const auto point = [&](size_t k) { return Vec2{a[k], a[k + 1]}.lerp(Vec2{b[k], b[k + 1]}, u); };
     GhostPose pose;
     pose.body = point(0);
     pose.body_angle = lerp_angle(a[2], b[2], u);

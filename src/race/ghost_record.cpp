@@ -23,7 +23,8 @@ void put_u32(std::string& out, uint32_t v) {
 bool get_u32(std::string_view& in, uint32_t& v) {
     if (in.size() < 4) return false;
     v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(in[i])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<uint32_t>(static_cast<unsigned char>(in[i])) << (8 * i);
     in.remove_prefix(4);
     return true;
 }
@@ -55,7 +56,7 @@ bool GhostRecord::beaten_by(bool run_finished, size_t run_frames, double run_dis
 }
 
 std::string GhostRecord::encode() const {
-    const Json head = {{"car", car},         {"levels", levels}, {"paint", paint},
+    const Json head = {{"car", car},           {"levels", levels}, {"paint", paint},
                        {"finished", finished}, {"dist", dist},     {"inputs", inputs.to_json()}};
     const std::string head_text = head.dump();
     std::string raw(MAGIC);
@@ -98,8 +99,8 @@ std::optional<GhostRecord> GhostRecord::decode(std::string_view bytes) {
 
 std::string ghost_key(std::string_view mode, std::string_view map_id, std::string_view today) {
     std::string key = mode == "daily" ? "daily_" + std::string(today) : std::string(map_id);
-    const bool safe = !key.empty() && key.size() <= 64 &&
-                      std::all_of(key.begin(), key.end(), safe_key_char);
+    const bool safe =
+        !key.empty() && key.size() <= 64 && std::all_of(key.begin(), key.end(), safe_key_char);
     return safe ? key : std::string();
 }
 

@@ -16,13 +16,18 @@ struct Pedals {
 
     constexpr bool operator==(const Pedals&) const = default;
     constexpr uint8_t bits() const { return (gas ? 1 : 0) | (brake ? 2 : 0) | (nitro ? 4 : 0); }
-    static constexpr Pedals from_bits(uint8_t b) { return {(b & 1) != 0, (b & 2) != 0, (b & 4) != 0}; }
+    static constexpr Pedals from_bits(uint8_t b) {
+        return {(b & 1) != 0, (b & 2) != 0, (b & 4) != 0};
+    }
 };
 
 class InputTape {
 public:
     void push(Pedals p);
-    void clear() { runs_.clear(); steps_ = 0; }
+    void clear() {
+        runs_.clear();
+        steps_ = 0;
+    }
     uint64_t steps() const { return steps_; }
     // The memory the coded runs take, bytes.
     size_t bytes() const { return runs_.size() * sizeof(Run); }

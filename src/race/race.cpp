@@ -49,15 +49,18 @@ Race::Race(const Content& content, RaceSetup setup) : setup_(std::move(setup)), 
     art_ = own_art.is_object() ? own_art : Defs::theme(content, jget(map_, "theme", "douro"));
     terrain_ = std::make_unique<Terrain>(*world_, setup_.picture_size);
     trick_goal_ = jget(jobject(map_, "objectives"), "trick", "flip");
-    if (endless_) build_endless();
-    else build_finite();
+    if (endless_)
+        build_endless();
+    else
+        build_finite();
 
     load_ghost();
 
     ground_ = std::make_unique<TerrainGround>(*terrain_);
     car_ = std::make_unique<Vehicle>(*world_);
     car_->set_ground(ground_.get());
-    car_->setup(content, setup_.car_id, setup_.levels, {START_X, terrain_->height_at(START_X) - START_ABOVE});
+    car_->setup(content, setup_.car_id, setup_.levels,
+                {START_X, terrain_->height_at(START_X) - START_ABOVE});
     car_->apply_map_physics(ph);
     connect_car();
     load_best(setup_.game);
@@ -98,12 +101,14 @@ void Race::build_finite() {
     for (const Json& f : jarray(map_, "fuel"))
         if (const auto x = finite_number(f)) add_fuel(MapRanges::DISTANCE_M.hold(*x, 0.0));
     for (const Json& cp : jarray(map_, "checkpoints"))
-        if (const auto x = finite_number(cp)) checkpoints_.push_back(MapRanges::DISTANCE_M.hold(*x, 0.0) * PPM);
+        if (const auto x = finite_number(cp))
+            checkpoints_.push_back(MapRanges::DISTANCE_M.hold(*x, 0.0) * PPM);
 }
 
 void Race::build_endless() {
     const Json stars = jarray(map_, "stars");
-    if (stars.size() == 3 && std::all_of(stars.begin(), stars.end(), [](const Json& s) { return finite_number(s); }))
+    if (stars.size() == 3 &&
+        std::all_of(stars.begin(), stars.end(), [](const Json& s) { return finite_number(s); }))
         star_distances_ = {stars[0].get<double>(), stars[1].get<double>(), stars[2].get<double>()};
     terrain_->build_endless(map_, art_);
     stream_ = std::make_unique<Endless>(map_);
@@ -120,25 +125,32 @@ void Race::stream_step() {
         terrain_->add_checkpoint(x * PPM);
     }
     for (const BridgeSpan& b : seg.bridges)
-        bridges_.push_back(Bridge::build(*world_, *terrain_, b.x0 * PPM, b.x1 * PPM, terrain_->art()));
+        bridges_.push_back(
+            Bridge::build(*world_, *terrain_, b.x0 * PPM, b.x1 * PPM, terrain_->art()));
 }
 
-void Race::add_coin(double x_m, double h_m, int val) { items_.add_coin(terrain_->surface_point(x_m, h_m), val); }
+void Race::add_coin(double x_m, double h_m, int val) {
+    items_.add_coin(terrain_->surface_point(x_m, h_m), val);
+}
 
 void Race::add_fuel(double x_m) { items_.add_fuel(terrain_->surface_point(x_m, 1.0)); }
 
 void Race::load_best(const Game* game) {
     if (!game) return;
-    const Json best = mode_ == RaceMode::daily ? jobject(game->daily_best(), setup_.today) : game->best_of(map_id_);
+    const Json best = mode_ == RaceMode::daily ? jobject(game->daily_best(), setup_.today)
+                                               : game->best_of(map_id_);
     best_dist_ = jget<double>(best, "best_dist", jget<double>(best, "dist", 0.0));
 }
 
-std::string Race::ghost_key() const { return tarvenza::ghost_key(mode_name(mode_), map_id_, setup_.today); }
+std::string Race::ghost_key() const {
+    return tarvenza::ghost_key(mode_name(mode_), map_id_, setup_.today);
+}
 
 void Race::load_ghost() { stored_ghost_ = setup_.ghosts.load(ghost_key()); }
 
 void Race::connect_car() {
-    car_links_.push_back(car_->trick.connect([this](TrickKind kind, int coins) { on_trick(kind, coins); }));
+    car_links_.push_back(
+        car_->trick.connect([this](TrickKind kind, int coins) { on_trick(kind, coins); }));
     car_links_.push_back(car_->crashed.connect([this] { on_crash(); }));
     car_links_.push_back(car_->landing.connect([this](bool good) {
         ++counts_.landings;
@@ -146,7 +158,8 @@ void Race::connect_car() {
                         : RacePopup{"POP_BAD_LANDING", "", {1.0f, 0.55f, 0.35f}});
     }));
     car_links_.push_back(car_->landed.connect([this](double force) {
-        if (force > 0.15) sound.emit({"land", 20.0 * std::log10(std::clamp(force, 0.2, 1.0)) - 4.0});
+        if (force > 0.15)
+            sound.emit({"land", 20.0 * std::log10(std::clamp(force, 0.2, 1.0)) - 4.0});
     }));
 }
 
@@ -195,7 +208,8 @@ void Race::count_run_time() {
 }
 
 void Race::pickups() {
-    const std::array<Vec2, 3> probes = {car_->position(), world_->position(car_->wheel(Vehicle::REAR)),
+    const std::array<Vec2, 3> probes = {car_->position(),
+                                        world_->position(car_->wheel(Vehicle::REAR)),
                                         world_->position(car_->wheel(Vehicle::FRONT))};
     const Pickup got = items_.collect(probes[0].x, probes);
     if (got.coins > 0) add_run_coins(got.coins);
@@ -316,8 +330,8 @@ void Race::end_run(RunEnd reason) {
     if (game && mode_ == RaceMode::daily) {
         game->submit_daily(setup_.today, dist, run_time_, info.finished);
     } else if (game) {
-        info.result = game->submit_run(map_id_, info.finished, dist, run_time_, run_coins_, trick_done_,
-                                       jobject(map_, "objectives"));
+        info.result = game->submit_run(map_id_, info.finished, dist, run_time_, run_coins_,
+                                       trick_done_, jobject(map_, "objectives"));
     }
     info.dist = dist;
     info.ghost_saved = save_ghost(info.finished, dist);
@@ -351,7 +365,9 @@ bool Race::save_ghost(bool finished, double dist) {
     const std::string key = ghost_key();
     if (!setup_.ghosts.enabled() || key.empty()) return false;
     if (setup_.game && setup_.game->test_mode()) return false;
-    if (frames_.size() <= GHOST_MIN_FRAMES || !stored_ghost_.beaten_by(finished, frames_.size(), dist)) return false;
+    if (frames_.size() <= GHOST_MIN_FRAMES ||
+        !stored_ghost_.beaten_by(finished, frames_.size(), dist))
+        return false;
     // A second end after a continue must not undo the first one's better ghost.
     if (saved_ghost_ && !saved_ghost_->beaten_by(finished, frames_.size(), dist)) return false;
 
@@ -373,17 +389,19 @@ bool Race::save_ghost(bool finished, double dist) {
 void Race::print_result(const RunEndInfo& info) const {
     const RunStats& s = info.stats;
     char line[512];
-    std::snprintf(line, sizeof line,
-                  "RESULT map=%s car=%s engine=%d reason=%s dist=%.1f time=%.2f coins=%d flips=%d top=%.1f "
-                  "air=%.2f stars=%zu fuel=%d%%",
-                  map_id_.c_str(), car_->car_id().c_str(), setup_.levels.engine, run_end_name(s.reason), s.dist,
-                  s.time, s.coins, s.flips, s.top_speed, s.air, info.result.new_stars.size(),
-                  static_cast<int>(std::lround(info.fuel_left * 100.0)));
+    std::snprintf(
+        line, sizeof line,
+        "RESULT map=%s car=%s engine=%d reason=%s dist=%.1f time=%.2f coins=%d flips=%d top=%.1f "
+        "air=%.2f stars=%zu fuel=%d%%",
+        map_id_.c_str(), car_->car_id().c_str(), setup_.levels.engine, run_end_name(s.reason),
+        s.dist, s.time, s.coins, s.flips, s.top_speed, s.air, info.result.new_stars.size(),
+        static_cast<int>(std::lround(info.fuel_left * 100.0)));
     std::cout << line << std::endl;
 }
 
 bool Race::continue_run() {
-    if (!end_reason_ || *end_reason_ == RunEnd::finish || continues_used_ >= setup_.continues) return false;
+    if (!end_reason_ || *end_reason_ == RunEnd::finish || continues_used_ >= setup_.continues)
+        return false;
     ++continues_used_;
     continued_ = true;
     const double x = std::clamp(car_->position().x - CONTINUE_BACK, START_X, finish_x_ - 10.0);
@@ -401,9 +419,13 @@ bool Race::continue_run() {
 
 double Race::dist() const { return std::max(0.0, (car_->position().x - START_X) / PPM); }
 
-double Race::hud_dist() const { return endless_ ? dist() : std::min(dist(), finish_m_ - FINISH_SHORT_M); }
+double Race::hud_dist() const {
+    return endless_ ? dist() : std::min(dist(), finish_m_ - FINISH_SHORT_M);
+}
 
-double Race::progress() const { return endless_ ? 0.0 : std::clamp(car_->position().x / finish_x_, 0.0, 1.0); }
+double Race::progress() const {
+    return endless_ ? 0.0 : std::clamp(car_->position().x / finish_x_, 0.0, 1.0);
+}
 
 double Race::fuel_fraction() const {
     const double tank = car_->params().tank;

@@ -20,10 +20,10 @@
 #include "core/run_result.h"
 #include "core/run_stats.h"
 #include "physics/physics_world.h"
-#include "platform/io/json_util.h"
 #include "platform/base/color.h"
 #include "platform/base/fixed_step.h"
 #include "platform/base/signal.h"
+#include "platform/io/json_util.h"
 #include "race/ghost_playback.h"
 #include "race/ghost_record.h"
 #include "race/ghost_store.h"
@@ -47,9 +47,9 @@ struct RaceSetup {
     std::string car_id{Defs::FALLBACK_CAR};
     UpgradeLevels levels;
     int paint = 0;
-    std::string today;      // "YYYY-MM-DD" (UTC): the daily ghost's key and record
-    Game* game = nullptr;   // records the result; none: the run is scored by nobody
-    GhostStore ghosts;      // where ghosts are read and saved; off by default
+    std::string today;     // "YYYY-MM-DD" (UTC): the daily ghost's key and record
+    Game* game = nullptr;  // records the result; none: the run is scored by nobody
+    GhostStore ghosts;     // where ghosts are read and saved; off by default
     PictureSizeFn picture_size;
     // Second chances after an end that was not a finish: the game offers one; soak drivers
     // that must keep one run going for hours offer more.

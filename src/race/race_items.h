@@ -31,8 +31,8 @@ struct Pickup {
 
 class RaceItems {
 public:
-    static constexpr double REACH_X = 200.0;      // px: items further away are not tested
-    static constexpr double COIN_RADIUS = 62.0;   // px from any probe
+    static constexpr double REACH_X = 200.0;     // px: items further away are not tested
+    static constexpr double COIN_RADIUS = 62.0;  // px from any probe
     static constexpr double FUEL_RADIUS = 70.0;
     static constexpr std::size_t MAX_COINS = 400;  // pruning starts above this many coins
     static constexpr int DEFAULT_COIN_VALUE = 5;

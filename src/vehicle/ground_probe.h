@@ -7,7 +7,8 @@ class GroundProbe {
 public:
     virtual ~GroundProbe() = default;
     virtual double height_at(double x) const = 0;  // screen y (px) of the ground at world x
-    virtual double slope_at(double x) const = 0;   // rad, positive where the ground falls to the right
+    virtual double slope_at(
+        double x) const = 0;  // rad, positive where the ground falls to the right
 };
 
 }  // namespace tarvenza

@@ -15,10 +15,14 @@ struct TrickAward {
 
 constexpr TrickAward award_of(TrickKind kind) {
     switch (kind) {
-        case TrickKind::Frontflip: return {100, 35.0, "frontflip", "POP_FRONTFLIP"};
-        case TrickKind::Backflip: return {100, 35.0, "backflip", "POP_BACKFLIP"};
-        case TrickKind::Air: return {50, 20.0, "air", "POP_AIR"};
-        case TrickKind::Perfect: break;
+        case TrickKind::Frontflip:
+            return {100, 35.0, "frontflip", "POP_FRONTFLIP"};
+        case TrickKind::Backflip:
+            return {100, 35.0, "backflip", "POP_BACKFLIP"};
+        case TrickKind::Air:
+            return {50, 20.0, "air", "POP_AIR"};
+        case TrickKind::Perfect:
+            break;
     }
     return {25, 15.0, "perfect", "POP_PERFECT"};
 }

@@ -16,13 +16,13 @@ constexpr double DEG = PI / 180.0;
 
 // Drive.
 constexpr double THROTTLE_DEAD_ZONE = 0.05;
-constexpr double SPEED_GAIN = 900.0;        // torque per rad/s short of the target wheel speed
+constexpr double SPEED_GAIN = 900.0;  // torque per rad/s short of the target wheel speed
 constexpr double BRAKE_FACTOR = 1.2;
-constexpr double ROLLING_FORWARD = 2.0;     // rad/s above which the brake pedal brakes
-constexpr double REVERSE_SPEED = 0.35;      // share of the top wheel speed
-constexpr double REVERSE_TORQUE = 0.6;      // share of the torque limit
-constexpr double MAX_AIR_SPIN = 9.0;        // rad/s
-constexpr double IDLE_BURN = 0.006;         // share of the tank per second
+constexpr double ROLLING_FORWARD = 2.0;  // rad/s above which the brake pedal brakes
+constexpr double REVERSE_SPEED = 0.35;   // share of the top wheel speed
+constexpr double REVERSE_TORQUE = 0.6;   // share of the torque limit
+constexpr double MAX_AIR_SPIN = 9.0;     // rad/s
+constexpr double IDLE_BURN = 0.006;      // share of the tank per second
 constexpr double COAST_LOAD = 0.45;
 constexpr double NITRO_LOAD = 0.5;
 
@@ -63,7 +63,9 @@ constexpr double INVERTED_CRASH_AFTER = 1.0;
 
 double wrap_angle(double a) { return std::remainder(a, 2.0 * PI); }  // into -π..π
 
-double clamp_finite(double v, double lo, double hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : lo; }
+double clamp_finite(double v, double lo, double hi) {
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : lo;
+}
 
 // Car files come from downloaded packs: whatever they hold, the rig gets numbers Box2D can
 // live with (positive masses and radii, no runaway forces).
@@ -97,9 +99,12 @@ Vec2 point_of(const Json& def, std::string_view key, Vec2 fallback) {
 
 std::array<double, 2> drive_shares(Drive drive) {
     switch (drive) {
-        case Drive::Rear: return {1.0, 0.0};
-        case Drive::RearBias: return {0.65, 0.35};
-        case Drive::Both: break;
+        case Drive::Rear:
+            return {1.0, 0.0};
+        case Drive::RearBias:
+            return {0.65, 0.35};
+        case Drive::Both:
+            break;
     }
     return {0.5, 0.5};
 }
@@ -121,7 +126,8 @@ void Vehicle::destroy_rig() {
     wheels_ = {};
 }
 
-void Vehicle::setup(const Content& content, std::string_view id, const UpgradeLevels& levels, Vec2 start) {
+void Vehicle::setup(const Content& content, std::string_view id, const UpgradeLevels& levels,
+                    Vec2 start) {
     setup_def(Defs::car(content, id), levels, start);
 }
 
@@ -134,7 +140,9 @@ void Vehicle::setup_def(const Json& def, const UpgradeLevels& levels, Vec2 start
     fuel_x_ = start.x;
     build_chassis(start);
     for (int i = 0; i < 2; ++i)
-        build_wheel(i, point_of(def_, WHEEL_KEYS[static_cast<std::size_t>(i)], WHEEL_FALLBACK[static_cast<std::size_t>(i)]),
+        build_wheel(i,
+                    point_of(def_, WHEEL_KEYS[static_cast<std::size_t>(i)],
+                             WHEEL_FALLBACK[static_cast<std::size_t>(i)]),
                     start);
     last_rot_ = world_.angle(chassis_);
 }
@@ -162,8 +170,9 @@ void Vehicle::build_chassis(Vec2 start) {
         world_.add_box(chassis_, center, {half_w, 20.0}, 0.0, body_material);
     }
     world_.set_mass(chassis_, params_.mass, CENTER_OF_MASS);
-    head_ = world_.add_circle(chassis_, point_of(def_, "helmet", {0.0, -40.0}), HEAD_RADIUS,
-                              {.density = 0.0, .category = layer::NONE, .mask = layer::WORLD, .sensor = true});
+    head_ = world_.add_circle(
+        chassis_, point_of(def_, "helmet", {0.0, -40.0}), HEAD_RADIUS,
+        {.density = 0.0, .category = layer::NONE, .mask = layer::WORLD, .sensor = true});
 }
 
 void Vehicle::build_wheel(int i, Vec2 anchor, Vec2 start) {
@@ -176,7 +185,10 @@ void Vehicle::build_wheel(int i, Vec2 anchor, Vec2 start) {
                                  .bullet = true,
                                  .allow_sleep = false});
     world_.add_circle(w.body, {}, params_.radius,
-                      {.friction = params_.grip, .restitution = 0.0, .category = layer::WHEELS, .mask = layer::WORLD});
+                      {.friction = params_.grip,
+                       .restitution = 0.0,
+                       .category = layer::WHEELS,
+                       .mask = layer::WORLD});
     world_.set_mass(w.body, params_.wheel_mass, {});
 
     // The groove runs down the chassis's y axis from the mount to anchor.y + lift + travel;
@@ -200,7 +212,8 @@ void Vehicle::apply_map_physics(const MapPhysics& ph) {
     world_.set_linear_damping(chassis_, phys_.air_drag);
     const double g = std::max(phys_.gravity, 0.0);
     for (const Wheel& w : wheels_)
-        world_.set_spring(w.suspension, params_.spring * g, params_.damping * std::sqrt(g) * phys_.susp_damp);
+        world_.set_spring(w.suspension, params_.spring * g,
+                          params_.damping * std::sqrt(g) * phys_.susp_damp);
 }
 
 void Vehicle::set_head(Vec2 center, double radius) {
@@ -248,7 +261,8 @@ void Vehicle::apply_map_forces(double dt, bool grounded) {
     }
     launch_t_ += dt;
     if (phys_.crest > 0.0 && launch_t_ < CREST_WINDOW && v.y < 0.0)
-        world_.set_linear_velocity(chassis_, {v.x, v.y * (1.0 - std::clamp(phys_.crest * dt, 0.0, 0.5))});
+        world_.set_linear_velocity(chassis_,
+                                   {v.x, v.y * (1.0 - std::clamp(phys_.crest * dt, 0.0, 0.5))});
 }
 
 // Returns the torque put on the wheels this step, summed.
@@ -264,7 +278,8 @@ double Vehicle::drive_wheels(double t) {
         double torque = 0.0;
         if (t > THROTTLE_DEAD_ZONE) {
             const double target = top_w * t;
-            torque = std::clamp((target - w) * SPEED_GAIN, 0.0, limit) * s;  // never an engine brake
+            torque =
+                std::clamp((target - w) * SPEED_GAIN, 0.0, limit) * s;  // never an engine brake
         } else if (t < -THROTTLE_DEAD_ZONE && w > ROLLING_FORWARD) {
             torque = -limit * BRAKE_FACTOR * s * std::abs(t);
         } else if (t < -THROTTLE_DEAD_ZONE) {
@@ -285,14 +300,16 @@ void Vehicle::apply_air_control(double dt, double t) {
     if (t > THROTTLE_DEAD_ZONE) torque = -params_.air * t;
     if (t < -THROTTLE_DEAD_ZONE) torque = params_.air * std::abs(t);
     const double inertia = world_.mass_data(chassis_).inertia;
-    const double spin = world_.angular_velocity(chassis_) + (inertia > 0.0 ? torque * dt / inertia : 0.0);
+    const double spin =
+        world_.angular_velocity(chassis_) + (inertia > 0.0 ? torque * dt / inertia : 0.0);
     world_.set_angular_velocity(chassis_, std::clamp(spin, -MAX_AIR_SPIN, MAX_AIR_SPIN));
 }
 
 void Vehicle::apply_nitro(double dt) {
     nitro_active_ = nitro_input && nitro > 0.0 && !dead_;
     if (!nitro_active_) return;
-    world_.apply_force(chassis_, world_.world_vector(chassis_, {1.0, 0.0}) * (params_.nitro * world_.mass(chassis_)));
+    world_.apply_force(chassis_, world_.world_vector(chassis_, {1.0, 0.0}) *
+                                     (params_.nitro * world_.mass(chassis_)));
     nitro = std::max(0.0, nitro - params_.nitro_burn * dt);
 }
 
@@ -301,7 +318,8 @@ void Vehicle::burn_fuel(double dt, double t) {
     const double x = position().x;
     const double dx = std::max(x - fuel_x_, 0.0) / PPM;
     fuel_x_ = std::max(fuel_x_, x);
-    const double load = COAST_LOAD + (1.0 - COAST_LOAD) * std::max(t, 0.0) + (nitro_active_ ? NITRO_LOAD : 0.0);
+    const double load =
+        COAST_LOAD + (1.0 - COAST_LOAD) * std::max(t, 0.0) + (nitro_active_ ? NITRO_LOAD : 0.0);
     fuel = std::max(0.0, fuel - dx * params_.fuel_per_m * load - dt * params_.tank * IDLE_BURN);
 }
 
@@ -349,12 +367,14 @@ void Vehicle::judge_landing() {
     if (t < JUDGED_AIR || dead_) return;
     if (deviation < CLEAN_DEVIATION) {
         const Vec2 along{std::cos(ground), std::sin(ground)};
-        world_.apply_impulse(chassis_, along * (world_.mass(chassis_) * (90.0 + 60.0 * std::min(t, 2.0))));
+        world_.apply_impulse(chassis_,
+                             along * (world_.mass(chassis_) * (90.0 + 60.0 * std::min(t, 2.0))));
         landing.emit(true);
     } else if (deviation > HARD_DEVIATION) {
         world_.set_linear_velocity(chassis_, velocity() * HARD_SPEED_KEPT);
         for (int i = 0; i < 2; ++i)
-            world_.set_angular_velocity(wheel(i), world_.angular_velocity(wheel(i)) * HARD_SPIN_KEPT);
+            world_.set_angular_velocity(wheel(i),
+                                        world_.angular_velocity(wheel(i)) * HARD_SPIN_KEPT);
         landing.emit(false);
     }
 }
@@ -390,7 +410,8 @@ void Vehicle::inverted_check(double dt) {
         return;
     }
     const Vec2 pos = position();
-    const bool upside_down = std::abs(wrap_angle(angle() - terrain_ref_->slope_at(pos.x))) > INVERTED_ANGLE;
+    const bool upside_down =
+        std::abs(wrap_angle(angle() - terrain_ref_->slope_at(pos.x))) > INVERTED_ANGLE;
     const bool near_ground = pos.y > terrain_ref_->height_at(pos.x) - INVERTED_HEIGHT;
     const bool on_wheels = wheel_contact(REAR) && wheel_contact(FRONT);
     const bool slow = std::abs(world_.angular_velocity(chassis_)) < INVERTED_MAX_SPIN;
@@ -432,7 +453,9 @@ void Vehicle::respawn(Vec2 pos, double angle) {
     perfect_since_.reset();
 }
 
-double Vehicle::ground_angle(double x) const { return terrain_ref_ ? terrain_ref_->slope_at(x) : 0.0; }
+double Vehicle::ground_angle(double x) const {
+    return terrain_ref_ ? terrain_ref_->slope_at(x) : 0.0;
+}
 
 bool Vehicle::wheel_contact(int i) const {
     return i >= 0 && i < 2 && world_.contact_count(wheel(i)) > 0;
@@ -464,13 +487,17 @@ double Vehicle::angle() const { return world_.angle(chassis_); }
 Vec2 Vehicle::velocity() const { return world_.linear_velocity(chassis_); }
 
 Vec2 Vehicle::rest_wheel_pos(int i) const {
-    return wheels_[static_cast<std::size_t>(i)].anchor + Vec2{0.0, params_.lift + REST_SHARE * params_.travel};
+    return wheels_[static_cast<std::size_t>(i)].anchor +
+           Vec2{0.0, params_.lift + REST_SHARE * params_.travel};
 }
-Vec2 Vehicle::mount_pos(int i) const { return wheels_[static_cast<std::size_t>(i)].anchor + Vec2{0.0, -MOUNT_ABOVE}; }
+Vec2 Vehicle::mount_pos(int i) const {
+    return wheels_[static_cast<std::size_t>(i)].anchor + Vec2{0.0, -MOUNT_ABOVE};
+}
 
 double Vehicle::compression(int i) const {
     const double rest_translation = -(SPRING_PRELOAD + (1.0 - REST_SHARE) * params_.travel);
-    return rest_translation - world_.joint_translation(wheels_[static_cast<std::size_t>(i)].suspension);
+    return rest_translation -
+           world_.joint_translation(wheels_[static_cast<std::size_t>(i)].suspension);
 }
 
 }  // namespace tarvenza

@@ -15,9 +15,9 @@
 
 #include "core/defs.h"
 #include "physics/physics_world.h"
-#include "platform/io/json_util.h"
 #include "platform/base/signal.h"
 #include "platform/base/vec2.h"
+#include "platform/io/json_util.h"
 #include "vehicle/ground_probe.h"
 #include "vehicle/trick_kind.h"
 
@@ -26,7 +26,7 @@ namespace tarvenza {
 class Content;
 
 struct TrickStats {
-    int flips = 0;        // forward and backward
+    int flips = 0;         // forward and backward
     double max_air = 0.0;  // longest flight, s
 };
 
@@ -44,7 +44,8 @@ public:
 
     // Builds the rig for car id (through the registry's fallbacks) with its chassis origin at
     // start. setup_def builds from a definition record directly.
-    void setup(const Content& content, std::string_view id, const UpgradeLevels& levels, Vec2 start);
+    void setup(const Content& content, std::string_view id, const UpgradeLevels& levels,
+               Vec2 start);
     void setup_def(const Json& def, const UpgradeLevels& levels, Vec2 start);
     // Takes the map's physics and retunes damping and springs to it.
     void apply_map_physics(const MapPhysics& ph);

@@ -3,8 +3,8 @@
 // darkening and lightening the ground and bridges use to shade them.
 #include <string_view>
 
-#include "platform/io/json_util.h"
 #include "platform/base/color.h"
+#include "platform/io/json_util.h"
 
 namespace tarvenza {
 

@@ -15,8 +15,8 @@ constexpr double ANCHOR_DEPTH = 3.0;
 // The walls of a gap are splines through points 3 m apart, so a wall can go on rising for up
 // to a point spacing past the gap's end. An anchor on such a face would leave the car a
 // step up off the deck: each anchor moves out to where its bank stops rising this steeply.
-constexpr double LIP_RISE = 0.36;     // px of rise per px of run, 20°, that still counts as a wall
-constexpr double LIP_REACH = 300.0;   // px an anchor may move out, two point spacings
+constexpr double LIP_RISE = 0.36;    // px of rise per px of run, 20°, that still counts as a wall
+constexpr double LIP_REACH = 300.0;  // px an anchor may move out, two point spacings
 // Box2D holds each pin only to within its slop (a quarter pixel here), and a chain of pins
 // adds those up: on pins alone a deck hangs several times its sag at rest, sways for ever, and
 // sinks metres under a car twenty times a plank's mass, until the far bank stands before the
@@ -57,7 +57,8 @@ int Bridge::plank_count(double span_px) {
     return std::max(MIN_PLANKS, static_cast<int>(std::ceil(span_px / PLANK)));
 }
 
-Bridge Bridge::build(PhysicsWorld& world, const Terrain& terrain, double x0, double x1, const Json& art) {
+Bridge Bridge::build(PhysicsWorld& world, const Terrain& terrain, double x0, double x1,
+                     const Json& art) {
     Bridge bridge(world);
     const double xa = lip_x(terrain, x0 - OVERLAP, -1.0);
     const double xb = lip_x(terrain, x1 + OVERLAP, 1.0);
@@ -97,8 +98,8 @@ Bridge Bridge::build(PhysicsWorld& world, const Terrain& terrain, double x0, dou
         add_stay(world, bridge.anchor_.id(), a, plank, def.position);
         add_stay(world, bridge.anchor_.id(), bridge.b_, plank, def.position);
         bridge.planks_.emplace_back(world, plank);
-        bridge.looks_.push_back({seg.length() / 2.0 - 2.5, THICK, lightened(wood, 0.08 * (i % 3) - 0.06),
-                                 darkened(wood, 0.5)});
+        bridge.looks_.push_back({seg.length() / 2.0 - 2.5, THICK,
+                                 lightened(wood, 0.08 * (i % 3) - 0.06), darkened(wood, 0.5)});
 
         const double t = static_cast<double>(i) / n;
         RevoluteJointDef pin;
@@ -136,7 +137,8 @@ std::vector<Vec2> Bridge::handrail() const {
     const int n = planks();
     std::vector<Vec2> rope{a_ + Vec2{0.0, -66.0}};
     for (int i = 0; i < n; ++i)
-        rope.push_back(plank_position(i) + Vec2{0.0, -50.0 + 8.0 * std::sin(std::numbers::pi * (i + 0.5) / n)});
+        rope.push_back(plank_position(i) +
+                       Vec2{0.0, -50.0 + 8.0 * std::sin(std::numbers::pi * (i + 0.5) / n)});
     rope.push_back(b_ + Vec2{0.0, -66.0});
     return rope;
 }
@@ -150,7 +152,8 @@ std::vector<Vec2> Bridge::low_rope() const {
 
 std::array<Vec2, 4> Bridge::post(int end) const {
     const Vec2 at = end == 0 ? a_ : b_;
-    return {at + Vec2{-6.0, 30.0}, at + Vec2{6.0, 30.0}, at + Vec2{5.0, -70.0}, at + Vec2{-5.0, -70.0}};
+    return {at + Vec2{-6.0, 30.0}, at + Vec2{6.0, 30.0}, at + Vec2{5.0, -70.0},
+            at + Vec2{-5.0, -70.0}};
 }
 
 }  // namespace tarvenza

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "physics/physics_world.h"
-#include "platform/io/json_util.h"
 #include "platform/base/color.h"
 #include "platform/base/vec2.h"
+#include "platform/io/json_util.h"
 #include "world/scoped_body.h"
 
 namespace tarvenza {
@@ -34,11 +34,13 @@ public:
     static constexpr double SAG = 10.0;    // px the middle hangs below the straight line
     static constexpr double PLANK_MASS = 0.12;
     static constexpr int MIN_PLANKS = 4;
-    static constexpr RopeLook HANDRAIL{4.0, {0.45f, 0.33f, 0.2f, 1.0f}};  // one layer above the planks
+    static constexpr RopeLook HANDRAIL{4.0,
+                                       {0.45f, 0.33f, 0.2f, 1.0f}};  // one layer above the planks
     static constexpr RopeLook LOW_ROPE{3.0, {0.35f, 0.25f, 0.15f, 1.0f}};
 
     // The gap runs from x0 to x1 world px; `art` is the race's art in force.
-    static Bridge build(PhysicsWorld& world, const Terrain& terrain, double x0, double x1, const Json& art);
+    static Bridge build(PhysicsWorld& world, const Terrain& terrain, double x0, double x1,
+                        const Json& art);
     // Planks for a span between two anchors: max(4, ceil(span / 52)).
     static int plank_count(double span_px);
 

@@ -6,19 +6,34 @@ namespace tarvenza {
 
 std::vector<CoreMap> CoreMapSet::table() {
     return {
-        {"campo", 20261121, 1200.0, 0.25, "campo", {{"pt", "Campo"}, {"en", "Countryside"}, {"fr", "Campagne"}},
+        {"campo",
+         20261121,
+         1200.0,
+         0.25,
+         "campo",
+         {{"pt", "Campo"}, {"en", "Countryside"}, {"fr", "Campagne"}},
          {{"fuel_every", 290},
           {"checkpoint_every", 400},
           {"trick", "flip"},
           {"features", {"ramp", "hill", "bumps", "hill", "ramp", "valley"}},
           {"extra", {{{"type", "ramp"}, {"x", 160}, {"h", 3.2}, {"w", 14}}}}}},
-        {"montanha", 77, 1800.0, 0.6, "montanha", {{"pt", "Montanha"}, {"en", "Mountain"}, {"fr", "Montagne"}},
+        {"montanha",
+         77,
+         1800.0,
+         0.6,
+         "montanha",
+         {{"pt", "Montanha"}, {"en", "Mountain"}, {"fr", "Montagne"}},
          {{"trend", 0.035},
           {"fuel_every", 330},
           {"checkpoint_every", 450},
           {"trick", "air"},
           {"features", {"steep", "hill", "ramp", "bumps", "steep", "valley"}}}},
-        {"noite", 2500, 2500.0, 0.9, "noite", {{"pt", "Noite"}, {"en", "Night"}, {"fr", "Nuit"}},
+        {"noite",
+         2500,
+         2500.0,
+         0.9,
+         "noite",
+         {{"pt", "Noite"}, {"en", "Night"}, {"fr", "Nuit"}},
          {{"fuel_every", 380},
           {"checkpoint_every", 500},
           {"trick", "perfect"},
@@ -27,15 +42,18 @@ std::vector<CoreMap> CoreMapSet::table() {
 }
 
 Json CoreMapSet::generate(const CoreMap& row) {
-    return MapGen::generate(row.seed, row.length_m, row.difficulty, row.theme, row.id, row.name, row.opts);
+    return MapGen::generate(row.seed, row.length_m, row.difficulty, row.theme, row.id, row.name,
+                            row.opts);
 }
 
 std::string CoreMapSet::summary(const Json& map) {
     return jget(map, "id", "") + ": " + std::to_string(jarray(map, "points").size()) + " pontos, " +
-           std::to_string(jarray(map, "coins").size()) + " moedas, objetivo " + jobject(map, "objectives").dump();
+           std::to_string(jarray(map, "coins").size()) + " moedas, objetivo " +
+           jobject(map, "objectives").dump();
 }
 
-nlohmann::ordered_json CoreMapSet::merge_pack(nlohmann::ordered_json pack, std::span<const CoreMap> rows) {
+nlohmann::ordered_json CoreMapSet::merge_pack(nlohmann::ordered_json pack,
+                                              std::span<const CoreMap> rows) {
     using OJson = nlohmann::ordered_json;
     if (!pack.is_object()) pack = OJson::object();
     const OJson description = {{"schema", 2},
@@ -52,7 +70,8 @@ nlohmann::ordered_json CoreMapSet::merge_pack(nlohmann::ordered_json pack, std::
     if (!pack.contains("maps") || !pack["maps"].is_array()) pack["maps"] = OJson::array();
     OJson& maps = pack["maps"];
     for (const CoreMap& row : rows) {
-        const OJson entry = {{"id", row.id}, {"file", file_of(row.id)}, {"name", OJson::parse(row.name.dump())}};
+        const OJson entry = {
+            {"id", row.id}, {"file", file_of(row.id)}, {"name", OJson::parse(row.name.dump())}};
         bool updated = false;
         for (OJson& existing : maps) {
             if (existing.is_object() && existing.value("id", OJson()) == row.id) {

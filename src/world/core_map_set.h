@@ -31,7 +31,8 @@ public:
     // is updated where it stands, a new one appended. Every other key and entry (cars, the
     // endless tracks, liveries, character) is kept as it is; the description's own keys are
     // filled in only when missing.
-    static nlohmann::ordered_json merge_pack(nlohmann::ordered_json pack, std::span<const CoreMap> rows);
+    static nlohmann::ordered_json merge_pack(nlohmann::ordered_json pack,
+                                             std::span<const CoreMap> rows);
 };
 
 }  // namespace tarvenza

@@ -42,7 +42,8 @@ void read_range(const Json& record, std::string_view key, Range range, double& l
 std::optional<DecoDef> DecoDef::find(std::string_view kind, const Json& art) {
     for (const BuiltIn& b : DECO) {
         if (b.kind == kind) {
-            return DecoDef{std::string(b.path), b.scale_min, b.scale_max, b.gap_min, b.gap_max, b.sink, b.lit, b.flip};
+            return DecoDef{std::string(b.path), b.scale_min, b.scale_max, b.gap_min,
+                           b.gap_max,           b.sink,      b.lit,       b.flip};
         }
     }
     const Json defs = jobject(art, "deco_defs");

@@ -9,7 +9,8 @@ namespace tarvenza {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> DEFAULT_KINDS{"ramp", "hill", "bumps", "valley", "ramp", "steep", "hill"};
+constexpr std::array<std::string_view, 7> DEFAULT_KINDS{"ramp", "hill",  "bumps", "valley",
+                                                        "ramp", "steep", "hill"};
 constexpr double POINT_SPACING_M = 3.0;
 // No gap opens before this distance: the first minutes of a run stay forgiving.
 constexpr double FIRST_BRIDGE_M = 250.0;
@@ -25,7 +26,8 @@ double finite_or(const Json& map, std::string_view key, double fallback) {
 // Seeds may come as any JSON number; out-of-range reals would be undefined to convert.
 int64_t read_seed(const Json& map) {
     const double v = finite_or(map, "seed", 1.0);
-    if (map.is_object() && map.contains("seed") && map["seed"].is_number_integer()) return map["seed"].get<int64_t>();
+    if (map.is_object() && map.contains("seed") && map["seed"].is_number_integer())
+        return map["seed"].get<int64_t>();
     return static_cast<int64_t>(std::clamp(v, -9.0e18, 9.0e18));
 }
 
@@ -54,7 +56,8 @@ Endless::Endless(const Json& map) {
 }
 
 double Endless::diff_at(double xm) const {
-    const double approach = (max_diff_ - base_diff_) * (1.0 - std::exp(-std::max(xm, 0.0) / ramp_m_));
+    const double approach =
+        (max_diff_ - base_diff_) * (1.0 - std::exp(-std::max(xm, 0.0) / ramp_m_));
     return std::clamp(base_diff_ + approach + grow_ * 0.02 * xm / 500.0, 0.0, max_diff_ + 0.2);
 }
 
@@ -131,11 +134,13 @@ Vec2 Endless::point_at(double x) {
         // far side carries on from there.
         if (!gap->deck) gap->deck = y_;
         const double bu = (x - gap->x) / gap->w;
-        return {x, *gap->deck - gap->h * std::clamp(std::min(bu, 1.0 - bu) * gap->w / 2.0, 0.0, 1.0)};
+        return {x,
+                *gap->deck - gap->h * std::clamp(std::min(bu, 1.0 - bu) * gap->w / 2.0, 0.0, 1.0)};
     }
     const double sd = static_cast<double>(seed_);
     double base = waves_.at(x) * (2.2 + 3.6 * d);
-    base += std::max(d - 0.45, 0.0) * 0.35 * (std::sin(1.37 * x + sd) + 0.6 * std::sin(2.71 * x + 0.5 * sd));
+    base += std::max(d - 0.45, 0.0) * 0.35 *
+            (std::sin(1.37 * x + sd) + 0.6 * std::sin(2.71 * x + 0.5 * sd));
     base += trend_ * x + offset_;
     const FeatureShape shape = shape_at(pending_, x);
     base += shape.height;
@@ -198,12 +203,14 @@ EndlessSegment Endless::next_segment(double len_m) {
     retire_features(x1, out);
     x_ = x1;
 
-    for (; next_fuel_ < x1; next_fuel_ += fuel_every_ * (1.0 + fuel_grow_ * next_fuel_ / 500.0) * rng.randf_range(0.92, 1.1)) {
+    for (; next_fuel_ < x1; next_fuel_ += fuel_every_ * (1.0 + fuel_grow_ * next_fuel_ / 500.0) *
+                                          rng.randf_range(0.92, 1.1)) {
         out.fuel.push_back(round_to(next_fuel_, 1));
     }
     for (; next_cp_ < x1; next_cp_ += cp_every_) out.checkpoints.push_back(next_cp_);
     for (; next_coin_ < x1 - 15.0; next_coin_ += rng.randf_range(45.0, 85.0)) {
-        const std::vector<Coin> arc = MapGen::coin_arc(rng, next_coin_, MapGen::ramp_lip_near(pending_, next_coin_));
+        const std::vector<Coin> arc =
+            MapGen::coin_arc(rng, next_coin_, MapGen::ramp_lip_near(pending_, next_coin_));
         out.coins.insert(out.coins.end(), arc.begin(), arc.end());
     }
     return out;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/io/json_util.h"
 #include "platform/base/vec2.h"
+#include "platform/io/json_util.h"
 #include "world/map_gen.h"
 #include "world/terrain_feature.h"
 #include "world/wave_set.h"

@@ -21,7 +21,8 @@ GroundLook GroundLook::from_art(const Json& art) {
     auto& b = look.bands;
     for (int k = 0; k < 4; ++k) {
         const double shade_offset = 150.0 + 140.0 * k;
-        b.push_back({BandKind::Line, shade_offset, 46.0 + 10.0 * k, Color::black().with_alpha(0.1f + 0.03f * k), 1});
+        b.push_back({BandKind::Line, shade_offset, 46.0 + 10.0 * k,
+                     Color::black().with_alpha(0.1f + 0.03f * k), 1});
         b.push_back({BandKind::Line, shade_offset + 34.0 + 6.0 * k, 6.0, streak, 1});
     }
     b.push_back({BandKind::Line, 90.0, 110.0, Color::black().with_alpha(0.2f), 1});

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/io/json_util.h"
 #include "platform/base/color.h"
+#include "platform/io/json_util.h"
 
 namespace tarvenza {
 

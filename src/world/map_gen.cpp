@@ -6,9 +6,9 @@
 #include <numbers>
 #include <string>
 
+#include "platform/base/units.h"
 #include "world/map_ranges.h"
 #include "world/wave_set.h"
-#include "platform/base/units.h"
 
 namespace tarvenza {
 
@@ -16,7 +16,8 @@ namespace {
 
 constexpr double PPM = PIXELS_PER_METRE;
 constexpr double POINT_SPACING_M = 3.0;
-constexpr std::array<std::string_view, 6> DEFAULT_FEATURES{"ramp", "hill", "bumps", "valley", "ramp", "steep"};
+constexpr std::array<std::string_view, 6> DEFAULT_FEATURES{"ramp",   "hill", "bumps",
+                                                           "valley", "ramp", "steep"};
 constexpr std::array<std::string_view, 5> TRICKS{"flip", "air", "backflip", "perfect", "frontflip"};
 
 // The kinds to draw from; an unusable list (missing, empty, not texts) gives the default,
@@ -95,10 +96,12 @@ std::vector<float> MapGen::densify(std::span<const Vec2> points_m, double step_p
         X[i] = PPM * points_m[i].x;
         Y[i] = -PPM * points_m[i].y;
     }
-    for (std::size_t i = 0; i + 1 < n; ++i) d[i] = (Y[i + 1] - Y[i]) / std::max(X[i + 1] - X[i], 0.001);
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        d[i] = (Y[i + 1] - Y[i]) / std::max(X[i + 1] - X[i], 0.001);
     m[0] = d[0];
     m[n - 1] = d[n - 2];
-    for (std::size_t i = 1; i + 1 < n; ++i) m[i] = d[i - 1] * d[i] <= 0.0 ? 0.0 : (d[i - 1] + d[i]) / 2.0;
+    for (std::size_t i = 1; i + 1 < n; ++i)
+        m[i] = d[i - 1] * d[i] <= 0.0 ? 0.0 : (d[i - 1] + d[i]) / 2.0;
     // Fritsch–Carlson limiting keeps each interval monotone.
     for (std::size_t i = 0; i + 1 < n; ++i) {
         if (std::abs(d[i]) < 0.000001) {
@@ -124,8 +127,8 @@ std::vector<float> MapGen::densify(std::span<const Vec2> points_m, double step_p
         const double h = std::max(X[k + 1] - X[k], 0.001);
         const double t = std::clamp((x - X[k]) / h, 0.0, 1.0);
         const double t2 = t * t, t3 = t2 * t;
-        const double v = (2 * t3 - 3 * t2 + 1) * Y[k] + (t3 - 2 * t2 + t) * h * m[k] + (-2 * t3 + 3 * t2) * Y[k + 1] +
-                         (t3 - t2) * h * m[k + 1];
+        const double v = (2 * t3 - 3 * t2 + 1) * Y[k] + (t3 - 2 * t2 + t) * h * m[k] +
+                         (-2 * t3 + 3 * t2) * Y[k + 1] + (t3 - t2) * h * m[k + 1];
         out.push_back(static_cast<float>(v));
     }
     return out;
@@ -182,8 +185,8 @@ std::vector<Vec2> MapGen::points_from_json(const Json& points) {
     return out;
 }
 
-Json MapGen::generate(int64_t seed, double length_m, double difficulty, std::string_view theme, std::string_view id,
-                      const Json& name, const Json& opts) {
+Json MapGen::generate(int64_t seed, double length_m, double difficulty, std::string_view theme,
+                      std::string_view id, const Json& name, const Json& opts) {
     const double d = difficulty;
     const double finish = length_m;
     const double trend = jrange(opts, "trend", MapRanges::TREND, 0.0);
@@ -203,7 +206,8 @@ Json MapGen::generate(int64_t seed, double length_m, double difficulty, std::str
         x += rng.randf_range(110.0, 200.0) / (0.7 + 0.3 * d) + f.w;
     }
     for (const Json& extra : jarray(opts, "extra")) {
-        if (auto f = TerrainFeature::from_json(extra); f && f->kind != FeatureKind::Bridge) features.push_back(*f);
+        if (auto f = TerrainFeature::from_json(extra); f && f->kind != FeatureKind::Bridge)
+            features.push_back(*f);
     }
 
     const double max_step = 3.0 * (0.55 + 0.38 * d);
@@ -215,7 +219,8 @@ Json MapGen::generate(int64_t seed, double length_m, double difficulty, std::str
         const double x = POINT_SPACING_M * i;
         const FeatureShape shape = shape_at(features, x);
         const double base = waves.at(x) + trend * x + shape.height;
-        const double fade = smoothstep(25.0, 70.0, x) * (1.0 - smoothstep(finish - 40.0, finish - 5.0, x));
+        const double fade =
+            smoothstep(25.0, 70.0, x) * (1.0 - smoothstep(finish - 40.0, finish - 5.0, x));
         const double target = base * fade;
         if (i > 0) y += std::clamp(target - y, -max_step, max_step);
         // Past the finish the ground stays level for the run-out.
@@ -224,9 +229,14 @@ Json MapGen::generate(int64_t seed, double length_m, double difficulty, std::str
     }
     points = round_pts(points);
 
-    Json map = {{"schema", 2},        {"id", id},       {"name", name},
-                {"theme", theme},     {"length", length_m}, {"difficulty", d},
-                {"points", points_json(points)}, {"finish", length_m}};
+    Json map = {{"schema", 2},
+                {"id", id},
+                {"name", name},
+                {"theme", theme},
+                {"length", length_m},
+                {"difficulty", d},
+                {"points", points_json(points)},
+                {"finish", length_m}};
 
     Json checkpoints = Json::array();
     if (cp_every > 0.0) {
@@ -250,9 +260,10 @@ Json MapGen::generate(int64_t seed, double length_m, double difficulty, std::str
     }
     map["coins"] = coins_json(coins);
 
-    const std::string trick = opts.is_object() && opts.contains("trick") && opts["trick"].is_string()
-                                  ? opts["trick"].get<std::string>()
-                                  : std::string(TRICKS[rng.next_u32() % TRICKS.size()]);
+    const std::string trick =
+        opts.is_object() && opts.contains("trick") && opts["trick"].is_string()
+            ? opts["trick"].get<std::string>()
+            : std::string(TRICKS[rng.next_u32() % TRICKS.size()]);
     map["objectives"] = {{"coins", objective_coins(coins)}, {"trick", trick}};
     return map;
 }
@@ -265,7 +276,9 @@ Json MapGen::daily(std::string_view date) {
     const double difficulty = 0.55 + 0.1 * static_cast<double>(seed % 4);
     const std::string text(date);
     // Spanish players read the day's name in Spanish too, not in the English fallback.
-    const Json name = {{"pt", "Desafio " + text}, {"en", "Challenge " + text}, {"fr", "Défi " + text},
+    const Json name = {{"pt", "Desafio " + text},
+                       {"en", "Challenge " + text},
+                       {"fr", "Défi " + text},
                        {"es", "Desafío " + text}};
     const Json opts = {{"trend", theme == "montanha" ? 0.03 : 0.0}, {"fuel_every", 300}};
     return generate(seed, 1500.0, difficulty, theme, "daily_" + digits, name, opts);

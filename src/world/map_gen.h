@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/io/json_util.h"
 #include "platform/base/prng.h"
 #include "platform/base/vec2.h"
+#include "platform/io/json_util.h"
 #include "world/terrain_feature.h"
 
 namespace tarvenza {

@@ -12,7 +12,8 @@ public:
     ScopedBody() = default;
     ScopedBody(PhysicsWorld& world, BodyId id) : world_(&world), id_(id) {}
     ~ScopedBody() { reset(); }
-    ScopedBody(ScopedBody&& other) noexcept : world_(other.world_), id_(std::exchange(other.id_, BodyId{})) {}
+    ScopedBody(ScopedBody&& other) noexcept
+        : world_(other.world_), id_(std::exchange(other.id_, BodyId{})) {}
     ScopedBody& operator=(ScopedBody&& other) noexcept {
         if (this != &other) {
             reset();

@@ -49,7 +49,9 @@ void append_clean(std::vector<Vec2>& line, std::span<const Vec2> points, double 
 }  // namespace
 
 Terrain::Terrain(PhysicsWorld& world, PictureSizeFn picture_size)
-    : world_(world), picture_size_(std::move(picture_size)), finish_px_(std::numeric_limits<double>::infinity()) {}
+    : world_(world),
+      picture_size_(std::move(picture_size)),
+      finish_px_(std::numeric_limits<double>::infinity()) {}
 
 void Terrain::set_up(const Json& map, const Json& theme_art) {
     chunks_.clear();
@@ -66,8 +68,9 @@ void Terrain::set_up(const Json& map, const Json& theme_art) {
 
     map_ = map.is_object() ? map : Json::object();
     const Json own_art = jobject(map_, "art");
-    art_ = map_.contains("art") && map_["art"].is_object() ? own_art
-                                                            : (theme_art.is_object() ? theme_art : Json::object());
+    art_ = map_.contains("art") && map_["art"].is_object()
+               ? own_art
+               : (theme_art.is_object() ? theme_art : Json::object());
     look_ = GroundLook::from_art(art_);
     deco_rng_.seed(hash32(jget(map_, "id", "x")));
 }
@@ -110,7 +113,8 @@ void Terrain::extend(std::span<const Vec2> points_m) {
     }
     // Only the points the next window starts from are needed from now on.
     if (received_.size() > WINDOW_BACK)
-        received_.erase(received_.begin(), received_.end() - static_cast<std::ptrdiff_t>(WINDOW_BACK));
+        received_.erase(received_.begin(),
+                        received_.end() - static_cast<std::ptrdiff_t>(WINDOW_BACK));
     if (heights_.empty()) return;
     length_px_ = last_sample() * STEP;
     if (!start_wall_) build_start_wall();
@@ -119,7 +123,8 @@ void Terrain::extend(std::span<const Vec2> points_m) {
 
 void Terrain::recycle(double behind_x) {
     while (chunks_.size() > 2 && STEP * chunks_.front().i1 < behind_x) chunks_.pop_front();
-    if (!chunks_.empty() && chunks_.front().i0 - first_ > TRIM_BATCH) trim_samples(chunks_.front().i0);
+    if (!chunks_.empty() && chunks_.front().i0 - first_ > TRIM_BATCH)
+        trim_samples(chunks_.front().i0);
 }
 
 // Drops the samples before keep_from. Nothing behind the oldest live chunk asks for its
@@ -141,7 +146,9 @@ double Terrain::height_at(double x) const {
     return heights_[i] + (static_cast<double>(heights_[i + 1]) - heights_[i]) * frac;
 }
 
-double Terrain::slope_at(double x) const { return std::atan2(height_at(x + 10.0) - height_at(x - 10.0), 20.0); }
+double Terrain::slope_at(double x) const {
+    return std::atan2(height_at(x + 10.0) - height_at(x - 10.0), 20.0);
+}
 
 Vec2 Terrain::surface_point(double x_m, double above_m) const {
     const double x = PPM * MapRanges::DISTANCE_M.hold(x_m, 0.0);
@@ -149,7 +156,8 @@ Vec2 Terrain::surface_point(double x_m, double above_m) const {
 }
 
 void Terrain::add_checkpoint(double px) {
-    TerrainProp flag = TerrainProp::make(PropKind::Checkpoint, CHECKPOINT_PICTURE, {px, height_at(px) - 22.0}, 0.6, Color::white());
+    TerrainProp flag = TerrainProp::make(PropKind::Checkpoint, CHECKPOINT_PICTURE,
+                                         {px, height_at(px) - 22.0}, 0.6, Color::white());
     if (chunks_.empty()) {
         loose_props_.push_back(std::move(flag));
     } else {
@@ -166,7 +174,8 @@ void Terrain::build_start_wall() {
     fd.category = layer::WORLD;
     fd.mask = layer::NONE;
     const double h0 = heights_.empty() ? 0.0 : heights_.front();
-    world_.add_edge(start_wall_.id(), {START_WALL_X, h0 - START_WALL_ABOVE}, {START_WALL_X, h0 + START_WALL_BELOW}, fd);
+    world_.add_edge(start_wall_.id(), {START_WALL_X, h0 - START_WALL_ABOVE},
+                    {START_WALL_X, h0 + START_WALL_BELOW}, fd);
 }
 
 void Terrain::build_chunks(bool endless) {
@@ -207,10 +216,12 @@ void Terrain::decorate(TerrainChunk& chunk, double x1) {
     if (kinds.empty()) {
         next_deco_x_ = x1;
     } else {
-        const double limit = finite_ ? finish_px_ + FINISH_DECO_MARGIN : std::numeric_limits<double>::infinity();
+        const double limit =
+            finite_ ? finish_px_ + FINISH_DECO_MARGIN : std::numeric_limits<double>::infinity();
         while (next_deco_x_ < x1 && next_deco_x_ < limit) {
             const Json& kind = kinds[deco_rng_.next_u32() % kinds.size()];
-            place_decoration(chunk, kind.is_string() ? kind.get<std::string>() : std::string(), tint);
+            place_decoration(chunk, kind.is_string() ? kind.get<std::string>() : std::string(),
+                             tint);
         }
     }
     place_signs(chunk, x1, tint);
@@ -231,7 +242,8 @@ void Terrain::place_decoration(TerrainChunk& chunk, const std::string& kind, Col
         p.mirrored = deco_rng_.randf() < 0.5;
         advance = vines_size->x * p.scale * 0.95 + deco_rng_.randf_range(0.0, 380.0);
         chunk.props.push_back(std::move(p));
-    } else if (const std::optional<DecoDef> def = kind == VINES ? std::nullopt : DecoDef::find(kind, art_)) {
+    } else if (const std::optional<DecoDef> def =
+                   kind == VINES ? std::nullopt : DecoDef::find(kind, art_)) {
         TerrainProp p = TerrainProp::make(PropKind::Decoration, def->path, {}, 1.0, tint);
         p.scale = deco_rng_.randf_range(def->scale_min, def->scale_max);
         p.pos = {x, std::min(height_at(x - 60.0), height_at(x + 60.0)) + def->sink};
@@ -250,7 +262,8 @@ void Terrain::place_signs(TerrainChunk& chunk, double x1, Color tint) {
     for (;;) {
         const double px = PPM * next_sign_m_;
         if (px >= x1 || (finite_ && px >= finish_px_ - SIGN_FINISH_MARGIN)) break;
-        TerrainProp sign = TerrainProp::make(PropKind::Sign, SIGN_PICTURE, {px, height_at(px) - 36.0}, 0.55, tint);
+        TerrainProp sign =
+            TerrainProp::make(PropKind::Sign, SIGN_PICTURE, {px, height_at(px) - 36.0}, 0.55, tint);
         sign.text = std::to_string(next_sign_m_) + " m";
         chunk.props.push_back(std::move(sign));
         next_sign_m_ += 100;
@@ -261,10 +274,11 @@ void Terrain::place_finish_props(TerrainChunk& chunk, Color tint) {
     for (const Json& c : jarray(map_, "checkpoints")) {
         if (!c.is_number()) continue;
         const double px = PPM * jrange(c, MapRanges::DISTANCE_M, 0.0);
-        chunk.props.push_back(TerrainProp::make(PropKind::Checkpoint, CHECKPOINT_PICTURE, {px, height_at(px) - 22.0}, 0.6, tint));
+        chunk.props.push_back(TerrainProp::make(PropKind::Checkpoint, CHECKPOINT_PICTURE,
+                                                {px, height_at(px) - 22.0}, 0.6, tint));
     }
-    chunk.props.push_back(
-        TerrainProp::make(PropKind::Finish, FINISH_PICTURE, {finish_px_, height_at(finish_px_) - 28.0}, 0.75, tint));
+    chunk.props.push_back(TerrainProp::make(
+        PropKind::Finish, FINISH_PICTURE, {finish_px_, height_at(finish_px_) - 28.0}, 0.75, tint));
 }
 
 }  // namespace tarvenza

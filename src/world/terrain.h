@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "physics/physics_world.h"
-#include "platform/io/json_util.h"
 #include "platform/base/prng.h"
+#include "platform/base/units.h"
 #include "platform/base/vec2.h"
+#include "platform/io/json_util.h"
 #include "world/ground_look.h"
 #include "world/scoped_body.h"
 #include "world/terrain_chunk.h"
-#include "platform/base/units.h"
 
 namespace tarvenza {
 

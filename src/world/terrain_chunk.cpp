@@ -44,13 +44,18 @@ std::vector<Vec2> TerrainChunk::straightened(std::span<const Vec2> line, double 
     return out;
 }
 
-double TerrainChunk::fringe_depth(double x) { return 0.35 + 0.65 * std::abs(std::sin(0.137 * x + 3.0 * std::sin(0.031 * x))); }
+double TerrainChunk::fringe_depth(double x) {
+    return 0.35 + 0.65 * std::abs(std::sin(0.137 * x + 3.0 * std::sin(0.031 * x)));
+}
 
-TerrainChunk TerrainChunk::shape(std::span<const float> heights, int first, int i0, int i1, double step) {
+TerrainChunk TerrainChunk::shape(std::span<const float> heights, int first, int i0, int i1,
+                                 double step) {
     TerrainChunk c;
     c.i0 = i0;
     c.i1 = i1;
-    const auto point = [&](int i) { return Vec2{step * i, static_cast<double>(heights[static_cast<std::size_t>(i - first)])}; };
+    const auto point = [&](int i) {
+        return Vec2{step * i, static_cast<double>(heights[static_cast<std::size_t>(i - first)])};
+    };
     double lowest = -1e300;
     for (int i = i0; i <= i1; ++i) {
         c.surface.push_back(point(i));

@@ -27,7 +27,8 @@ struct TerrainProp {
     std::string text;  // a distance sign's "%d m"
     int layer = -1;
 
-    static TerrainProp make(PropKind kind, std::string picture, Vec2 pos, double scale, Color tint) {
+    static TerrainProp make(PropKind kind, std::string picture, Vec2 pos, double scale,
+                            Color tint) {
         TerrainProp p;
         p.kind = kind;
         p.picture = std::move(picture);
@@ -49,8 +50,8 @@ struct TerrainChunk {
     // COLLISION_TOLERANCE of the straight line that replaces them. Both ends are kept, so
     // neighbouring chains still meet.
     std::vector<Vec2> collision;
-    double bottom = 0.0;        // 3000 px below the lowest surface point
-    std::vector<Vec2> fill;     // the surface closed by the two bottom corners
+    double bottom = 0.0;     // 3000 px below the lowest surface point
+    std::vector<Vec2> fill;  // the surface closed by the two bottom corners
     // The surface from the sample before the chunk (when there is one), so that bands of
     // neighbouring chunks overlap; every band is this line moved down by its offset.
     std::vector<Vec2> band_line;
@@ -59,7 +60,8 @@ struct TerrainChunk {
     ScopedBody body;
 
     // The drawing geometry of samples i0..i1 (no body, no props); heights[0] is sample `first`.
-    static TerrainChunk shape(std::span<const float> heights, int first, int i0, int i1, double step);
+    static TerrainChunk shape(std::span<const float> heights, int first, int i0, int i1,
+                              double step);
     // The line through `line` with every point dropped that lies within `tolerance` px of the
     // segment joining the points kept on either side of it.
     static std::vector<Vec2> straightened(std::span<const Vec2> line, double tolerance);

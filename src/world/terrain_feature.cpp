@@ -52,7 +52,8 @@ std::optional<TerrainFeature> TerrainFeature::from_json(const Json& record) {
     f.w = record["w"].get<double>();
     f.h = record["h"].get<double>();
     // A feature without width would divide by zero in every shape.
-    if (!(f.w > 0.0) || !std::isfinite(f.x) || !std::isfinite(f.w) || !std::isfinite(f.h)) return std::nullopt;
+    if (!(f.w > 0.0) || !std::isfinite(f.x) || !std::isfinite(f.w) || !std::isfinite(f.h))
+        return std::nullopt;
     return f;
 }
 
@@ -71,13 +72,16 @@ FeatureShape shape_at(std::span<const TerrainFeature> features, double x) {
         switch (f.kind) {
             case FeatureKind::Hill:
             case FeatureKind::Valley:
-                if (inside) shape.height += f.h * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * u));
+                if (inside)
+                    shape.height += f.h * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * u));
                 break;
             case FeatureKind::Steep:
                 if (u > 0.0) shape.height += f.h * smoothstep(0.0, 1.0, u);
                 break;
             case FeatureKind::Bumps:
-                if (inside) shape.height += f.h * std::abs(std::sin(std::numbers::pi * u * f.w / BUMP_LENGTH_M));
+                if (inside)
+                    shape.height +=
+                        f.h * std::abs(std::sin(std::numbers::pi * u * f.w / BUMP_LENGTH_M));
                 break;
             case FeatureKind::Ramp:
                 if (inside) shape.kicker = std::max(shape.kicker, f.h * std::pow(u, RAMP_CURVE));

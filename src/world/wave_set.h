@@ -28,7 +28,8 @@ public:
     // Height in metres at x metres.
     double at(double x) const {
         double sum = 0.0;
-        for (const Wave& w : waves_) sum += w.amplitude * std::sin(2.0 * std::numbers::pi * x / w.length + w.phase);
+        for (const Wave& w : waves_)
+            sum += w.amplitude * std::sin(2.0 * std::numbers::pi * x / w.length + w.phase);
         return sum;
     }
 

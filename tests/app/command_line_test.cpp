@@ -4,15 +4,15 @@
 
 #include <cmath>
 #include <filesystem>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "support/temp_dir.h"
 #include "game_process.h"
 #include "platform/gfx/image.h"
 #include "platform/io/atomic_file.h"
 #include "platform/io/json_util.h"
+#include "support/temp_dir.h"
 
 namespace tarvenza::test {
 namespace {
@@ -79,7 +79,8 @@ TEST(AppCommandLine, DriveWithJsonPrintsTheJsonLineOnly) {
         std::vector<std::string> args;
         std::size_t lines;
     };
-    const Case cases[] = {{{"--drive=douro", "--autopilot", "--json"}, 1}, {{"--drive=douro", "--autopilot"}, 3}};
+    const Case cases[] = {{{"--drive=douro", "--autopilot", "--json"}, 1},
+                          {{"--drive=douro", "--autopilot"}, 3}};
     for (const Case& c : cases) {
         const GameRun run = run_game(c.args);
         ASSERT_EQ(run.exit_code, 0) << run.out;
@@ -108,9 +109,11 @@ TEST(AppScreenshots, AreCanvasSizedPictures) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.size);
         const TempDir dir;
         const fs::path shot = dir / "shot.png";
-        const std::string size = *c.size ? std::string("--size=") + c.size : std::string("--frames=2");
-        const GameRun run = run_game({"--headless", std::string("--scene=") + c.scene, size,
-                                      "--data-dir=" + dir.path().string(), "--screenshot=" + shot.string()});
+        const std::string size =
+            *c.size ? std::string("--size=") + c.size : std::string("--frames=2");
+        const GameRun run =
+            run_game({"--headless", std::string("--scene=") + c.scene, size,
+                      "--data-dir=" + dir.path().string(), "--screenshot=" + shot.string()});
         ASSERT_EQ(run.exit_code, 0) << run.out;
         EXPECT_NE(run.out.find("APP screenshot written to " + shot.string()), std::string::npos);
         ASSERT_TRUE(is_png(shot));
@@ -125,18 +128,23 @@ TEST(AppScreenshots, AreCanvasSizedPictures) {
 TEST(AppScreenshots, TitleShowsThePaintingAndTheLogo) {
     const TempDir dir;
     const fs::path shot = dir / "title.png";
-    ASSERT_EQ(run_game({"--headless", "--data-dir=" + dir.path().string(), "--screenshot=" + shot.string()}).exit_code,
+    ASSERT_EQ(run_game({"--headless", "--data-dir=" + dir.path().string(),
+                        "--screenshot=" + shot.string()})
+                  .exit_code,
               0);
     std::string error;
     const Image picture = Image::load(shot.string(), {}, error);
-    const Image painting = Image::load(std::string(TARVENZA_SOURCE_DIR) + "/assets/paint/menu_bg.jpg", {}, error);
+    const Image painting =
+        Image::load(std::string(TARVENZA_SOURCE_DIR) + "/assets/paint/menu_bg.jpg", {}, error);
     ASSERT_EQ(picture.width(), painting.width());
     ASSERT_EQ(picture.height(), painting.height());
     const auto near = [](Color a, Color b) {
-        return std::abs(a.r - b.r) < 0.04f && std::abs(a.g - b.g) < 0.04f && std::abs(a.b - b.b) < 0.04f;
+        return std::abs(a.r - b.r) < 0.04f && std::abs(a.g - b.g) < 0.04f &&
+               std::abs(a.b - b.b) < 0.04f;
     };
     // Corners of the landscape that nothing covers, and the middle, where the logo is.
-    for (const auto& [x, y] : {std::pair{60, 680}, std::pair{1220, 680}, std::pair{1200, 330}, std::pair{80, 300}})
+    for (const auto& [x, y] :
+         {std::pair{60, 680}, std::pair{1220, 680}, std::pair{1200, 330}, std::pair{80, 300}})
         EXPECT_TRUE(near(picture.pixel(x, y), painting.pixel(x, y))) << x << "," << y;
     EXPECT_FALSE(near(picture.pixel(640, 480), painting.pixel(640, 480)));
 }

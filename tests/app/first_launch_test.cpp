@@ -8,18 +8,20 @@
 #include <regex>
 #include <string>
 
-#include "support/temp_dir.h"
 #include "core/save_files.h"
 #include "game_process.h"
 #include "platform/io/atomic_file.h"
 #include "platform/io/json_util.h"
+#include "support/temp_dir.h"
 
 namespace tarvenza::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-Json profile_in(const fs::path& dir) { return SaveFiles(dir, false).load_profile().value_or(Json()); }
+Json profile_in(const fs::path& dir) {
+    return SaveFiles(dir, false).load_profile().value_or(Json());
+}
 
 Json json_file(const fs::path& path) { return parse_json(read_file(path).value_or("")); }
 
@@ -109,9 +111,10 @@ TEST(AppTestModes, SaveOnlyWhereTheyAreTold) {
         const TempDir home, own;
         const DataHome data_home(home.path());
         const std::string scene = std::string("--scene=") + c.scene;
-        const GameRun run = c.own_data_dir
-                                ? run_game({"--headless", "--frames=1", scene, "--data-dir=" + own.path().string()})
-                                : run_game({"--headless", "--frames=1", scene});
+        const GameRun run =
+            c.own_data_dir
+                ? run_game({"--headless", "--frames=1", scene, "--data-dir=" + own.path().string()})
+                : run_game({"--headless", "--frames=1", scene});
         ASSERT_EQ(run.exit_code, 0) << run.out;
         EXPECT_EQ(fs::exists(home / "tarvenza/tarvenza.cfg"), c.saves_in_data_home);
         EXPECT_EQ(fs::exists(home / "tarvenza"), c.saves_in_data_home);

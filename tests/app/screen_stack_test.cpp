@@ -1,5 +1,7 @@
 // Switching screens: requests wait for the gap between frames, a screen left is destroyed
 // before the next one is made, and a screen asking for a switch outlives its own call.
+#include "app/screen_stack.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "app/scene.h"
-#include "app/screen_stack.h"
 
 namespace tarvenza {
 namespace {
@@ -21,7 +22,9 @@ using Log = std::vector<std::string>;
 // inside the screen's own frame.
 class Probe : public Scene {
 public:
-    Probe(std::string name, Log& log) : name_(std::move(name)), log_(log) { log_.push_back("+" + name_); }
+    Probe(std::string name, Log& log) : name_(std::move(name)), log_(log) {
+        log_.push_back("+" + name_);
+    }
     ~Probe() override { log_.push_back("-" + name_); }
 
     void update(const FrameTime&) override {
@@ -79,16 +82,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SwitchCase{"nothing happens before the frame ends", "push a", {}, 0, ""},
         SwitchCase{"push", "push a apply push b apply", {"+a", "+b"}, 2, "b"},
-        SwitchCase{"replace", "push a push b apply replace c apply", {"+a", "+b", "-b", "+c"}, 2, "c"},
+        SwitchCase{
+            "replace", "push a push b apply replace c apply", {"+a", "+b", "-b", "+c"}, 2, "c"},
         SwitchCase{"replace on an empty stack", "replace a apply", {"+a"}, 1, "a"},
         SwitchCase{"pop", "push a push b apply pop apply", {"+a", "+b", "-b"}, 1, "a"},
         SwitchCase{"the last pop empties the stack", "push a apply pop apply", {"+a", "-a"}, 0, ""},
-        SwitchCase{"a pop with nothing to pop", "pop apply push a apply pop pop apply", {"+a", "-a"}, 0, ""},
-        SwitchCase{"one frame's requests in order", "push a apply push b pop replace c apply",
-                   {"+a", "+b", "-b", "-a", "+c"}, 1, "c"}),
+        SwitchCase{"a pop with nothing to pop",
+                   "pop apply push a apply pop pop apply",
+                   {"+a", "-a"},
+                   0,
+                   ""},
+        SwitchCase{"one frame's requests in order",
+                   "push a apply push b pop replace c apply",
+                   {"+a", "+b", "-b", "-a", "+c"},
+                   1,
+                   "c"}),
     [](const ::testing::TestParamInfo<SwitchCase>& info) {
         std::string name;
-        for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        for (const char* p = info.param.what; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
 

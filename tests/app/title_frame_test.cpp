@@ -29,7 +29,8 @@ class TitleFrame : public ::testing::TestWithParam<Profile> {};
 
 TEST_P(TitleFrame, ASteadyFrameAllocatesNothing) {
     const test::TempDir data;
-    const auto window = Window::create({.width = 640, .height = 360, .headless = true, .hidden = true});
+    const auto window =
+        Window::create({.width = 640, .height = 360, .headless = true, .hidden = true});
     ASSERT_NE(window, nullptr);
     Renderer renderer;
     TextureCache textures(TARVENZA_SOURCE_DIR);
@@ -43,7 +44,8 @@ TEST_P(TitleFrame, ASteadyFrameAllocatesNothing) {
 
     SceneContext context{renderer, textures, *font, services};
     TitleScene title(context);
-    MainLoop loop(*window, renderer, services, {.max_frames = 0, .screenshot = "", .fixed_clock = true});
+    MainLoop loop(*window, renderer, services,
+                  {.max_frames = 0, .screenshot = "", .fixed_clock = true});
     const auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
             loop.frame(title, MainLoop::FIXED_FRAME_SECONDS);

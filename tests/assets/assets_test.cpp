@@ -64,9 +64,10 @@ Picture load_picture(const fs::path& p) {
     out.h = c->h;
     out.rgba.resize(static_cast<std::size_t>(c->w) * c->h * 4);
     for (int y = 0; y < c->h; ++y)
-        std::memcpy(&out.rgba[static_cast<std::size_t>(y) * c->w * 4],
-                    static_cast<const std::uint8_t*>(c->pixels) + static_cast<std::size_t>(y) * c->pitch,
-                    static_cast<std::size_t>(c->w) * 4);
+        std::memcpy(
+            &out.rgba[static_cast<std::size_t>(y) * c->w * 4],
+            static_cast<const std::uint8_t*>(c->pixels) + static_cast<std::size_t>(y) * c->pitch,
+            static_cast<std::size_t>(c->w) * 4);
     SDL_FreeSurface(c);
     return out;
 }
@@ -89,7 +90,9 @@ Hsv to_hsv(double r, double g, double b) {
     return {h / 6.0, mx > 0 ? d / mx : 0.0, mx};
 }
 
-double luminance(const std::array<double, 4>& c) { return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]; }
+double luminance(const std::array<double, 4>& c) {
+    return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
+}
 
 // Where the recolouring's windows take a pixel fully.
 bool in_skin(const std::array<double, 4>& c) {
@@ -104,33 +107,39 @@ bool in_shirt(const std::array<double, 4>& c) {
 // ------------------------------------------------------------------------------- names
 // Files the code names by fixed path (the rest come from the data files below).
 std::vector<std::string> code_named() {
-    std::vector<std::string> v = {
-        "assets/paint/dirt.jpg",     "assets/paint/douro_sky.jpg",  "assets/paint/menu_bg.jpg",
-        "assets/paint/garage_bg.jpg", "assets/paint/tracks_bg.jpg", "assets/paint/coin.webp",
-        "assets/paint/fuel.webp",    "assets/paint/pedal.webp",     "assets/paint/logo.webp",
-        "assets/paint/vines.webp",   "assets/items/sign.svg",       "assets/items/checkpoint.svg",
-        "assets/items/finish.svg",   "assets/car/rim.svg",          "assets/car/rim_detail.svg",
-        "assets/brand/studio_mark.png", "assets/brand/studio_wordmark.png"};
+    std::vector<std::string> v = {"assets/paint/dirt.jpg",           "assets/paint/douro_sky.jpg",
+                                  "assets/paint/menu_bg.jpg",        "assets/paint/garage_bg.jpg",
+                                  "assets/paint/tracks_bg.jpg",      "assets/paint/coin.webp",
+                                  "assets/paint/fuel.webp",          "assets/paint/pedal.webp",
+                                  "assets/paint/logo.webp",          "assets/paint/vines.webp",
+                                  "assets/items/sign.svg",           "assets/items/checkpoint.svg",
+                                  "assets/items/finish.svg",         "assets/car/rim.svg",
+                                  "assets/car/rim_detail.svg",       "assets/brand/studio_mark.png",
+                                  "assets/brand/studio_wordmark.png"};
     for (const char* theme : {"douro", "campo", "montanha", "noite"})
         v.push_back(std::string("assets/paint/card_") + theme + ".jpg");
-    for (const char* deco : {"olive", "pine", "pine_snow", "granite", "granite_snow", "espigueiro", "quinta"})
+    for (const char* deco :
+         {"olive", "pine", "pine_snow", "granite", "granite_snow", "espigueiro", "quinta"})
         v.push_back(std::string("assets/paint/") + deco + ".webp");
     for (const char* tread : {"road", "sport", "offroad"})
         v.push_back(std::string("assets/car/tyre_") + tread + ".svg");
     for (const char* art : {"rally", "buggy"})
-        for (const char* layer : {"exhaust1", "exhaust2", "paint", "stripe", "detail", "kit", "scoop",
-                                  "turbo", "spoiler", "roof"})
+        for (const char* layer : {"exhaust1", "exhaust2", "paint", "stripe", "detail", "kit",
+                                  "scoop", "turbo", "spoiler", "roof"})
             v.push_back(std::string("assets/car/") + art + "_" + layer + ".svg");
     for (const char* icon :
-         {"ad", "back_w", "box_err", "box_off", "box_on", "brake", "calendar", "close", "fuel", "garage",
-          "gas", "gear", "ic_beard", "ic_google", "ic_hair", "ic_hat", "ic_person", "ic_shirt", "ic_skin",
-          "lock", "next_w", "nitro", "pause_w", "plus", "star", "star_empty", "trophy", "play", "restart"})
+         {"ad",       "back_w",     "box_err", "box_off", "box_on",    "brake",
+          "calendar", "close",      "fuel",    "garage",  "gas",       "gear",
+          "ic_beard", "ic_google",  "ic_hair", "ic_hat",  "ic_person", "ic_shirt",
+          "ic_skin",  "lock",       "next_w",  "nitro",   "pause_w",   "plus",
+          "star",     "star_empty", "trophy",  "play",    "restart"})
         v.push_back(std::string("assets/ui/") + icon + ".svg");
-    for (const char* cc : {"PT", "FR", "ES", "BR", "GB", "US", "DE", "IT", "CH", "LU", "BE", "NL", "IE",
-                           "PL", "AO", "MZ", "CV", "CA"})
+    for (const char* cc : {"PT", "FR", "ES", "BR", "GB", "US", "DE", "IT", "CH", "LU", "BE", "NL",
+                           "IE", "PL", "AO", "MZ", "CV", "CA"})
         v.push_back(std::string("assets/ui/flags/") + cc + ".svg");
-    for (const char* s : {"click", "beep", "upgrade", "crash", "land", "trick", "fuel", "checkpoint",
-                          "finish", "boost", "music_menu", "engine_real_low", "engine_real_high"})
+    for (const char* s :
+         {"click", "beep", "upgrade", "crash", "land", "trick", "fuel", "checkpoint", "finish",
+          "boost", "music_menu", "engine_real_low", "engine_real_high"})
         v.push_back(std::string("audio/") + s + ".wav");
     for (const char* doc : {"terms", "privacy"})
         for (const char* lang : {"pt", "en", "fr", "es"})
@@ -204,11 +213,11 @@ TEST_F(AssetFiles, PicturesHaveTheSizesTheGameLaysThemOutAt) {
     };
     const Case cases[] = {
         {"assets/paint/logo.webp", 420.0 / 353.0, 0, 0},
-        {"assets/car/rally_paint.svg", 0, 480, 280},   // drawn at 0.5 from (-120, -70)
+        {"assets/car/rally_paint.svg", 0, 480, 280},  // drawn at 0.5 from (-120, -70)
         {"assets/car/buggy_detail.svg", 0, 480, 280},
-        {"assets/car/tyre_road.svg", 0, 96, 96},        // scaled by radius / 48
+        {"assets/car/tyre_road.svg", 0, 96, 96},  // scaled by radius / 48
         {"assets/car/rim.svg", 0, 96, 96},
-        {"assets/items/sign.svg", 0, 120, 136},         // text box (-44, -38) 88 x 36 around the centre
+        {"assets/items/sign.svg", 0, 120, 136},  // text box (-44, -38) 88 x 36 around the centre
         {"assets/ui/flags/PT.svg", 1.5, 0, 0},
     };
     for (const Case& c : cases) {
@@ -235,7 +244,8 @@ TEST_F(AssetFiles, LandscapeLayersTileAndLeaveTheSkyOpen) {
             SCOPED_TRACE(path);
             const Picture p = load_picture(ROOT / path);
             ASSERT_GT(p.w, 0);
-            for (int x = 0; x < p.w; x += 16) EXPECT_LT(p.at(x, 2)[3], 0.05) << "top row at x " << x;
+            for (int x = 0; x < p.w; x += 16)
+                EXPECT_LT(p.at(x, 2)[3], 0.05) << "top row at x " << x;
             EXPECT_GT(p.at(p.w / 2, p.h - 2)[3], 0.95) << "the foot of the layer is solid";
             int seam_off = 0;
             for (int y = 0; y < p.h; ++y) {
@@ -250,7 +260,8 @@ TEST_F(AssetFiles, LandscapeLayersTileAndLeaveTheSkyOpen) {
 class Avatar : public AssetFiles {
 protected:
     static nlohmann::json catalogue() {
-        return nlohmann::json::parse(read_text(ROOT / "content/core/character.json"), nullptr, false);
+        return nlohmann::json::parse(read_text(ROOT / "content/core/character.json"), nullptr,
+                                     false);
     }
     static Picture item(const nlohmann::json& it, const char* key) {
         return load_picture(ROOT / "content/core" / it.value(key, std::string()));
@@ -288,7 +299,8 @@ TEST_F(Avatar, CatalogueHasTheDefaultsAndPresets) {
         }
         EXPECT_LT(p.value("skin", 0), static_cast<int>(cat["skin"].size()));
         EXPECT_LT(p.value("hair_color", 0), static_cast<int>(cat["hair_color"].size()));
-        EXPECT_LT(p.value("shirt", 0), static_cast<int>(cat["shirt"].size() + cat["shirt_extra"].size()));
+        EXPECT_LT(p.value("shirt", 0),
+                  static_cast<int>(cat["shirt"].size() + cat["shirt_extra"].size()));
     }
 }
 
@@ -308,14 +320,17 @@ TEST_F(Avatar, HeadPicturesFillTheSharedCanvas) {
 
 TEST_F(Avatar, BaseHeadsArePaintedInTheSkinWindow) {
     const auto cat = catalogue();
-    const double cx = cat["head_center"][0], cy = cat["head_center"][1], r = cat.value("head_radius", 94.0);
+    const double cx = cat["head_center"][0], cy = cat["head_center"][1],
+                 r = cat.value("head_radius", 94.0);
     for (const auto& base : cat["bases"]) {
         SCOPED_TRACE(base.value("file", ""));
         const Picture p = item(base, "file");
         ASSERT_GT(p.w, 0);
         // cheek and forehead, and the neck just above its point
         const std::array<std::array<double, 2>, 3> spots = {
-            {{cx - 0.45 * r, cy + 0.3 * r}, {cx - 0.2 * r, cy - 0.5 * r}, {cat["neck"][0], cat["neck"][1].get<double>() - 40}}};
+            {{cx - 0.45 * r, cy + 0.3 * r},
+             {cx - 0.2 * r, cy - 0.5 * r},
+             {cat["neck"][0], cat["neck"][1].get<double>() - 40}}};
         for (const auto& s : spots) {
             const auto c = p.at(static_cast<int>(s[0]), static_cast<int>(s[1]));
             EXPECT_GT(c[3], 0.99);
@@ -364,7 +379,8 @@ TEST_F(Avatar, TorsoKeepsSkinAndShirtApart) {
     const double ax = cat["body"]["anchor"][0], ay = cat["body"]["anchor"][1];
     EXPECT_TRUE(in_skin(p.at(static_cast<int>(ax), static_cast<int>(ay + 5)))) << "neck";
     EXPECT_TRUE(in_shirt(p.at(static_cast<int>(ax - 25), static_cast<int>(ay + 60)))) << "chest";
-    EXPECT_TRUE(in_shirt(p.at(static_cast<int>(ax + 20), static_cast<int>(ay + 100)))) << "shaded side";
+    EXPECT_TRUE(in_shirt(p.at(static_cast<int>(ax + 20), static_cast<int>(ay + 100))))
+        << "shaded side";
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x) {
             const auto c = p.at(x, y);
@@ -384,8 +400,13 @@ Wav read_wav(const fs::path& p) {
     Wav w;
     const std::string b = read_text(p);
     if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return w;
-    auto u16 = [&](std::size_t o) { return static_cast<int>(static_cast<std::uint8_t>(b[o]) | (static_cast<std::uint8_t>(b[o + 1]) << 8)); };
-    auto u32 = [&](std::size_t o) { return static_cast<std::uint32_t>(u16(o)) | (static_cast<std::uint32_t>(u16(o + 2)) << 16); };
+    auto u16 = [&](std::size_t o) {
+        return static_cast<int>(static_cast<std::uint8_t>(b[o]) |
+                                (static_cast<std::uint8_t>(b[o + 1]) << 8));
+    };
+    auto u32 = [&](std::size_t o) {
+        return static_cast<std::uint32_t>(u16(o)) | (static_cast<std::uint32_t>(u16(o + 2)) << 16);
+    };
     for (std::size_t o = 12; o + 8 <= b.size();) {
         const std::string id = b.substr(o, 4);
         const std::uint32_t len = u32(o + 4);
@@ -395,7 +416,8 @@ Wav read_wav(const fs::path& p) {
             w.rate = static_cast<int>(u32(o + 12));
             w.bits = u16(o + 22);
         } else if (id == "data" && w.bits == 16 && w.channels > 0) {
-            for (std::size_t i = o + 8; i + 1 < o + 8 + len && i + 1 < b.size(); i += 2 * w.channels)
+            for (std::size_t i = o + 8; i + 1 < o + 8 + len && i + 1 < b.size();
+                 i += 2 * w.channels)
                 w.samples.push_back(static_cast<std::int16_t>(u16(i)));
         }
         o += 8 + len + (len & 1);
@@ -442,7 +464,8 @@ TEST(Sounds, LoopsJoinWithoutAJump) {
             return v[v.size() * 99 / 100];
         };
         const int seam_step = std::abs(s[0] - s[n - 1]);
-        const int seam_bend = std::max(std::abs(s[0] - 2 * s[n - 1] + s[n - 2]), std::abs(s[1] - 2 * s[0] + s[n - 1]));
+        const int seam_bend = std::max(std::abs(s[0] - 2 * s[n - 1] + s[n - 2]),
+                                       std::abs(s[1] - 2 * s[0] + s[n - 1]));
         EXPECT_LE(seam_step, p99(steps) + 8);
         EXPECT_LE(seam_bend, p99(bends) + 8);
     }

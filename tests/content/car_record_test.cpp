@@ -11,15 +11,30 @@ namespace {
 using ::testing::HasSubstr;
 
 Json complete_car() {
-    return {{"id", "truck"},    {"top_kmh", 100}, {"top_gain", 30},  {"torque", 8000},
-            {"radius", 24},     {"grip", 1.2},    {"grip_gain", 0.3}, {"spring", 28},
-            {"damping", 2},     {"travel", 20},   {"nitro", 500},     {"air", 3500},
-            {"tank", 90},       {"burn", 1.2},    {"mass", 7},        {"wheel_mass", 1.2},
-            {"drive", "rear"},  {"wheel_rear", {-30, 12}}, {"wheel_front", {30, 12}}};
+    return {{"id", "truck"},
+            {"top_kmh", 100},
+            {"top_gain", 30},
+            {"torque", 8000},
+            {"radius", 24},
+            {"grip", 1.2},
+            {"grip_gain", 0.3},
+            {"spring", 28},
+            {"damping", 2},
+            {"travel", 20},
+            {"nitro", 500},
+            {"air", 3500},
+            {"tank", 90},
+            {"burn", 1.2},
+            {"mass", 7},
+            {"wheel_mass", 1.2},
+            {"drive", "rear"},
+            {"wheel_rear", {-30, 12}},
+            {"wheel_front", {30, 12}}};
 }
 
 TEST(CarRecord, CarWithoutARequiredFieldIsRefusedByName) {
-    for (const char* field : {"top_kmh", "torque", "wheel_mass", "drive", "wheel_rear", "wheel_front"}) {
+    for (const char* field :
+         {"top_kmh", "torque", "wheel_mass", "drive", "wheel_rear", "wheel_front"}) {
         for (const Json& bad : {Json(), Json(true), Json::array({1})}) {
             Json file = complete_car();
             if (bad.is_null()) {
@@ -28,7 +43,8 @@ TEST(CarRecord, CarWithoutARequiredFieldIsRefusedByName) {
                 file[field] = bad;
             }
             testing::internal::CaptureStdout();
-            EXPECT_FALSE(CarRecord::from_json(file, "truck", "content/core")) << field << " " << bad;
+            EXPECT_FALSE(CarRecord::from_json(file, "truck", "content/core"))
+                << field << " " << bad;
             const std::string out = testing::internal::GetCapturedStdout();
             EXPECT_THAT(out, HasSubstr("CONTENT")) << field;
             EXPECT_THAT(out, HasSubstr("truck")) << field;
@@ -132,7 +148,8 @@ TEST(CarRecord, PicturesAndSoundsResolveAgainstThePackFolder) {
     file["sprite"] = {{"file", "art/t.webp"}};
     file["driver"] = {{"neck_px", {4, 5}}, {"head", "art/head.png"}};
     file["tyre"] = "art/tyre.png";
-    file["sound"] = {{"low", "audio/engine_low.wav"}, {"high", "sfx/../../../x.ogg"}, {"pitch", 1.2}};
+    file["sound"] = {
+        {"low", "audio/engine_low.wav"}, {"high", "sfx/../../../x.ogg"}, {"pitch", 1.2}};
     const Json car = *CarRecord::from_json(file, "truck", "content/vans");
     EXPECT_EQ(car["base"], "content/vans");
     EXPECT_EQ(car["sprite"]["path"], "content/vans/art/t.webp");
@@ -144,7 +161,8 @@ TEST(CarRecord, PicturesAndSoundsResolveAgainstThePackFolder) {
     EXPECT_EQ(car["sound"]["pitch"], 1.2);
 
     file["sprite"] = Json::object();
-    EXPECT_EQ(CarRecord::from_json(file, "truck", "content/vans")->at("sprite")["path"], "content/vans/");
+    EXPECT_EQ(CarRecord::from_json(file, "truck", "content/vans")->at("sprite")["path"],
+              "content/vans/");
 }
 
 }  // namespace

@@ -2,25 +2,27 @@
 // A game file tree for registry tests: an application folder (a fixture or a fresh temp one),
 // a temp per-user data directory, pack files installed into it the way a download leaves
 // them, and a Content started over all of that with counting stand-in decoders.
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
-#include "support/temp_dir.h"
-#include "support/zip_writer.h"
 #include "content/content.h"
 #include "platform/io/atomic_file.h"
 #include "platform/io/vfs.h"
+#include "support/temp_dir.h"
+#include "support/zip_writer.h"
 
 namespace tarvenza::test {
 
-inline const std::filesystem::path FIXTURES = std::filesystem::path(TARVENZA_SOURCE_DIR) / "tests/content/fixtures";
+inline const std::filesystem::path FIXTURES =
+    std::filesystem::path(TARVENZA_SOURCE_DIR) / "tests/content/fixtures";
 
-inline std::string read_fixture(const std::filesystem::path& rel) { return read_file(FIXTURES / rel).value_or(""); }
+inline std::string read_fixture(const std::filesystem::path& rel) {
+    return read_file(FIXTURES / rel).value_or("");
+}
 
 // The registry keeps decoded assets and hands them out; it never looks inside them, so tests
 // give it distinct tokens that stand for a texture or a sound.
@@ -65,7 +67,8 @@ public:
                                   std::optional<std::string> digest = std::nullopt, int version = 1,
                                   const DeclaredSizes& declared = {});
     // The same with every file of a fixture folder as content/<pack_id>/...
-    std::filesystem::path install_folder(const std::string& pack_id, const std::filesystem::path& folder);
+    std::filesystem::path install_folder(const std::string& pack_id,
+                                         const std::filesystem::path& folder);
     // Lists a record in installed.json as it stands.
     void list_installed(const std::string& pack_id, nlohmann::ordered_json record);
 

@@ -12,9 +12,9 @@
 namespace tarvenza {
 namespace {
 
+using test::FIXTURES;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using test::FIXTURES;
 using Ids = std::vector<std::string>;
 
 class Registry : public ::testing::Test {
@@ -50,7 +50,8 @@ TEST_F(Registry, SchemaOnePackContributesNothing) {
     EXPECT_FALSE(content().maps().contains("old_map"));
     EXPECT_FALSE(content().cars().contains("old_car"));
     EXPECT_EQ(content().stripe("old_stripe"), Json::object());
-    for (const Json& color : content().liveries()["colors"]) EXPECT_NE(color, Json::parse("[0.1, 0.2, 0.3]"));
+    for (const Json& color : content().liveries()["colors"])
+        EXPECT_NE(color, Json::parse("[0.1, 0.2, 0.3]"));
     EXPECT_EQ(content().character_sources(),
               Json::parse(R"([{"file": "content/core/character.json", "base": "content/core"},
                               {"file": "content/extra1/items.json", "base": "content/extra1"}])"));
@@ -60,8 +61,8 @@ TEST_F(Registry, LaterPackWinsInTheEarlierPlace) {
     EXPECT_EQ(row("shared").pack, "extra1");
     EXPECT_EQ(row("shared").file, "content/extra1/maps/x1.json");
     EXPECT_EQ(row("shared").kind, "extra");
-    EXPECT_THAT(map_ids(), ElementsAre("douro", "campo", "c_finite", "shared", "missing_file", "hill",
-                                       "x1", "ev_past", "ev_today", "ev_open", "tourney"));
+    EXPECT_THAT(map_ids(), ElementsAre("douro", "campo", "c_finite", "shared", "missing_file",
+                                       "hill", "x1", "ev_past", "ev_today", "ev_open", "tourney"));
     const Json& rally = content().car_def("rally");
     EXPECT_EQ(rally["top_kmh"], 150);
     EXPECT_EQ(rally["base"], "content/extra1");
@@ -70,7 +71,7 @@ TEST_F(Registry, LaterPackWinsInTheEarlierPlace) {
 
 TEST_F(Registry, MapKindsFollowEndlessThenPackThenEntry) {
     EXPECT_EQ(row("douro").kind, "track");
-    EXPECT_EQ(row("hill").kind, "track");  // endless in an extra pack is still a career track
+    EXPECT_EQ(row("hill").kind, "track");     // endless in an extra pack is still a career track
     EXPECT_EQ(row("c_finite").kind, "core");  // core's finite maps whatever the entry says
     EXPECT_EQ(row("x1").kind, "extra");
     EXPECT_EQ(row("ev_open").kind, "event");
@@ -94,7 +95,9 @@ TEST_F(Registry, UnsafeMapIdsAreRefusedWithOneLineEach) {
     EXPECT_FALSE(content().maps().contains("../../x"));
     EXPECT_FALSE(content().maps().contains("Bad Id"));
     EXPECT_EQ(content().map_data("../../x"), Json::object());
-    EXPECT_THAT(start_log, HasSubstr("CONTENT skipped map entry {\"file\":\"maps/finite.json\",\"id\":\"../../x\"}"));
+    EXPECT_THAT(
+        start_log,
+        HasSubstr("CONTENT skipped map entry {\"file\":\"maps/finite.json\",\"id\":\"../../x\"}"));
     EXPECT_THAT(start_log, HasSubstr("\"id\":\"Bad Id\""));
 }
 
@@ -138,7 +141,8 @@ TEST_F(Registry, StripeOverrideKeepsPositionAndTakesTheNewData) {
     EXPECT_FALSE(flame.contains("price"));  // the whole entry is replaced, not merged
     EXPECT_EQ(content().stripe("wave")["path"], "content/core/stripes/wave.png");
     EXPECT_EQ(content().stripe("nope"), Json::object());
-    EXPECT_EQ(content().liveries()["colors"], Json::parse("[[1.0, 0.0, 0.0], [0.0, 0.0, 1.0], [0.5, 0.5, 0.5]]"));
+    EXPECT_EQ(content().liveries()["colors"],
+              Json::parse("[[1.0, 0.0, 0.0], [0.0, 0.0, 1.0], [0.5, 0.5, 0.5]]"));
     EXPECT_THAT(start_log, HasSubstr("skipped stripe with id \"../up\""));
 }
 
@@ -150,7 +154,8 @@ TEST_F(Registry, CarsAreNormalisedSortedAndIncompleteOnesRefused) {
     EXPECT_EQ(buggy["poly"], Json::array());
     EXPECT_EQ(content().car_def("rally")["paints"].size(), 8u);
     EXPECT_FALSE(content().cars().contains("broken"));
-    EXPECT_THAT(start_log, HasSubstr("CONTENT skipped car broken in content/core: no valid \"torque\""));
+    EXPECT_THAT(start_log,
+                HasSubstr("CONTENT skipped car broken in content/core: no valid \"torque\""));
     EXPECT_EQ(content().car_def("no_such_car")["id"], "rally");
 }
 
@@ -170,7 +175,8 @@ TEST_F(Registry, LocPrefersTheLanguageThenEnglishThenPortuguese) {
         {R"(42)", "fr", "42"},
         {R"(null)", "fr", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(Content::loc(Json::parse(c.value), c.language), c.text) << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(Content::loc(Json::parse(c.value), c.language), c.text) << c.value;
 
     world.decoders.locale = "fr_CA";
     EXPECT_EQ(content().map_name("x1"), "Colline");

@@ -39,15 +39,19 @@ protected:
 
 TEST_F(Start, PacksWithAWrongDigestOrNoFileAreDropped) {
     world.install("good", {{"content/good/pack.json", pack_json("good_map")}});
-    world.install("tampered", {{"content/tampered/pack.json", pack_json("bad_map")}}, std::string(64, '0'));
-    world.list_installed("gone", {{"version", 1}, {"sha256", std::string(64, '0')}, {"file", "user://packs/gone-1.pck"}});
+    world.install("tampered", {{"content/tampered/pack.json", pack_json("bad_map")}},
+                  std::string(64, '0'));
+    world.list_installed(
+        "gone",
+        {{"version", 1}, {"sha256", std::string(64, '0')}, {"file", "user://packs/gone-1.pck"}});
     Content& content = world.start(app.path());
     EXPECT_THAT(installed_ids(content), ElementsAre("good"));
     EXPECT_TRUE(content.maps().contains("good_map"));
     EXPECT_FALSE(content.maps().contains("bad_map"));
     EXPECT_TRUE(world.vfs().exists("content/good/pack.json"));
     EXPECT_FALSE(world.vfs().exists("content/tampered/pack.json"));
-    EXPECT_TRUE(std::filesystem::exists(world.packs_dir() / "tampered-1.pck"));  // the disk is left alone
+    EXPECT_TRUE(
+        std::filesystem::exists(world.packs_dir() / "tampered-1.pck"));  // the disk is left alone
 }
 
 TEST_F(Start, PackFileNamesOutsideThePacksFolderAreNeverOpened) {
@@ -57,7 +61,8 @@ TEST_F(Start, PackFileNamesOutsideThePacksFolderAreNeverOpened) {
     // The same bytes under a name that is no pack file's, in the packs folder itself.
     std::filesystem::copy_file(real, world.packs_dir() / "good-1.zip");
     const std::string files[] = {"user://packs/../elsewhere.pck", "user://elsewhere.pck",
-                                 (world.data_dir() / "elsewhere.pck").string(), "user://packs/good-1.zip"};
+                                 (world.data_dir() / "elsewhere.pck").string(),
+                                 "user://packs/good-1.zip"};
     for (const std::string& file : files) {
         world.list_installed("good", {{"version", 1}, {"sha256", digest}, {"file", file}});
         EXPECT_THAT(installed_ids(world.start(app.path())), IsEmpty()) << file;

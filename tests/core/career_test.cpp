@@ -46,12 +46,9 @@ TEST_F(CareerTest, EndlessStarsAndRecordsAtTheirExactBoundaries) {
         bool record;
         Stars stars;
     } steps[] = {
-        {1.0, false, {false, false, false}},
-        {99.99, true, {false, false, false}},
-        {100.0, true, {true, false, false}},
-        {100.0, false, {true, false, false}},
-        {199.99, true, {true, false, false}},
-        {300.0, true, {true, true, true}},
+        {1.0, false, {false, false, false}},  {99.99, true, {false, false, false}},
+        {100.0, true, {true, false, false}},  {100.0, false, {true, false, false}},
+        {199.99, true, {true, false, false}}, {300.0, true, {true, true, true}},
     };
     Game& g = launch();
     for (const Step& s : steps) {
@@ -64,11 +61,13 @@ TEST_F(CareerTest, EndlessStarsAndRecordsAtTheirExactBoundaries) {
 // The coin star needs the objective's coins exactly; a map opens at exactly its stars.
 TEST_F(CareerTest, CoinStarsAndUnlocksAtTheirExactBoundaries) {
     Game& g = launch();
-    EXPECT_TRUE(g.submit_run("hill", false, 10.0, 3.0, 49, false, {{"coins", 50}}).new_stars.empty());
-    EXPECT_EQ(g.submit_run("hill", false, 10.0, 3.0, 50, false, {{"coins", 50}}).new_stars, stars({1}));
+    EXPECT_TRUE(
+        g.submit_run("hill", false, 10.0, 3.0, 49, false, {{"coins", 50}}).new_stars.empty());
+    EXPECT_EQ(g.submit_run("hill", false, 10.0, 3.0, 50, false, {{"coins", 50}}).new_stars,
+              stars({1}));
 
     struct Case {
-        double douro_best;  // its stars at 100, 200, 300 m
+        double douro_best;           // its stars at 100, 200, 300 m
         bool hill_open, campo_open;  // 1 and 3 stars to open
     } cases[] = {{0.0, true, false}, {199.0, true, false}, {200.0, true, true}};
     for (const Case& c : cases) {
@@ -90,16 +89,17 @@ TEST_F(CareerTest, FiniteMapRecordsFollowTheFirstFinish) {
         bool record;
         double best_dist, best_time;
     } steps[] = {
-        {false, 300.0, 40.0, true, 300.0, 0.0},   // never finished: the farthest counts
+        {false, 300.0, 40.0, true, 300.0, 0.0},  // never finished: the farthest counts
         {false, 200.0, 30.0, false, 300.0, 0.0},
-        {true, 800.0, 95.0, true, 800.0, 95.0},   // the first finish
-        {false, 790.0, 20.0, false, 800.0, 95.0}, // once finished, distance is no record
+        {true, 800.0, 95.0, true, 800.0, 95.0},    // the first finish
+        {false, 790.0, 20.0, false, 800.0, 95.0},  // once finished, distance is no record
         {true, 800.0, 99.0, false, 800.0, 95.0},
         {true, 800.0, 90.0, true, 800.0, 90.0},
     };
     Game& g = launch();
     for (const Step& s : steps) {
-        const RunResult r = g.submit_run("hill", s.finished, s.dist, s.time, 0, false, {{"coins", 50}});
+        const RunResult r =
+            g.submit_run("hill", s.finished, s.dist, s.time, 0, false, {{"coins", 50}});
         const Json best = g.best_of("hill");
         EXPECT_EQ(r.record, s.record) << s.dist << " " << s.time;
         EXPECT_DOUBLE_EQ(jget<double>(best, "best_dist", -1), s.best_dist);
@@ -167,10 +167,11 @@ TEST_F(CareerTest, DailyBestsAreReplacedOnlyWhenBeaten) {
     };
     Game& g = launch();
     int posts = 0;
-    const Connection c = g.daily_to_post.connect([&](const std::string& date, double, double, bool) {
-        EXPECT_EQ(date, "2026-03-07");
-        ++posts;
-    });
+    const Connection c =
+        g.daily_to_post.connect([&](const std::string& date, double, double, bool) {
+            EXPECT_EQ(date, "2026-03-07");
+            ++posts;
+        });
     int expected_posts = 0;
     for (const Step& s : steps) {
         g.submit_daily("2026-03-07", s.dist, s.time, s.finished);
@@ -185,13 +186,25 @@ TEST_F(CareerTest, DailyBestsAreReplacedOnlyWhenBeaten) {
 
 TEST_F(CareerTest, TotalsAddUpRunsAndKeepTheMaxima) {
     Game& g = launch();
-    g.add_totals({.dist = 300.5, .time = 61.25, .coins = 12, .flips = 2, .air = 4.5, .max_air = 2.25,
-                  .top_speed = 98.5, .reason = RunEnd::crash});
-    g.add_totals({.dist = 120.0, .time = 20.0, .coins = 3, .flips = 1, .air = 1.0, .max_air = 1.0,
-                  .top_speed = 120.0, .reason = RunEnd::finish});
-    const Json expected = {{"runs", 2},        {"dist", 420.5},     {"coins", 15},     {"flips", 3},
-                           {"air", 5.5},       {"max_air", 2.25},   {"top_speed", 120.0},
-                           {"time", 81.25},    {"crashes", 1},      {"fuel_outs", 0},  {"best_run", 300.5}};
+    g.add_totals({.dist = 300.5,
+                  .time = 61.25,
+                  .coins = 12,
+                  .flips = 2,
+                  .air = 4.5,
+                  .max_air = 2.25,
+                  .top_speed = 98.5,
+                  .reason = RunEnd::crash});
+    g.add_totals({.dist = 120.0,
+                  .time = 20.0,
+                  .coins = 3,
+                  .flips = 1,
+                  .air = 1.0,
+                  .max_air = 1.0,
+                  .top_speed = 120.0,
+                  .reason = RunEnd::finish});
+    const Json expected = {{"runs", 2},    {"dist", 420.5},   {"coins", 15},        {"flips", 3},
+                           {"air", 5.5},   {"max_air", 2.25}, {"top_speed", 120.0}, {"time", 81.25},
+                           {"crashes", 1}, {"fuel_outs", 0},  {"best_run", 300.5}};
     EXPECT_EQ(g.totals(), expected);
 }
 

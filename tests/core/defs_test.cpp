@@ -8,10 +8,23 @@ namespace tarvenza {
 namespace {
 
 Json car_with(double upgrade_mul) {
-    return {{"upgrade_mul", upgrade_mul}, {"top_kmh", 100.0}, {"top_gain", 40.0}, {"torque", 1000.0},
-            {"radius", 20.0}, {"grip", 1.0}, {"grip_gain", 0.5}, {"spring", 80.0}, {"damping", 6.0},
-            {"travel", 16.0}, {"nitro", 400.0}, {"air", 5000.0}, {"tank", 100.0}, {"burn", 1.0},
-            {"mass", 2.0}, {"wheel_mass", 0.3}, {"drive", "rear"}};
+    return {{"upgrade_mul", upgrade_mul},
+            {"top_kmh", 100.0},
+            {"top_gain", 40.0},
+            {"torque", 1000.0},
+            {"radius", 20.0},
+            {"grip", 1.0},
+            {"grip_gain", 0.5},
+            {"spring", 80.0},
+            {"damping", 6.0},
+            {"travel", 16.0},
+            {"nitro", 400.0},
+            {"air", 5000.0},
+            {"tank", 100.0},
+            {"burn", 1.0},
+            {"mass", 2.0},
+            {"wheel_mass", 0.3},
+            {"drive", "rear"}};
 }
 
 TEST(Defs, UpgradePricesRoundHalvesAwayFromZeroToFifties) {
@@ -19,12 +32,14 @@ TEST(Defs, UpgradePricesRoundHalvesAwayFromZeroToFifties) {
         double mul;
         int level, price;
     } cases[] = {
-        {1.0, 1, 250},  {1.0, 2, 500},  {1.0, 5, 2100},  {1.0, 9, 8000}, {1.0, 10, 0},   {1.0, 12, 0},
-        {1.5, 1, 400},  // 375 is a half: away from zero
-        {1.5, 9, 12000}, {1.25, 1, 300}, {1.0, 0, 250}, {-2.0, 1, 250},  // a negative multiplier never pays
+        {1.0, 1, 250},   {1.0, 2, 500},  {1.0, 5, 2100}, {1.0, 9, 8000},
+        {1.0, 10, 0},    {1.0, 12, 0},   {1.5, 1, 400},  // 375 is a half: away from zero
+        {1.5, 9, 12000}, {1.25, 1, 300}, {1.0, 0, 250},  {-2.0, 1, 250},  // a negative multiplier
+                                                                          // never pays
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Defs::upgrade_cost_for(car_with(c.mul), c.level), c.price) << c.mul << " level " << c.level;
+        EXPECT_EQ(Defs::upgrade_cost_for(car_with(c.mul), c.level), c.price)
+            << c.mul << " level " << c.level;
 }
 
 TEST(Defs, UpgradeProgressIsClamped) {
@@ -57,10 +72,12 @@ TEST(Defs, ParamsAtLevelOneAndTen) {
 }
 
 TEST(Defs, TreadByTyreLevel) {
-    const Tread expected[] = {Tread::Road, Tread::Road, Tread::Road, Tread::Sport, Tread::Sport,
-                              Tread::Sport, Tread::Sport, Tread::Offroad, Tread::Offroad, Tread::Offroad};
+    const Tread expected[] = {Tread::Road,    Tread::Road,   Tread::Road,  Tread::Sport,
+                              Tread::Sport,   Tread::Sport,  Tread::Sport, Tread::Offroad,
+                              Tread::Offroad, Tread::Offroad};
     for (int level = 1; level <= 10; ++level)
-        EXPECT_EQ(Defs::params_for(car_with(1.0), {.tyres = level}).tread, expected[level - 1]) << level;
+        EXPECT_EQ(Defs::params_for(car_with(1.0), {.tyres = level}).tread, expected[level - 1])
+            << level;
 }
 
 TEST(Defs, ZeroRangeDoesNotDivideByZero) {
@@ -70,7 +87,8 @@ TEST(Defs, ZeroRangeDoesNotDivideByZero) {
 }
 
 TEST(Defs, LevelsReadTextAndRealsAsWholeNumbers) {
-    const UpgradeLevels levels = UpgradeLevels::from_json({{"engine", "5"}, {"tyres", 7.9}, {"turbo", "x"}});
+    const UpgradeLevels levels =
+        UpgradeLevels::from_json({{"engine", "5"}, {"tyres", 7.9}, {"turbo", "x"}});
     EXPECT_EQ(levels, (UpgradeLevels{.engine = 5, .tyres = 7}));
 }
 

@@ -53,9 +53,9 @@ TEST_F(EconomyTest, BuyingACarSpendsItsPriceAndSelectsIt) {
 
 TEST_F(EconomyTest, CarsThatCannotBeBoughtChargeNothing) {
     Game& g = rich(999);
-    EXPECT_FALSE(g.buy_car("buggy"));   // 1000 coins
-    EXPECT_FALSE(g.buy_car("kart"));    // no price
-    EXPECT_FALSE(g.buy_car("ghost"));   // not registered: no fallback car is sold instead
+    EXPECT_FALSE(g.buy_car("buggy"));  // 1000 coins
+    EXPECT_FALSE(g.buy_car("kart"));   // no price
+    EXPECT_FALSE(g.buy_car("ghost"));  // not registered: no fallback car is sold instead
     EXPECT_EQ(g.coins(), 999);
     EXPECT_EQ(g.car(), "rally");
     EXPECT_FALSE(g.owns_car("ghost"));
@@ -123,7 +123,7 @@ TEST_F(EconomyTest, ItemsAreBoughtOnceAndSentUpOnlyWithASession) {
 
 TEST_F(EconomyTest, StripesFreeOrPriced) {
     Game& g = rich(400);
-    EXPECT_TRUE(g.owns_stripe("plain"));   // no price
+    EXPECT_TRUE(g.owns_stripe("plain"));  // no price
     EXPECT_TRUE(g.owns_stripe("unknown"));
     EXPECT_TRUE(g.buy_stripe("plain"));
     EXPECT_EQ(g.setting<Json>("owned_items", Json()), Json::array());
@@ -174,7 +174,8 @@ TEST_F(EconomyTest, EachPurchaseNeedsExactlyItsPrice) {
 
 TEST_F(EconomyTest, LiveriesCompleteWithDefaultsAndAreStoredAsCopies) {
     Game& g = launch();
-    EXPECT_EQ(g.livery_of("rally"), (Json{{"number", "12"}, {"stripe", "none"}, {"stripe_col", 0}}));
+    EXPECT_EQ(g.livery_of("rally"),
+              (Json{{"number", "12"}, {"stripe", "none"}, {"stripe_col", 0}}));
     EXPECT_EQ(jget(g.livery_of("buggy"), "number", "?"), "");  // "B7" is no whole number
     int uploads = 0;
     const Connection c = g.liveries_to_upload.connect([&] { ++uploads; });

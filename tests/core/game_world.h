@@ -1,6 +1,7 @@
 #pragma once
 // A Game over its own data directory and a small core pack (tests/core/fixtures/app): three
-// cars, two endless tracks and a finite map, priced and free stripes. The clock, the random source and the system locale are fixed per test.
+// cars, two endless tracks and a finite map, priced and free stripes. The clock, the random source
+// and the system locale are fixed per test.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "support/temp_dir.h"
 #include "content/content.h"
 #include "core/game.h"
-#include "recording_devices.h"
 #include "platform/io/vfs.h"
+#include "recording_devices.h"
+#include "support/temp_dir.h"
 
 namespace tarvenza::test {
 

@@ -53,14 +53,16 @@ TEST_F(ProfileTest, FirstLaunchMakesThePlayerAndSecondLaunchGrantsNothing) {
 }
 
 TEST_F(ProfileTest, DefaultsComeInTheirOrderAndFillWhatTheFileLacks) {
-    write_profile(data, {{"coins", 42}, {"music", 1.0}, {"welcome", true}, {"player_id", "abcdef01"}});
+    write_profile(data,
+                  {{"coins", 42}, {"music", 1.0}, {"welcome", true}, {"player_id", "abcdef01"}});
     Game& g = launch();
     std::vector<std::string> keys;
     for (const auto& [key, value] : g.settings().items()) keys.push_back(key);
     const std::vector<std::string> expected = {
-        "locale", "music", "sfx", "coins", "welcome", "car", "owned_cars", "paint", "owned_paints",
-        "upgrades", "player_name", "player_id", "vibrate", "token", "country", "account",
-        "has_password", "owned_items", "consent", "onboarded", "email"};
+        "locale",     "music",     "sfx",          "coins",    "welcome",      "car",
+        "owned_cars", "paint",     "owned_paints", "upgrades", "player_name",  "player_id",
+        "vibrate",    "token",     "country",      "account",  "has_password", "owned_items",
+        "consent",    "onboarded", "email"};
     EXPECT_EQ(keys, expected);
     EXPECT_TRUE(g.setting<bool>("vibrate", false));  // absent from the file
     EXPECT_EQ(g.coins(), 42);
@@ -69,7 +71,9 @@ TEST_F(ProfileTest, DefaultsComeInTheirOrderAndFillWhatTheFileLacks) {
 }
 
 TEST_F(ProfileTest, UnknownKeysSurviveALoadAndASave) {
-    write_profile(data, {{"welcome", true}, {"player_id", "abcdef01"}, {"future_flag", {{"a", Json::array({1, 2})}}}});
+    write_profile(data, {{"welcome", true},
+                         {"player_id", "abcdef01"},
+                         {"future_flag", {{"a", Json::array({1, 2})}}}});
     Game& g = launch();
     g.add_coins(5);
     const Json stored = stored_profile(data);
@@ -183,7 +187,8 @@ TEST_F(ProfileTest, CareerFilesLoadOnlyObjects) {
 TEST_F(ProfileTest, ADailyResultRewritesAllThreeCareerFiles) {
     Game& g = launch();
     g.submit_daily("2026-03-07", 250.0, 40.0, false);
-    EXPECT_EQ(stored_json(data, "daily.json"), (Json{{"2026-03-07", {{"dist", 250.0}, {"time", 0.0}}}}));
+    EXPECT_EQ(stored_json(data, "daily.json"),
+              (Json{{"2026-03-07", {{"dist", 250.0}, {"time", 0.0}}}}));
     EXPECT_EQ(stored_json(data, "career2d.json"), Json::object());
     EXPECT_EQ(stored_json(data, "stats.json"), g.totals());
 }

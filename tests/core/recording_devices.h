@@ -18,8 +18,11 @@ public:
         bool loop;
     };
 
-    void set_bus_volume_db(std::string_view bus, double db) override { buses[std::string(bus)] = db; }
-    Voice play(std::string_view path, std::string_view bus, double level_db, double pitch, bool loop) override {
+    void set_bus_volume_db(std::string_view bus, double db) override {
+        buses[std::string(bus)] = db;
+    }
+    Voice play(std::string_view path, std::string_view bus, double level_db, double pitch,
+               bool loop) override {
         played.push_back({std::string(path), std::string(bus), level_db, pitch, loop});
         playing_.insert(++last_voice_);
         return last_voice_;
@@ -39,7 +42,9 @@ private:
 
 class RecordingKeys final : public KeyBinder {
 public:
-    void add_action(std::string_view action, double dead_zone) override { dead_zones[std::string(action)] = dead_zone; }
+    void add_action(std::string_view action, double dead_zone) override {
+        dead_zones[std::string(action)] = dead_zone;
+    }
     void bind_key(std::string_view action, std::string_view key) override {
         keys[std::string(action)].emplace_back(key);
     }

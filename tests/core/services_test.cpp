@@ -12,7 +12,7 @@ TEST(FmtTime, RaceTimeTexts) {
         double seconds;
         const char* text;
     } cases[] = {
-        {0.0, "--:--.--"},  {-3.0, "--:--.--"}, {83.456, "1:23.46"},  {59.999, "1:00.00"},
+        {0.0, "--:--.--"},  {-3.0, "--:--.--"}, {83.456, "1:23.46"},         {59.999, "1:00.00"},
         {0.004, "0:00.00"}, {9.5, "0:09.50"},   {62 * 60 + 5.5, "62:05.50"},
     };
     for (const auto& c : cases) EXPECT_EQ(Game::fmt_time(c.seconds), c.text) << c.seconds;
@@ -23,10 +23,20 @@ TEST(DetectCountry, FromTheSystemLocale) {
         const char* locale;
         const char* country;
     } cases[] = {
-        {"pt_BR", "BR"}, {"en-US", "US"},  {"en", "GB"},      {"fr_ca", "CA"},
-        {"de", "DE"},    {"fr_BE.UTF-8", "BE"}, {"zh_Hans_CN", "PT"}, {"", "PT"}, {"it", "IT"},
+        {"pt_BR", "BR"},
+        {"en-US", "US"},
+        {"en", "GB"},
+        {"fr_ca", "CA"},
+        {"de", "DE"},
+        {"fr_BE.UTF-8", "BE"},
+        {"zh_Hans_CN", "PT"},
+        {"", "PT"},
+        {"it", "IT"},
         // A locale name with stray bytes never gives anything but two letters.
-        {"pt_\xc3\xa9", "PT"}, {"fr_\xff\xfe", "FR"}, {"\xff\xfe_\xfd\xfc", "PT"}, {"es_1x", "ES"},
+        {"pt_\xc3\xa9", "PT"},
+        {"fr_\xff\xfe", "FR"},
+        {"\xff\xfe_\xfd\xfc", "PT"},
+        {"es_1x", "ES"},
     };
     for (const auto& c : cases) EXPECT_EQ(Game::detect_country(c.locale), c.country) << c.locale;
 }

@@ -1,5 +1,7 @@
 // Translation files and lookups, and the check that every key the code uses has an English
 // text.
+#include "core/translations.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,7 +10,6 @@
 #include <sstream>
 
 #include "support/temp_dir.h"
-#include "core/translations.h"
 
 namespace tarvenza::test {
 namespace {
@@ -27,12 +28,9 @@ TEST(Translations, FileFormat) {
         "no separator here\n"
         "EMPTY =\n");
     const Translations::Table expected = {
-        {"BTN_PLAY", "Play"},
-        {"POP_FLIP", "Flip! %s +%d"},
-        {"RANK_LINE", "#%d of %d"},
-        {"HELP", "First line\nsecond line"},
-        {"EQUALS", "a = b"},
-        {"EMPTY", ""},
+        {"BTN_PLAY", "Play"},       {"POP_FLIP", "Flip! %s +%d"},
+        {"RANK_LINE", "#%d of %d"}, {"HELP", "First line\nsecond line"},
+        {"EQUALS", "a = b"},        {"EMPTY", ""},
     };
     EXPECT_EQ(table, expected);
 }
@@ -75,11 +73,14 @@ std::set<std::string> keys_in(const std::string& code) {
     static const std::regex call(R"(\btr(?:_key)?\(\s*"([A-Z][A-Z0-9_]*)\")");
     static const std::regex table(R"(\b[A-Z][A-Z0-9_]*_KEYS?\b[^;(]*=[^;]*;)");
     static const std::regex literal("\"([A-Z][A-Z0-9]*(?:_[A-Z0-9]+)+)\"");
-    for (auto it = std::sregex_iterator(code.begin(), code.end(), call); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), call);
+         it != std::sregex_iterator(); ++it)
         keys.insert((*it)[1]);
-    for (auto t = std::sregex_iterator(code.begin(), code.end(), table); t != std::sregex_iterator(); ++t) {
+    for (auto t = std::sregex_iterator(code.begin(), code.end(), table);
+         t != std::sregex_iterator(); ++t) {
         const std::string body = (*t)[0];
-        for (auto it = std::sregex_iterator(body.begin(), body.end(), literal); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(body.begin(), body.end(), literal);
+             it != std::sregex_iterator(); ++it)
             keys.insert((*it)[1]);
     }
     return keys;
@@ -93,7 +94,8 @@ TEST(TranslationKeys, TheScanFindsEveryMarkedKey) {
         const char* ENV = "XDG_DATA_HOME";
         log("NOT_A_KEY");
     )";
-    EXPECT_EQ(keys_in(code), (std::set<std::string>{"BTN_PLAY", "UP_ENGINE", "UP_TANK", "POP_CRASH"}));
+    EXPECT_EQ(keys_in(code),
+              (std::set<std::string>{"BTN_PLAY", "UP_ENGINE", "UP_TANK", "POP_CRASH"}));
 }
 
 TEST(TranslationKeys, EveryKeyInTheCodeHasAnEnglishText) {

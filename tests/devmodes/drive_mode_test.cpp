@@ -1,3 +1,5 @@
+#include "devmodes/drive_mode.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.h"
 #include "platform/io/atomic_file.h"
 #include "platform/sys/command_line.h"
-#include "devmodes/drive_mode.h"
 #include "race/race_world.h"
+#include "support/temp_dir.h"
 
 namespace tarvenza::test {
 namespace {
@@ -38,8 +39,8 @@ TEST(DriveMode, TheSameDriveTwiceGivesTheSameBytes) {
     const Json line = parse_json(a.last_line);
     EXPECT_EQ(jget(line, "reason", ""), "finish");
     EXPECT_EQ(jget<double>(line, "dist", 0.0), 76.0);
-    for (const char* key : {"time", "coins", "flips", "air", "max_air", "top_speed", "tricks", "landings",
-                            "checkpoints", "fuel_cans"})
+    for (const char* key : {"time", "coins", "flips", "air", "max_air", "top_speed", "tricks",
+                            "landings", "checkpoints", "fuel_cans"})
         EXPECT_TRUE(line.contains(key)) << key;
 }
 
@@ -58,8 +59,10 @@ public:
     ~ElsewhereAndHomeless() {
         std::filesystem::current_path(old_cwd_);
         for (std::size_t i = 0; i < std::size(VARS); ++i) {
-            if (old_env_[i]) ::setenv(VARS[i], old_env_[i]->c_str(), 1);
-            else ::unsetenv(VARS[i]);
+            if (old_env_[i])
+                ::setenv(VARS[i], old_env_[i]->c_str(), 1);
+            else
+                ::unsetenv(VARS[i]);
         }
     }
     TempDir cwd, home;
@@ -88,7 +91,9 @@ TEST(DriveMode, WithoutADataDirNothingIsWritten) {
 
 TEST(DriveMode, VerifyGhostReproducesARecordedRunAndCatchesAFalseClaim) {
     TempDir data;
-    ASSERT_EQ(run({"--drive=flat", "--autopilot", "--json", "--data-dir=" + data.path().string()}).status, 0);
+    ASSERT_EQ(
+        run({"--drive=flat", "--autopilot", "--json", "--data-dir=" + data.path().string()}).status,
+        0);
     const std::filesystem::path ghost = data / "ghosts/flat.ghost";
     ASSERT_TRUE(std::filesystem::exists(ghost));
 
@@ -123,7 +128,8 @@ TEST(DriveMode, ItsDataFoldersAreOwnerOnlyWhateverTheUmask) {
 TEST(DriveMode, RecordedInputsDriveTheSameRun) {
     TempDir dir;
     const std::string tape = (dir / "tape.json").string();
-    const Outcome recorded = run({"--drive=flat", "--autopilot", "--json", "--save-inputs=" + tape});
+    const Outcome recorded =
+        run({"--drive=flat", "--autopilot", "--json", "--save-inputs=" + tape});
     const Outcome replayed = run({"--drive=flat", "--json", "--inputs=" + tape});
     EXPECT_EQ(replayed.status, 0);
     EXPECT_EQ(recorded.last_line, replayed.last_line);

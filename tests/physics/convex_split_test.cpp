@@ -62,9 +62,18 @@ INSTANTIATE_TEST_SUITE_P(
         Outline{"twenty_gon", circle(20, 100), CIRCLE20},
         // A car: long body with a cab on top (concave where the cab meets the bonnet).
         Outline{"car_with_cab",
-                {{-60, 10}, {60, 10}, {60, -10}, {20, -10}, {10, -30}, {-30, -30}, {-40, -10}, {-60, -10}},
+                {{-60, 10},
+                 {60, 10},
+                 {60, -10},
+                 {20, -10},
+                 {10, -30},
+                 {-30, -30},
+                 {-40, -10},
+                 {-60, -10}},
                 120 * 20 + (40 + 60) / 2.0 * 20},
-        Outline{"duplicates_and_straight_runs", {{0, 0}, {0, 0}, {50, 0}, {100, 0}, {100, 50}, {0, 50}}, 5000}),
+        Outline{"duplicates_and_straight_runs",
+                {{0, 0}, {0, 0}, {50, 0}, {100, 0}, {100, 50}, {0, 50}},
+                5000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Car files come from downloaded packs: a crossing outline must still give usable pieces.

@@ -66,8 +66,9 @@ TEST_P(DropOnSlope, CircleAndBoxLandOnTheGround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slopes, DropOnSlope,
-                         ::testing::Values(Slope{"flat", 0}, Slope{"up20", 20}, Slope{"down20", -20},
-                                           Slope{"up45", 45}, Slope{"down45", -45}, Slope{"up60", 60},
+                         ::testing::Values(Slope{"flat", 0}, Slope{"up20", 20},
+                                           Slope{"down20", -20}, Slope{"up45", 45},
+                                           Slope{"down45", -45}, Slope{"up60", 60},
                                            Slope{"down60", -60}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -187,8 +188,9 @@ TEST(PhysicsWorld, SensorOnNoLayerReportsGroundOnce) {
     const BodyId g = ground(world, {{-500, 0}, {500, 0}});
     const BodyId body = world.create_body({.position = {0, -100}, .tag = 7});
     world.add_box(body, {}, {20, 20}, 0.0, {.category = layer::CHASSIS, .mask = layer::WORLD});
-    const FixtureId head =
-        world.add_circle(body, {0, 15}, 10, {.density = 0, .category = layer::NONE, .mask = layer::WORLD, .sensor = true});
+    const FixtureId head = world.add_circle(
+        body, {0, 15}, 10,
+        {.density = 0, .category = layer::NONE, .mask = layer::WORLD, .sensor = true});
     int entries = 0;
     for (int i = 0; i < 240; ++i) {
         world.step(STEP);
@@ -202,7 +204,8 @@ TEST(PhysicsWorld, SensorOnNoLayerReportsGroundOnce) {
     }
     EXPECT_EQ(entries, 1);
     EXPECT_EQ(world.contact_count(head), 1);
-    EXPECT_EQ(world.contact_count(body), 1);  // the box on the ground; the sensor's overlap is not a contact
+    EXPECT_EQ(world.contact_count(body),
+              1);  // the box on the ground; the sensor's overlap is not a contact
 }
 
 // A body built asleep hangs where it was put, gravity or not, until something lands on it;
@@ -258,9 +261,15 @@ TEST(PhysicsWorld, WheelJointSpringRestsAtItsAnchorWithinLimits) {
     const BodyId frame = world.create_body({.type = BodyType::Static});
     const BodyId wheel = world.create_body({.position = {0, 20}});
     world.add_circle(wheel, {}, 10, {});
-    const JointId j = world.create_wheel({.a = frame, .b = wheel, .anchor = {0, 40}, .anchor_b = {0, 20},
-                                          .enable_limit = true, .lower = -30, .upper = -5,
-                                          .stiffness = 50, .damping = 5});
+    const JointId j = world.create_wheel({.a = frame,
+                                          .b = wheel,
+                                          .anchor = {0, 40},
+                                          .anchor_b = {0, 20},
+                                          .enable_limit = true,
+                                          .lower = -30,
+                                          .upper = -5,
+                                          .stiffness = 50,
+                                          .damping = 5});
     EXPECT_NEAR(world.joint_translation(j), -20, 1e-3);
     run(world, 3.0);
     EXPECT_NEAR(world.joint_translation(j), -5, 0.5);  // pushed down to the limit

@@ -1,9 +1,10 @@
+#include "race/autopilot.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 
-#include "race/autopilot.h"
 #include "race_world.h"
 
 namespace tarvenza::test {
@@ -11,7 +12,7 @@ namespace {
 
 // An endless strip where every feature is a rope bridge.
 Json bridge_strip() {
-    return {{"id", "bridges"}, {"endless", true}, {"theme", "douro"}, {"seed", 11},
+    return {{"id", "bridges"},        {"endless", true},      {"theme", "douro"}, {"seed", 11},
             {"features", {"bridge"}}, {"bridge_chance", 1.0}, {"difficulty", 0.0}};
 }
 
@@ -34,7 +35,8 @@ TEST(Autopilot, BrakesWhenFastOnTheWayOntoARopeBridge) {
     Autopilot pilot;
     auto fast_before_deck = [&](const Race& r) {
         const double x = r.car().position().x;
-        return r.car().on_ground() && r.car().speed_kmh() > 60.0 && x < deck && deck - x < 40.0 * Defs::PPM;
+        return r.car().on_ground() && r.car().speed_kmh() > 60.0 && x < deck &&
+               deck - x < 40.0 * Defs::PPM;
     };
     // Gas on the wheels only: held in the air too, it would spin the car onto its roof off a lip.
     for (int i = 0; i < 120 * 90 && !fast_before_deck(race); ++i)

@@ -116,7 +116,7 @@ TEST(GhostRecord, EncodeDecodeKeepsEverything) {
     rec.car = "buggy";
     rec.levels = {{"engine", 4}, {"tyres", 10}};
     rec.paint = 3;
-    for (int i = 0; i < 500; ++i) rec.inputs.push({i < 300, i > 450, i % 100 == 0});
+    for (int i = 0; i < 500; ++i) rec.inputs.push({i<300, i> 450, i % 100 == 0});
 
     const auto back = GhostRecord::decode(rec.encode());
     ASSERT_TRUE(back.has_value());
@@ -220,7 +220,7 @@ TEST(GhostKey, DailyByDateOtherwiseMapIdAndNeverAPath) {
 
 TEST(InputTape, RunLengthRoundTripAndReader) {
     InputTape tape;
-    const Pedals pattern[] = {{true, false, false}, {true, false, false}, {false, true, true},
+    const Pedals pattern[] = {{true, false, false},  {true, false, false},  {false, true, true},
                               {false, false, false}, {false, false, false}, {false, false, false}};
     for (const Pedals& p : pattern) tape.push(p);
     EXPECT_EQ(tape.to_json().size(), 3u);

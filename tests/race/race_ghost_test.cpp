@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/temp_dir.h"
 #include "platform/io/atomic_file.h"
 #include "race_world.h"
+#include "support/temp_dir.h"
 
 namespace tarvenza::test {
 namespace {
@@ -25,7 +25,9 @@ protected:
         last_frames = race.frames().size();
         stored_before = race.stored_ghost().frames.size();
     }
-    std::optional<std::string> file(const std::string& key) const { return read_file(dir / (key + ".ghost")); }
+    std::optional<std::string> file(const std::string& key) const {
+        return read_file(dir / (key + ".ghost"));
+    }
 
     RaceWorld world;
     TempDir dir;

@@ -14,7 +14,8 @@ protected:
         return s;
     }
     // A flat finite map of the given length with these checkpoints and cans, in metres.
-    Json flat_map(double finish, Json checkpoints = Json::array(), Json fuel = Json::array()) const {
+    Json flat_map(double finish, Json checkpoints = Json::array(),
+                  Json fuel = Json::array()) const {
         Json m = world.map("long_flat");
         m["finish"] = finish;
         m["checkpoints"] = std::move(checkpoints);
@@ -42,9 +43,11 @@ TEST_F(RaceRules, OnlyGasOrBrakeStartsTheRun) {
 
 TEST_F(RaceRules, CheckpointsPassedInOneStepAllPayAndFiniteOnesRefuel) {
     Race race(world.content(), setup(flat_map(150, {20.0, 20.001})));
-    ASSERT_TRUE(RaceWorld::run_until(race, GAS, [](const Race& r) { return x_of(r) > 15 * Defs::PPM; }));
+    ASSERT_TRUE(
+        RaceWorld::run_until(race, GAS, [](const Race& r) { return x_of(r) > 15 * Defs::PPM; }));
     race.car().fuel = race.car().params().tank * 0.5;
-    ASSERT_TRUE(RaceWorld::run_until(race, GAS, [](const Race& r) { return r.last_checkpoint() >= 0; }));
+    ASSERT_TRUE(
+        RaceWorld::run_until(race, GAS, [](const Race& r) { return r.last_checkpoint() >= 0; }));
     EXPECT_EQ(race.last_checkpoint(), 1) << "both checkpoints passed in the same step";
     EXPECT_EQ(race.run_coins(), 2 * Race::CHECKPOINT_COINS);
     EXPECT_EQ(race.counts().checkpoints, 2);
@@ -52,8 +55,13 @@ TEST_F(RaceRules, CheckpointsPassedInOneStepAllPayAndFiniteOnesRefuel) {
 }
 
 TEST_F(RaceRules, EndlessCheckpointsPayCoinsButNoFuel) {
-    Json track = {{"id", "strip"}, {"endless", true}, {"theme", "douro"}, {"seed", 5},
-                  {"checkpoint_every", 40.0}, {"fuel_every", 100000.0}, {"coin_every", 100000.0}};
+    Json track = {{"id", "strip"},
+                  {"endless", true},
+                  {"theme", "douro"},
+                  {"seed", 5},
+                  {"checkpoint_every", 40.0},
+                  {"fuel_every", 100000.0},
+                  {"coin_every", 100000.0}};
     Race race(world.content(), setup(track));
     ASSERT_FALSE(race.checkpoints().empty());
     double fuel_before = 0.0;
@@ -74,16 +82,19 @@ TEST_F(RaceRules, FuelCanWithinTheGraceCancelsTheFuelOut) {
     for (const bool can : {true, false}) {
         SCOPED_TRACE(can ? "with a can ahead" : "without a can");
         Race race(world.content(), setup(flat_map(150, {}, can ? Json{40.0} : Json::array())));
-        ASSERT_TRUE(RaceWorld::run_until(race, GAS, [](const Race& r) { return x_of(r) > 30 * Defs::PPM; }));
+        ASSERT_TRUE(RaceWorld::run_until(race, GAS,
+                                         [](const Race& r) { return x_of(r) > 30 * Defs::PPM; }));
         race.car().fuel = 0.0;  // dry ten metres before the can, still rolling
-        RaceWorld::run_until(race, GAS, [](const Race& r) { return r.ended() || r.counts().fuel_cans > 0; },
-                             120 * 5);
+        RaceWorld::run_until(
+            race, GAS, [](const Race& r) { return r.ended() || r.counts().fuel_cans > 0; },
+            120 * 5);
         if (can) {
             ASSERT_EQ(race.counts().fuel_cans, 1);
             EXPECT_FALSE(race.ended());
             EXPECT_GT(race.fuel_fraction(), 0.99) << "a full tank, less this step's burn";
             EXPECT_EQ(race.fuel_out_time(), 0.0);
-            EXPECT_FALSE(RaceWorld::run_until(race, GAS, [](const Race& r) { return r.ended(); }, 120 * 3));
+            EXPECT_FALSE(RaceWorld::run_until(
+                race, GAS, [](const Race& r) { return r.ended(); }, 120 * 3));
         } else {
             ASSERT_TRUE(race.ended());
             EXPECT_EQ(race.end_reason(), RunEnd::fuel);
@@ -100,7 +111,8 @@ TEST_F(RaceRules, FinishBeatsAnEmptyTankInTheSameStep) {
     }));
     race.car().fuel = 0.0;
     race.car().out_of_fuel = true;
-    RaceWorld::run_until(race, GAS, [](const Race& r) { return r.ended(); }, 4);
+    RaceWorld::run_until(
+        race, GAS, [](const Race& r) { return r.ended(); }, 4);
     ASSERT_TRUE(race.ended());
     EXPECT_EQ(race.end_reason(), RunEnd::finish);
     EXPECT_DOUBLE_EQ(race.last_end()->stats.dist, 40.0 - Race::FINISH_SHORT_M);

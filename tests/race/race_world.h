@@ -11,7 +11,8 @@
 
 namespace tarvenza::test {
 
-inline const std::filesystem::path RACE_APP = std::filesystem::path(TARVENZA_SOURCE_DIR) / "tests/race/fixtures/app";
+inline const std::filesystem::path RACE_APP =
+    std::filesystem::path(TARVENZA_SOURCE_DIR) / "tests/race/fixtures/app";
 
 class RaceWorld {
 public:

@@ -45,12 +45,16 @@ protected:
         m["checkpoints"] = std::move(checkpoints);
         return m;
     }
-    static bool past(const Race& r, double metres) { return r.car().position().x > metres * Defs::PPM; }
+    static bool past(const Race& r, double metres) {
+        return r.car().position().x > metres * Defs::PPM;
+    }
     static void drive_to_end(Race& race) {
         ASSERT_TRUE(RaceWorld::run_until(race, GAS, [](const Race& r) { return r.ended(); }));
     }
     // Sends the car's trick signal as a landing would, while the run is on.
-    static void pay_trick(Race& race, TrickKind kind) { race.car().trick.emit(kind, award_of(kind).coins); }
+    static void pay_trick(Race& race, TrickKind kind) {
+        race.car().trick.emit(kind, award_of(kind).coins);
+    }
 
     Game& game() { return *game_; }
 
@@ -130,7 +134,9 @@ TEST_F(ScoredRun, TheRunsCoinsAndTrickDecideTheirStars) {
 TEST_F(ScoredRun, ADailyRunRecordsTheDaysBestAndPostsIt) {
     std::vector<std::tuple<std::string, double, double, bool>> posted;
     const Connection on_post = game().daily_to_post.connect(
-        [&](std::string date, double dist, double time, bool finished) { posted.emplace_back(date, dist, time, finished); });
+        [&](std::string date, double dist, double time, bool finished) {
+            posted.emplace_back(date, dist, time, finished);
+        });
     const std::int64_t coins_before = game().coins();
     Json map = world.map("flat");
     map["id"] = "daily";
@@ -155,7 +161,8 @@ TEST_F(ScoredRun, ACrashWithADryTankEndsAsFuel) {
         bool dry;
         RunEnd reason;
         int crashes, fuel_outs;
-    } cases[] = {  // the totals add up over the cases
+    } cases[] = {
+        // the totals add up over the cases
         {"crash", false, RunEnd::crash, 1, 0},
         {"crash_on_a_dry_tank", true, RunEnd::fuel, 1, 1},
     };
@@ -215,7 +222,8 @@ TEST_F(ScoredRun, ACheckpointRefuelStopsAtAFullTank) {
     ASSERT_TRUE(RaceWorld::run_until(race, GAS, [](const Race& r) { return past(r, 15); }));
     const double tank = race.car().params().tank;
     race.car().fuel = tank * 0.95;
-    ASSERT_TRUE(RaceWorld::run_until(race, GAS, [](const Race& r) { return r.last_checkpoint() >= 0; }));
+    ASSERT_TRUE(
+        RaceWorld::run_until(race, GAS, [](const Race& r) { return r.last_checkpoint() >= 0; }));
     EXPECT_LE(race.car().fuel, tank);
     EXPECT_GT(race.car().fuel, tank * 0.99);
 }

@@ -95,11 +95,11 @@ bool climbs(const std::string& id, const UpgradeLevels& levels, double degrees) 
 struct Feel {
     const char* name;
     const char* car;
-    int level;  // every category
-    double top_kmh[2];   // speed held on the flat at full gas
-    double climbs_deg;   // a hill it gets up
-    double stalls_deg;   // a hill it does not
-    double dry_m[2];     // full gas on the flat from a full tank, no cans
+    int level;          // every category
+    double top_kmh[2];  // speed held on the flat at full gas
+    double climbs_deg;  // a hill it gets up
+    double stalls_deg;  // a hill it does not
+    double dry_m[2];    // full gas on the flat from a full tank, no cans
 };
 // Test listings name a case by its name, never by its bytes.
 void PrintTo(const Feel& f, std::ostream* os) { *os << f.name; }

@@ -6,9 +6,11 @@
 
 namespace tarvenza::test {
 
-LineGround::LineGround(PhysicsWorld& world, std::vector<Vec2> points, double friction) : points_(std::move(points)) {
+LineGround::LineGround(PhysicsWorld& world, std::vector<Vec2> points, double friction)
+    : points_(std::move(points)) {
     const BodyId body = world.create_body({.type = BodyType::Static});
-    world.add_chain(body, points_, {.friction = friction, .category = layer::WORLD, .mask = layer::NONE});
+    world.add_chain(body, points_,
+                    {.friction = friction, .category = layer::WORLD, .mask = layer::NONE});
 }
 
 std::vector<Vec2> LineGround::flat(double x0, double x1, double y) { return {{x0, y}, {x1, y}}; }
@@ -29,18 +31,43 @@ double LineGround::height_at(double x) const {
     return points_.back().y;
 }
 
-double LineGround::slope_at(double x) const { return std::atan2(height_at(x + 10) - height_at(x - 10), 20.0); }
+double LineGround::slope_at(double x) const {
+    return std::atan2(height_at(x + 10) - height_at(x - 10), 20.0);
+}
 
 Json test_car() {
     return {{"id", "testcar"},
-            {"top_kmh", 100.0}, {"top_gain", 40.0}, {"torque", 12000.0}, {"wheelie", 0.42},
-            {"radius", 24.0}, {"grip", 1.0}, {"grip_gain", 0.4},
-            {"spring", 80.0}, {"damping", 6.0}, {"travel", 16.0},
-            {"nitro", 400.0}, {"air", 60000.0}, {"tank", 100.0}, {"burn", 1.0}, {"range_m", 330.0},
-            {"mass", 2.0}, {"wheel_mass", 0.3}, {"drive", "both"},
-            {"poly", {{-118, -14}, {-70, -30}, {-40, -62}, {40, -62}, {70, -30}, {116, -22}, {118, 10}, {100, 22},
-                      {-100, 22}, {-118, 8}}},
-            {"wheel_rear", {-78, 26}}, {"wheel_front", {80, 26}},
+            {"top_kmh", 100.0},
+            {"top_gain", 40.0},
+            {"torque", 12000.0},
+            {"wheelie", 0.42},
+            {"radius", 24.0},
+            {"grip", 1.0},
+            {"grip_gain", 0.4},
+            {"spring", 80.0},
+            {"damping", 6.0},
+            {"travel", 16.0},
+            {"nitro", 400.0},
+            {"air", 60000.0},
+            {"tank", 100.0},
+            {"burn", 1.0},
+            {"range_m", 330.0},
+            {"mass", 2.0},
+            {"wheel_mass", 0.3},
+            {"drive", "both"},
+            {"poly",
+             {{-118, -14},
+              {-70, -30},
+              {-40, -62},
+              {40, -62},
+              {70, -30},
+              {116, -22},
+              {118, 10},
+              {100, 22},
+              {-100, 22},
+              {-118, 8}}},
+            {"wheel_rear", {-78, 26}},
+            {"wheel_front", {80, 26}},
             {"helmet", {0, -56}}};
 }
 

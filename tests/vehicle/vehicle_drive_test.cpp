@@ -37,17 +37,17 @@ struct Split {
 };
 
 TEST_F(FreeWheels, TorqueFollowsTheDriveSplitForGasBrakeAndReverse) {
-    for (const Split s : {Split{"rear", 2.0, 0.0}, Split{"rear_bias", 1.3, 0.7}, Split{"both", 1.0, 1.0},
-                          Split{"anything", 1.0, 1.0}}) {
+    for (const Split s : {Split{"rear", 2.0, 0.0}, Split{"rear_bias", 1.3, 0.7},
+                          Split{"both", 1.0, 1.0}, Split{"anything", 1.0, 1.0}}) {
         SCOPED_TRACE(s.drive);
         build(s.drive);
         const double T = car.params().torque;
         const struct {
             double throttle, spin, scale;
         } cases[] = {
-            {1.0, 0.0, 1.0},          // gas from rest: full torque
-            {-1.0, 50.0, -1.2},       // brake while rolling forward
-            {-1.0, 0.0, -0.6},        // reverse from rest: 60 % of the limit
+            {1.0, 0.0, 1.0},     // gas from rest: full torque
+            {-1.0, 50.0, -1.2},  // brake while rolling forward
+            {-1.0, 0.0, -0.6},   // reverse from rest: 60 % of the limit
         };
         for (const auto& c : cases) {
             spin_both(c.spin);
@@ -180,7 +180,9 @@ TEST(VehicleDeterminism, SameInputsGiveIdenticalPoses) {
     const auto run = [] {
         PhysicsWorld world{{0.0, GRAVITY * 1.2}};
         std::vector<Vec2> hills;
-        for (int i = 0; i <= 400; ++i) hills.push_back({i * 25.0 - 500.0, 60.0 * std::sin(i * 0.07) + 30.0 * std::sin(i * 0.23)});
+        for (int i = 0; i <= 400; ++i)
+            hills.push_back(
+                {i * 25.0 - 500.0, 60.0 * std::sin(i * 0.07) + 30.0 * std::sin(i * 0.23)});
         LineGround ground{world, hills};
         Vehicle car{world};
         car.setup_def(test_car(), {.engine = 7, .tyres = 4}, {200, -120});

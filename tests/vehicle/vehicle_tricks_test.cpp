@@ -34,7 +34,9 @@ protected:
     void SetUp() override {
         car.setup_def(test_car(), {}, {0, -70});
         car.set_ground(&ground);
-        on_trick = car.trick.connect([this](TrickKind k, int coins) { awards.push_back({k, coins}); });
+        on_trick = car.trick.connect([this](TrickKind k, int coins) {
+            awards.push_back({k, coins});
+        });
         on_landing = car.landing.connect([this](bool good) { landings.push_back(good); });
         on_crash = car.crashed.connect([this] { ++crashes; });
         run_for(car, world, 1.0);
@@ -51,7 +53,8 @@ protected:
             car.step(STEP);
             if (car.airborne && next < goals.size()) {
                 const double goal = goals[next];
-                target += std::copysign(std::min(10.0 * STEP, std::abs(goal - target)), goal - target);
+                target +=
+                    std::copysign(std::min(10.0 * STEP, std::abs(goal - target)), goal - target);
                 if (std::abs(goal - target) < 1e-9) ++next;
             }
             world.set_angular_velocity(car.chassis(), (target - car.angle()) / STEP);
@@ -68,8 +71,9 @@ protected:
         const double spin = std::clamp((goal - car.angle()) / STEP, -rate, rate);
         world.set_angular_velocity(car.chassis(), spin);
         if (about_rear) {
-            const double arm = world.world_point(car.chassis(), car.rest_wheel_pos(Vehicle::REAR)).x -
-                               world.world_point(car.chassis(), Vehicle::CENTER_OF_MASS).x;
+            const double arm =
+                world.world_point(car.chassis(), car.rest_wheel_pos(Vehicle::REAR)).x -
+                world.world_point(car.chassis(), Vehicle::CENTER_OF_MASS).x;
             world.set_linear_velocity(car.chassis(), {car.velocity().x, -spin * arm});
         }
         world.step(STEP);
@@ -86,13 +90,15 @@ protected:
             << "the rear wheel lands alone";
         const int hold_steps = static_cast<int>(std::lround(hold / STEP));
         for (int i = 0; i < 240; ++i) {
-            if (car.wheel_contact(Vehicle::REAR) && car.wheel_contact(Vehicle::FRONT)) return i * STEP;
+            if (car.wheel_contact(Vehicle::REAR) && car.wheel_contact(Vehicle::FRONT))
+                return i * STEP;
             steer_step(i < hold_steps ? tilt : 0.0, 3.0, true);
         }
         return -1.0;
     }
     bool paid(TrickKind kind) const {
-        return std::any_of(awards.begin(), awards.end(), [&](const Award& a) { return a.kind == kind; });
+        return std::any_of(awards.begin(), awards.end(),
+                           [&](const Award& a) { return a.kind == kind; });
     }
 };
 
@@ -110,7 +116,8 @@ TEST_P(FlipCount, OnlyTheNetRotationCounts) {
     run_for(car, world, 1.0);
     std::vector<TrickKind> flips;
     for (const Award& a : awards)
-        if (a.kind == TrickKind::Frontflip || a.kind == TrickKind::Backflip) flips.push_back(a.kind);
+        if (a.kind == TrickKind::Frontflip || a.kind == TrickKind::Backflip)
+            flips.push_back(a.kind);
     EXPECT_EQ(flips, GetParam().paid);
     EXPECT_EQ(car.stats.flips, static_cast<int>(GetParam().paid.size()));
 }
@@ -128,8 +135,10 @@ TEST_F(Flight, TwoBackflipsWithBigAirAndAPerfectLandingPay275) {
     fly(height_for(1.7), {-4 * PI});
     EXPECT_TRUE(awards.empty()) << "paid before 0.3 s on the wheels";
     run_for(car, world, 0.6);
-    const std::vector<Award> expected{{TrickKind::Backflip, 100}, {TrickKind::Backflip, 100},
-                                      {TrickKind::Air, 50}, {TrickKind::Perfect, 25}};
+    const std::vector<Award> expected{{TrickKind::Backflip, 100},
+                                      {TrickKind::Backflip, 100},
+                                      {TrickKind::Air, 50},
+                                      {TrickKind::Perfect, 25}};
     EXPECT_EQ(awards, expected);
     EXPECT_EQ(car.nitro, 100.0);  // 10 + 105, capped
     EXPECT_EQ(car.stats.flips, 2);
@@ -144,7 +153,8 @@ TEST_F(Flight, HeadHitSoonAfterLandingPaysNothing) {
     ASSERT_FALSE(car.pending_tricks().empty());
     // Something of the world comes down on the driver's head.
     const Vec2 head = world.world_point(car.chassis(), {0, -56});
-    const BodyId rock = world.create_body({.type = BodyType::Static, .position = head - Vec2{0, 12}});
+    const BodyId rock =
+        world.create_body({.type = BodyType::Static, .position = head - Vec2{0, 12}});
     world.add_box(rock, {}, {4, 4}, 0.0, {.category = layer::WORLD, .mask = layer::NONE});
     run_for(car, world, 1.0);
     EXPECT_TRUE(car.dead());

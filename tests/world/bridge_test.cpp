@@ -1,10 +1,11 @@
+#include "world/bridge.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "world/bridge.h"
 #include "world/map_gen.h"
 #include "world/terrain.h"
 
@@ -34,7 +35,8 @@ TEST_F(BridgeTest, PlankCounts) {
         Terrain flat(w);
         flat.build({{"points", {{0, 0}, {100, 0}}}});
         const Bridge b = Bridge::build(w, flat, 1000, 1000 + 50 * c.w, Json::object());
-        EXPECT_EQ(b.planks(), std::max(4, static_cast<int>(std::ceil((50 * c.w + 72.8) / 52)))) << c.w;
+        EXPECT_EQ(b.planks(), std::max(4, static_cast<int>(std::ceil((50 * c.w + 72.8) / 52))))
+            << c.w;
         EXPECT_EQ(b.planks(), c.planks) << c.w;
         EXPECT_EQ(b.pins().size(), static_cast<std::size_t>(c.planks + 1));
     }
@@ -82,7 +84,9 @@ TEST_F(BridgeTest, LooksAndRopes) {
     ASSERT_EQ(b.low_rope().size(), static_cast<std::size_t>(b.planks() + 2));
     EXPECT_EQ(b.handrail().front(), (b.a_pt() + Vec2{0, -66}));
     EXPECT_EQ(b.low_rope().back(), (b.b_pt() + Vec2{0, -2}));
-    EXPECT_NEAR(b.handrail()[1].y, b.plank_position(0).y - 50 + 8 * std::sin(std::numbers::pi * 0.5 / b.planks()), 1e-9);
+    EXPECT_NEAR(b.handrail()[1].y,
+                b.plank_position(0).y - 50 + 8 * std::sin(std::numbers::pi * 0.5 / b.planks()),
+                1e-9);
     const auto post = b.post(1);
     EXPECT_EQ(post[0], (b.b_pt() + Vec2{-6, 30}));
     EXPECT_EQ(post[2], (b.b_pt() + Vec2{5, -70}));
@@ -174,8 +178,8 @@ TEST_F(BridgeTest, FreesItselfOnlyOnceThePlayerHasPassed) {
     Bridge b = Bridge::build(world, terrain, 2000, 2550, Json::object());
     const std::size_t bodies = world.body_count();
     const BodyId first = b.plank(0);
-    EXPECT_TRUE(b.update({-9000, 0}));    // far behind the start: never freed
-    EXPECT_TRUE(b.update({9000, 0}));     // beyond the far end but not 8000 px past the start
+    EXPECT_TRUE(b.update({-9000, 0}));  // far behind the start: never freed
+    EXPECT_TRUE(b.update({9000, 0}));   // beyond the far end but not 8000 px past the start
     EXPECT_EQ(world.body_count(), bodies);
     EXPECT_FALSE(b.update({10000, 0}));
     EXPECT_FALSE(b.alive());

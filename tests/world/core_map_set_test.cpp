@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "world/core_map_set.h"
+
+#include <gtest/gtest.h>
 
 namespace tarvenza {
 namespace {
@@ -10,16 +10,18 @@ using OJson = nlohmann::ordered_json;
 TEST(CoreMapSet, TableAndSummaries) {
     const std::vector<CoreMap> rows = CoreMapSet::table();
     ASSERT_EQ(rows.size(), 3u);
-    const std::pair<const char*, std::size_t> expected[] = {{"campo", 428}, {"montanha", 628}, {"noite", 861}};
+    const std::pair<const char*, std::size_t> expected[] = {
+        {"campo", 428}, {"montanha", 628}, {"noite", 861}};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Json map = CoreMapSet::generate(rows[i]);
         EXPECT_EQ(map["id"], expected[i].first);
         EXPECT_EQ(map["theme"], expected[i].first);
         EXPECT_EQ(map["points"].size(), expected[i].second);
-        EXPECT_EQ(CoreMapSet::summary(map).rfind(std::string(expected[i].first) + ": " +
-                                                     std::to_string(expected[i].second) + " pontos, ",
-                                                 0),
-                  0u);
+        EXPECT_EQ(
+            CoreMapSet::summary(map).rfind(std::string(expected[i].first) + ": " +
+                                               std::to_string(expected[i].second) + " pontos, ",
+                                           0),
+            0u);
     }
     const Json campo = CoreMapSet::generate(rows[0]);
     EXPECT_EQ(campo["objectives"]["trick"], "flip");
@@ -51,7 +53,8 @@ TEST(CoreMapSet, MergeKeepsEverythingElse) {
     EXPECT_EQ(maps[1]["name"]["en"], "Mountain");
     EXPECT_EQ(maps[2]["id"], "campo");
     EXPECT_EQ(maps[3]["id"], "noite");
-    EXPECT_EQ(CoreMapSet::merge_pack(merged, rows), merged);  // running the tool twice changes nothing
+    EXPECT_EQ(CoreMapSet::merge_pack(merged, rows),
+              merged);  // running the tool twice changes nothing
 
     const OJson fresh = CoreMapSet::merge_pack(OJson::object(), rows);
     EXPECT_EQ(fresh["schema"], 2);

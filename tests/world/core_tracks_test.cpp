@@ -55,7 +55,8 @@ TEST(CoreTracks, EveryThemeHasAnEndlessTrackWithArt) {
     EXPECT_EQ(themes, (std::set<std::string>{"douro", "campo", "montanha", "noite"}));
     std::sort(order_unlock.begin(), order_unlock.end());
     EXPECT_EQ(order_unlock.front().second, 0);  // the first track is open from the start
-    for (std::size_t i = 1; i < order_unlock.size(); ++i) EXPECT_GT(order_unlock[i].second, order_unlock[i - 1].second);
+    for (std::size_t i = 1; i < order_unlock.size(); ++i)
+        EXPECT_GT(order_unlock[i].second, order_unlock[i - 1].second);
     EXPECT_TRUE(jget<bool>(core_maps().at("noite_escura")["art"], "night", false));
 }
 

@@ -12,8 +12,8 @@ namespace tarvenza {
 namespace {
 
 bool same_segment(const EndlessSegment& a, const EndlessSegment& b) {
-    return a.points == b.points && a.fuel == b.fuel && a.checkpoints == b.checkpoints && a.coins == b.coins &&
-           a.bridges == b.bridges && a.x0 == b.x0 && a.x1 == b.x1;
+    return a.points == b.points && a.fuel == b.fuel && a.checkpoints == b.checkpoints &&
+           a.coins == b.coins && a.bridges == b.bridges && a.x0 == b.x0 && a.x1 == b.x1;
 }
 
 // A stream with many gaps, so a few segments hold every bridge case.
@@ -36,9 +36,11 @@ std::vector<Vec2> joined(const std::vector<EndlessSegment>& segs) {
 TEST(EndlessStream, TwoStreamsOfOneRecordAreIdentical) {
     for (const Json& map : {Json::object(), BRIDGY, Json{{"seed", 99}, {"trend", 0.02}}}) {
         Endless a(map), b(map);
-        for (int i = 0; i < 12; ++i) EXPECT_TRUE(same_segment(a.next_segment(), b.next_segment())) << i;
+        for (int i = 0; i < 12; ++i)
+            EXPECT_TRUE(same_segment(a.next_segment(), b.next_segment())) << i;
     }
-    EXPECT_FALSE(same_segment(Endless(Json{{"seed", 1}}).next_segment(), Endless(Json{{"seed", 2}}).next_segment()));
+    EXPECT_FALSE(same_segment(Endless(Json{{"seed", 1}}).next_segment(),
+                              Endless(Json{{"seed", 2}}).next_segment()));
 }
 
 TEST(EndlessStream, SegmentRanges) {
@@ -54,12 +56,13 @@ TEST(EndlessStream, SegmentRanges) {
     EXPECT_DOUBLE_EQ(segs[1].points.back().x, 600.0);
     EXPECT_DOUBLE_EQ(segs[2].x0, 600.0);
     const std::vector<Vec2> pts = joined(segs);
-    for (std::size_t i = 1; i < pts.size(); ++i) EXPECT_DOUBLE_EQ(pts[i].x - pts[i - 1].x, 3.0) << i;
+    for (std::size_t i = 1; i < pts.size(); ++i)
+        EXPECT_DOUBLE_EQ(pts[i].x - pts[i - 1].x, 3.0) << i;
 }
 
 TEST(EndlessStream, DifficultyCurve) {
     const Endless e(Json::object());
-    const std::pair<double, double> table[] = {{0, 0.4},     {500, 0.547}, {1000, 0.672},
+    const std::pair<double, double> table[] = {{0, 0.4},      {500, 0.547},   {1000, 0.672},
                                                {3000, 1.012}, {10000, 1.343}, {50000, 1.47}};
     for (const auto& [x, d] : table) EXPECT_NEAR(e.diff_at(x), d, 0.006) << x;
     EXPECT_DOUBLE_EQ(e.diff_at(1e7), 1.55);
@@ -71,7 +74,8 @@ TEST(EndlessStream, FuelCheckpointsAndCoins) {
     ASSERT_FALSE(segs[0].fuel.empty());
     EXPECT_DOUBLE_EQ(segs[0].fuel[0], 182.0);
     std::vector<double> cps;
-    for (const EndlessSegment& s : segs) cps.insert(cps.end(), s.checkpoints.begin(), s.checkpoints.end());
+    for (const EndlessSegment& s : segs)
+        cps.insert(cps.end(), s.checkpoints.begin(), s.checkpoints.end());
     EXPECT_EQ(cps, (std::vector<double>{500, 1000, 1500}));
     for (const EndlessSegment& s : segs) {
         for (double f : s.fuel) {
@@ -119,7 +123,8 @@ TEST(EndlessBridges, GapShapeAndDeckAfterTheGap) {
                 const Vec2& p = pts[i];
                 if (p.x < b.x0 || p.x > b.x1) continue;
                 const double bu = (p.x - b.x0) / w;
-                const double expected = b.deck - depth * std::clamp(std::min(bu, 1 - bu) * w / 2, 0.0, 1.0);
+                const double expected =
+                    b.deck - depth * std::clamp(std::min(bu, 1 - bu) * w / 2, 0.0, 1.0);
                 EXPECT_NEAR(p.y, expected, 0.011) << "gap at " << b.x0 << ", x " << p.x;
                 if (pts[i + 1].x > b.x1) {
                     EXPECT_NEAR(pts[i + 1].y, b.deck, 0.011) << "past the gap at " << b.x0;
@@ -160,9 +165,10 @@ TEST(EndlessFeatures, PendingFeaturesCarryOverAndSteepsLast) {
             if (f.x < s.x0) ++straddled;
         }
         for (const TerrainFeature& f : before) {
-            const bool kept = std::any_of(e.pending().begin(), e.pending().end(), [&](const TerrainFeature& g) {
-                return g.x == f.x && g.w == f.w && g.h == f.h && g.kind == f.kind;
-            });
+            const bool kept =
+                std::any_of(e.pending().begin(), e.pending().end(), [&](const TerrainFeature& g) {
+                    return g.x == f.x && g.w == f.w && g.h == f.h && g.kind == f.kind;
+                });
             if (kept) continue;
             EXPECT_LE(f.end(), s.x1) << "a feature left before its end";
             if (f.kind == FeatureKind::Steep) lasting += f.h;
@@ -219,7 +225,9 @@ TEST(EndlessGolden, DefaultRecord) {
     const EndlessSegment s0 = e.next_segment();
     const EndlessSegment s1 = e.next_segment();
     const EndlessSegment s2 = e.next_segment();
-    const std::pair<int, double> samples[] = {{20, -0.71}, {50, -1.14}, {100, -2.09}, {150, -4.76}, {200, -9.85}, {250, -8.32}, {300, -16.5}};
+    const std::pair<int, double> samples[] = {{20, -0.71},  {50, -1.14},  {100, -2.09},
+                                              {150, -4.76}, {200, -9.85}, {250, -8.32},
+                                              {300, -16.5}};
     const std::vector<Vec2> pts = joined({s0, s1, s2});
     for (const auto& [i, y] : samples) EXPECT_DOUBLE_EQ(pts[static_cast<std::size_t>(i)].y, y) << i;
     EXPECT_EQ(s0.coins.size() + s1.coins.size() + s2.coins.size(), 105u);
@@ -229,9 +237,11 @@ TEST(EndlessGolden, DefaultRecord) {
 TEST(EndlessGolden, BridgyRecord) {
     const std::vector<EndlessSegment> segs = stream(BRIDGY, 4);
     std::vector<BridgeSpan> bridges;
-    for (const EndlessSegment& s : segs) bridges.insert(bridges.end(), s.bridges.begin(), s.bridges.end());
+    for (const EndlessSegment& s : segs)
+        bridges.insert(bridges.end(), s.bridges.begin(), s.bridges.end());
     ASSERT_FALSE(bridges.empty());
-    EXPECT_EQ(bridges.front(), (BridgeSpan{851.02242699756562, 870.02242699756562, -4.2190036655733127}));
+    EXPECT_EQ(bridges.front(),
+              (BridgeSpan{851.02242699756562, 870.02242699756562, -4.2190036655733127}));
 }
 
 }  // namespace

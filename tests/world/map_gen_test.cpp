@@ -1,9 +1,9 @@
+#include "world/map_gen.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
-
-#include "world/map_gen.h"
 
 namespace tarvenza {
 namespace {
@@ -16,7 +16,8 @@ TEST(MapGenDensify, TwoPointsFallEvenly) {
     const std::vector<Vec2> pts{{0, 0}, {10, 5}};
     const std::vector<float> s = MapGen::densify(pts, 25.0);
     ASSERT_EQ(s.size(), 21u);
-    for (std::size_t i = 0; i < s.size(); ++i) EXPECT_NEAR(s[i], -12.5 * static_cast<double>(i), 1e-4) << i;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        EXPECT_NEAR(s[i], -12.5 * static_cast<double>(i), 1e-4) << i;
 }
 
 TEST(MapGenDensify, FewerThanTwoPointsOrNoStepGiveNothing) {
@@ -41,7 +42,7 @@ TEST(MapGenDensify, MonotoneDataStaysMonotone) {
     const std::vector<std::vector<Vec2>> cases{
         {{0, 0}, {3, 0.1}, {6, 5}, {9, 5.2}, {12, 12}, {15, 12}},  // steep jumps between flats
         {{0, 10}, {3, 9}, {6, 2}, {9, 1.9}, {12, 1.8}},            // falling
-        {{0, 0}, {3, 0}, {6, 8}, {9, 8}, {12, 8.01}},               // plateaus
+        {{0, 0}, {3, 0}, {6, 8}, {9, 8}, {12, 8.01}},              // plateaus
     };
     for (std::size_t c = 0; c < cases.size(); ++c) {
         const std::vector<float> s = MapGen::densify(cases[c], 25.0);
@@ -84,7 +85,8 @@ TEST(MapGenDensify, TangentsAreLimitedOnlyOutsideTheCircleOfThree) {
 TEST(MapGenDensify, PassesThroughEveryPoint) {
     const std::vector<Vec2> pts{{0, 0}, {3, 1.5}, {6, -2}, {9, 0.25}};
     const std::vector<float> s = MapGen::densify(pts, 25.0);
-    for (const Vec2& p : pts) EXPECT_NEAR(s[static_cast<std::size_t>(p.x * 2)], -50.0 * p.y, 1e-3) << p.x;
+    for (const Vec2& p : pts)
+        EXPECT_NEAR(s[static_cast<std::size_t>(p.x * 2)], -50.0 * p.y, 1e-3) << p.x;
 }
 
 TEST(MapGenRoundPts, SnapsBothCoordinatesToHundredths) {
@@ -105,7 +107,8 @@ const Json NAME = {{"en", "Test"}};
 class Generated1200 : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        map = new Json(MapGen::generate(4242, 1200.0, 0.5, "campo", "t1200", NAME, {{"checkpoint_every", 400}}));
+        map = new Json(MapGen::generate(4242, 1200.0, 0.5, "campo", "t1200", NAME,
+                                        {{"checkpoint_every", 400}}));
     }
     static void TearDownTestSuite() { delete map; }
     static Json* map;
@@ -113,8 +116,10 @@ protected:
 Json* Generated1200::map = nullptr;
 
 TEST_F(Generated1200, SameArgumentsGiveTheSameRecord) {
-    EXPECT_EQ(*map, MapGen::generate(4242, 1200.0, 0.5, "campo", "t1200", NAME, {{"checkpoint_every", 400}}));
-    EXPECT_NE((*map)["points"], MapGen::generate(4243, 1200.0, 0.5, "campo", "t1200", NAME)["points"]);
+    EXPECT_EQ(*map, MapGen::generate(4242, 1200.0, 0.5, "campo", "t1200", NAME,
+                                     {{"checkpoint_every", 400}}));
+    EXPECT_NE((*map)["points"],
+              MapGen::generate(4243, 1200.0, 0.5, "campo", "t1200", NAME)["points"]);
 }
 
 TEST_F(Generated1200, RecordKeys) {
@@ -149,12 +154,14 @@ TEST_F(Generated1200, PointsRunOutLevelAndStartFlat) {
 TEST(MapGenGenerate, SlopeLimitHoldsWithoutKickers) {
     // No ramps, so no kicker may break the limit anywhere.
     for (double d : {0.25, 0.6, 0.9}) {
-        const Json map = MapGen::generate(31, 1500, d, "noite", "s", NAME,
-                                          {{"features", {"hill", "steep", "valley", "bumps"}}, {"trend", 0.03}});
+        const Json map =
+            MapGen::generate(31, 1500, d, "noite", "s", NAME,
+                             {{"features", {"hill", "steep", "valley", "bumps"}}, {"trend", 0.03}});
         const std::vector<Vec2> pts = points_of(map);
         const double max_step = 3.0 * (0.55 + 0.38 * d) + 0.0100001;  // plus the snapping
         double steepest = 0;
-        for (std::size_t i = 1; i < pts.size(); ++i) steepest = std::max(steepest, std::abs(pts[i].y - pts[i - 1].y));
+        for (std::size_t i = 1; i < pts.size(); ++i)
+            steepest = std::max(steepest, std::abs(pts[i].y - pts[i - 1].y));
         EXPECT_LE(steepest, max_step) << d;
         EXPECT_GT(steepest, 0.5 * max_step) << "the limit should be reached somewhere at " << d;
     }
@@ -203,18 +210,21 @@ TEST(MapGenGenerate, CheckpointSpacing) {
         {300, 500, Json::array()},
     };
     for (const Case& c : cases) {
-        const Json map = MapGen::generate(1, c.length, 0.3, "campo", "c", NAME, {{"checkpoint_every", c.every}});
+        const Json map =
+            MapGen::generate(1, c.length, 0.3, "campo", "c", NAME, {{"checkpoint_every", c.every}});
         EXPECT_EQ(map["checkpoints"], c.expected) << c.length;
     }
 }
 
 TEST(MapGenGenerate, GivenTrickIsKeptElseOneOfTheFive) {
-    EXPECT_EQ(MapGen::generate(9, 800, 0.4, "campo", "a", NAME, {{"trick", "backflip"}})["objectives"]["trick"],
+    EXPECT_EQ(MapGen::generate(9, 800, 0.4, "campo", "a", NAME,
+                               {{"trick", "backflip"}})["objectives"]["trick"],
               "backflip");
     const std::set<std::string> tricks{"flip", "air", "backflip", "perfect", "frontflip"};
     std::set<std::string> seen;
     for (int seed = 0; seed < 40; ++seed) {
-        seen.insert(MapGen::generate(seed, 600, 0.4, "campo", "a", NAME)["objectives"]["trick"].get<std::string>());
+        seen.insert(MapGen::generate(seed, 600, 0.4, "campo", "a", NAME)["objectives"]["trick"]
+                        .get<std::string>());
     }
     for (const std::string& t : seen) EXPECT_TRUE(tricks.count(t)) << t;
     EXPECT_GT(seen.size(), 2u);
@@ -235,7 +245,8 @@ TEST(MapGenGenerate, ExtraRampLiftsItsCoinsAndBadFeatureListsFallBack) {
     EXPECT_GT(peak(high), 3.0);
     EXPECT_LT(peak(low), 2.0);
     // An empty or unusable list of kinds takes the default one instead of dividing by zero.
-    EXPECT_EQ(MapGen::generate(5, 600, 0.3, "campo", "a", NAME, {{"features", Json::array()}}), low);
+    EXPECT_EQ(MapGen::generate(5, 600, 0.3, "campo", "a", NAME, {{"features", Json::array()}}),
+              low);
     EXPECT_EQ(MapGen::generate(5, 600, 0.3, "campo", "a", NAME, {{"features", {1, 2}}}), low);
 }
 
@@ -243,7 +254,8 @@ TEST(MapGenGenerate, ExtraRampLiftsItsCoinsAndBadFeatureListsFallBack) {
 TEST(MapGenGolden, Seed4242) {
     const Json map = MapGen::generate(4242, 1200.0, 0.5, "campo", "t1200", NAME);
     const std::vector<Vec2> pts = points_of(map);
-    const std::pair<std::size_t, double> samples[] = {{30, 1.43}, {60, -0.46}, {100, -2.46}, {150, -3.03}, {250, 3.19}, {333, 0.19}, {427, 0.01}};
+    const std::pair<std::size_t, double> samples[] = {
+        {30, 1.43}, {60, -0.46}, {100, -2.46}, {150, -3.03}, {250, 3.19}, {333, 0.19}, {427, 0.01}};
     for (const auto& [i, y] : samples) EXPECT_DOUBLE_EQ(pts[i].y, y) << i;
     EXPECT_EQ(map["fuel"], Json({226.9, 459.7, 733.6, 1045.0}));
     EXPECT_EQ(map["coins"].size(), 130u);
@@ -282,8 +294,8 @@ TEST(MapGenDaily, ThemeDifficultyAndShapeFollowTheDate) {
     }
     // The mountain's climb: the same seed without the trend would lie lower at the end.
     const Json mountain = MapGen::daily("2026-12-24");
-    const Json flat = MapGen::generate(20261224, 1500, 0.55, "montanha", "daily_20261224", mountain["name"],
-                                       {{"trend", 0.0}, {"fuel_every", 300}});
+    const Json flat = MapGen::generate(20261224, 1500, 0.55, "montanha", "daily_20261224",
+                                       mountain["name"], {{"trend", 0.0}, {"fuel_every", 300}});
     EXPECT_NE(mountain["points"], flat["points"]);
 }
 

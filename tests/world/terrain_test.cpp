@@ -20,7 +20,9 @@ Json line_map(std::vector<Vec2> pts, Json extra = Json::object()) {
 }
 
 // A level line from 0 to `metres`.
-Json flat_map(double metres, Json extra = Json::object()) { return line_map({{0, 0}, {metres, 0}}, std::move(extra)); }
+Json flat_map(double metres, Json extra = Json::object()) {
+    return line_map({{0, 0}, {metres, 0}}, std::move(extra));
+}
 
 std::vector<const TerrainProp*> props_of(const Terrain& t, PropKind kind) {
     std::vector<const TerrainProp*> out;
@@ -39,12 +41,14 @@ protected:
 
 TEST_F(TerrainTest, FiniteMapSamplesRunOutAndFinishProps) {
     Terrain t(world);
-    t.build(line_map({{0, 0}, {400, 8}, {800, -5}, {1200, 2}}, {{"finish", 1200}, {"checkpoints", {400, 800}}}));
+    t.build(line_map({{0, 0}, {400, 8}, {800, -5}, {1200, 2}},
+                     {{"finish", 1200}, {"checkpoints", {400, 800}}}));
     ASSERT_EQ(t.heights().size(), 2401u + 120u);
     EXPECT_DOUBLE_EQ(t.length_px(), 63000.0);
     EXPECT_DOUBLE_EQ(t.finish_px(), 60000.0);
     EXPECT_TRUE(t.finite());
-    for (std::size_t i = 2400; i < t.heights().size(); ++i) EXPECT_EQ(t.heights()[i], t.heights()[2400]);
+    for (std::size_t i = 2400; i < t.heights().size(); ++i)
+        EXPECT_EQ(t.heights()[i], t.heights()[2400]);
 
     // Chunks share their edge samples and cover the whole line.
     ASSERT_EQ(t.chunks().size(), 53u);  // ceil(2520 / 48)
@@ -96,7 +100,8 @@ TEST_F(TerrainTest, ChunkGeometry) {
     const Vec2 lower_last = second.fringe[n];  // the last segment's last point comes first
     const Vec2 expected = second.band_line[n - 2].lerp(second.band_line[n - 1], 2.5 / 3.0);
     EXPECT_DOUBLE_EQ(lower_last.x, expected.x);
-    EXPECT_DOUBLE_EQ(lower_last.y, expected.y + 26.0 + 20.0 * TerrainChunk::fringe_depth(expected.x));
+    EXPECT_DOUBLE_EQ(lower_last.y,
+                     expected.y + 26.0 + 20.0 * TerrainChunk::fringe_depth(expected.x));
     EXPECT_NE(first.id, second.id);
 }
 
@@ -108,9 +113,12 @@ TEST_F(TerrainTest, PointHeightsAreHeldWithinReach) {
         double height;  // m, of the point at 10 m
         double kept;    // m, the terrain's height there
     } cases[] = {
-        {1e30, HIGHEST_M},         {-1e30, -HIGHEST_M},
-        {HIGHEST_M, HIGHEST_M},    {2 * HIGHEST_M, HIGHEST_M},
-        {HIGHEST_M - 0.5, HIGHEST_M - 0.5}, {-(HIGHEST_M - 0.5), -(HIGHEST_M - 0.5)},
+        {1e30, HIGHEST_M},
+        {-1e30, -HIGHEST_M},
+        {HIGHEST_M, HIGHEST_M},
+        {2 * HIGHEST_M, HIGHEST_M},
+        {HIGHEST_M - 0.5, HIGHEST_M - 0.5},
+        {-(HIGHEST_M - 0.5), -(HIGHEST_M - 0.5)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height);
@@ -181,7 +189,8 @@ TEST_F(TerrainTest, EndlessTailWaitsUntilLongEnough) {
 }
 
 TEST_F(TerrainTest, EndlessExtendKeepsOldSamplesAndJoinsSmoothly) {
-    const std::vector<Vec2> pts{{0, 0}, {3, 0.5}, {6, 1.5}, {9, 2}, {12, 1}, {15, 0}, {18, 0.5}, {21, 2}, {24, 3}};
+    const std::vector<Vec2> pts{{0, 0},  {3, 0.5},  {6, 1.5}, {9, 2}, {12, 1},
+                                {15, 0}, {18, 0.5}, {21, 2},  {24, 3}};
     Terrain t(world);
     t.build_endless(Json::object());
     t.extend(std::span(pts).first(5));
@@ -189,7 +198,8 @@ TEST_F(TerrainTest, EndlessExtendKeepsOldSamplesAndJoinsSmoothly) {
     t.extend(std::span(pts).subspan(5));
     ASSERT_EQ(t.heights().size(), 24u * 2 + 1);
     for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(t.heights()[i], before[i]) << i;
-    for (const Vec2& p : pts) EXPECT_FLOAT_EQ(t.heights()[static_cast<std::size_t>(2 * p.x)], -50 * p.y) << p.x;
+    for (const Vec2& p : pts)
+        EXPECT_FLOAT_EQ(t.heights()[static_cast<std::size_t>(2 * p.x)], -50 * p.y) << p.x;
     // Re-sent or backward points are ignored rather than breaking the sample index.
     t.extend(std::span(pts).first(3));
     EXPECT_EQ(t.heights().size(), 49u);
@@ -235,7 +245,8 @@ public:
     double height_at(double x) const {
         const double f = std::clamp(x / 25, 0.0, static_cast<double>(samples.size()) - 1.001);
         const auto i = static_cast<std::size_t>(f);
-        return samples[i] + (static_cast<double>(samples[i + 1]) - samples[i]) * (f - static_cast<double>(i));
+        return samples[i] +
+               (static_cast<double>(samples[i + 1]) - samples[i]) * (f - static_cast<double>(i));
     }
     std::vector<float> samples;
 
@@ -261,19 +272,25 @@ TEST_F(TerrainTest, LongEndlessRunKeepsBoundedGroundAndTheSameHeights) {
         t.recycle(car_x - 2600);
         // As in the race, a world step between stream steps keeps Box2D's frees cheap.
         world.step(1.0 / 120.0);
-        if (car_x < 5000.0 * 50) most_samples_early = std::max(most_samples_early, t.heights().size());
+        if (car_x < 5000.0 * 50)
+            most_samples_early = std::max(most_samples_early, t.heights().size());
         most_samples = std::max(most_samples, t.heights().size());
         most_points = std::max(most_points, t.stream_points());
 
         ASSERT_EQ(t.first_sample() + t.heights().size(), reference.samples.size());
         for (std::size_t k = 0; k < t.heights().size(); ++k)
-            ASSERT_EQ(t.heights()[k], reference.samples[static_cast<std::size_t>(t.first_sample()) + k]) << k;
+            ASSERT_EQ(t.heights()[k],
+                      reference.samples[static_cast<std::size_t>(t.first_sample()) + k])
+                << k;
         for (double x = car_x - 2600; x < t.length_px(); x += 7.3) {
             ASSERT_EQ(t.height_at(x), reference.height_at(x)) << x;
-            ASSERT_EQ(t.slope_at(x), std::atan2(reference.height_at(x + 10) - reference.height_at(x - 10), 20.0)) << x;
+            ASSERT_EQ(t.slope_at(x),
+                      std::atan2(reference.height_at(x + 10) - reference.height_at(x - 10), 20.0))
+                << x;
         }
         const TerrainChunk& front = t.chunks().front();
-        const TerrainChunk fresh = TerrainChunk::shape(reference.samples, 0, front.i0, front.i1, Terrain::STEP);
+        const TerrainChunk fresh =
+            TerrainChunk::shape(reference.samples, 0, front.i0, front.i1, Terrain::STEP);
         ASSERT_EQ(front.surface, fresh.surface);
     }
     EXPECT_GT(t.first_sample(), 90000) << "the samples far behind are gone";
@@ -282,7 +299,8 @@ TEST_F(TerrainTest, LongEndlessRunKeepsBoundedGroundAndTheSameHeights) {
 }
 
 TEST_F(TerrainTest, DecorationIsRepeatableAndStopsAtTheFinish) {
-    const Json art = {{"deco", {"olive", "pine", "espigueiro", "unknown", 5, "quinta"}}, {"night", true}};
+    const Json art = {{"deco", {"olive", "pine", "espigueiro", "unknown", 5, "quinta"}},
+                      {"night", true}};
     const Json map = MapGen::generate(3, 900, 0.4, "campo", "deco_map", {{"en", "D"}});
     Terrain a(world), b(world);
     a.build(map, art);
@@ -356,11 +374,13 @@ TEST_F(TerrainTest, VinesNeedTheirPictureWidth) {
 }
 
 TEST_F(TerrainTest, ArtDecoDefsAndZeroGapsCannotStall) {
-    const Json art = {{"deco", {"hut", "broken", "olive"}},
-                      {"deco_defs",
-                       {{"hut", {{"path", "assets/paint/hut.webp"}, {"gap", {0, 0}}, {"sink", 5}, {"flip", false}}},
-                        {"broken", {{"gap", {0, 0}}}},
-                        {"olive", {{"path", "assets/paint/mine.webp"}}}}}};
+    const Json art = {
+        {"deco", {"hut", "broken", "olive"}},
+        {"deco_defs",
+         {{"hut",
+           {{"path", "assets/paint/hut.webp"}, {"gap", {0, 0}}, {"sink", 5}, {"flip", false}}},
+          {"broken", {{"gap", {0, 0}}}},
+          {"olive", {{"path", "assets/paint/mine.webp"}}}}}};
     Terrain t(world);
     t.build(flat_map(300), art);
     const auto props = props_of(t, PropKind::Decoration);
@@ -413,11 +433,13 @@ TEST_F(TerrainTest, AbsurdNumbersOfAMapAreHeldWhereTheyAreRead) {
 
 TEST_F(TerrainTest, MapArtWinsWholeOverTheTheme) {
     Terrain t(world);
-    t.build(flat_map(100, {{"art", {{"friction", 1.5}}}}), {{"friction", 9.0}, {"grass", {1, 0, 0}}});
+    t.build(flat_map(100, {{"art", {{"friction", 1.5}}}}),
+            {{"friction", 9.0}, {"grass", {1, 0, 0}}});
     EXPECT_DOUBLE_EQ(t.look().friction, 1.5);
     EXPECT_EQ(t.art(), Json({{"friction", 1.5}}));
     Terrain themed(world);
-    themed.build(flat_map(100), {{"friction", 9.0}, {"dirt_tint", {1, 0.5, 0}}, {"soil_dark", 0.5}});
+    themed.build(flat_map(100),
+                 {{"friction", 9.0}, {"dirt_tint", {1, 0.5, 0}}, {"soil_dark", 0.5}});
     EXPECT_DOUBLE_EQ(themed.look().friction, 9.0);
     EXPECT_EQ(themed.look().fill, (Color{0.5f, 0.25f, 0.0f, 1.0f}));
 }

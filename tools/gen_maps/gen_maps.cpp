@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
         pack = nlohmann::ordered_json::parse(*text, nullptr, false);
         if (!pack.is_object()) {
             // Never replace a description we cannot read: it holds the cars and tracks too.
-            std::cerr << "GEN_MAPS: " << pack_file.string() << " is not a JSON object; nothing written\n";
+            std::cerr << "GEN_MAPS: " << pack_file.string()
+                      << " is not a JSON object; nothing written\n";
             return 1;
         }
     }
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
         }
         std::cout << CoreMapSet::summary(map) << "\n";
     }
-    if (!write_file_atomic(pack_file, CoreMapSet::merge_pack(std::move(pack), rows).dump(1) + "\n")) {
+    if (!write_file_atomic(pack_file,
+                           CoreMapSet::merge_pack(std::move(pack), rows).dump(1) + "\n")) {
         std::cerr << "GEN_MAPS: cannot write " << pack_file.string() << "\n";
         return 1;
     }

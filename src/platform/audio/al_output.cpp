@@ -51,8 +51,9 @@ struct AlOutput::Device {
         alGenBuffers(1, &id);
         if (alGetError() != AL_NO_ERROR) return 0;
         const auto samples = sound->samples();
-        alBufferData(id, sound->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
-                     static_cast<ALsizei>(samples.size_bytes()), sound->sample_rate());
+        alBufferData(id, sound->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+                     samples.data(), static_cast<ALsizei>(samples.size_bytes()),
+                     sound->sample_rate());
         if (alGetError() != AL_NO_ERROR) {
             alDeleteBuffers(1, &id);
             return 0;
@@ -84,7 +85,8 @@ AlOutput::~AlOutput() {
     for (auto& [sound, buffer] : device_->buffers) alDeleteBuffers(1, &buffer.id);
 }
 
-SourceId AlOutput::start(const std::shared_ptr<const Sound>& sound, double gain, double pitch, bool loop) {
+SourceId AlOutput::start(const std::shared_ptr<const Sound>& sound, double gain, double pitch,
+                         bool loop) {
     const ALuint buffer = device_->buffer_for(sound);
     if (buffer == 0) return NO_SOURCE;
     alGetError();

@@ -14,7 +14,8 @@ public:
     ~AlOutput() override;
 
     bool silent() const override { return false; }
-    SourceId start(const std::shared_ptr<const Sound>& sound, double gain, double pitch, bool loop) override;
+    SourceId start(const std::shared_ptr<const Sound>& sound, double gain, double pitch,
+                   bool loop) override;
     void set_gain(SourceId source, double gain) override;
     void set_pitch(SourceId source, double pitch) override;
     bool playing(SourceId source) const override;

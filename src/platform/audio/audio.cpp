@@ -20,7 +20,9 @@ std::unique_ptr<Audio> Audio::open() {
     return silent();
 }
 
-std::unique_ptr<Audio> Audio::silent() { return std::make_unique<Audio>(std::make_unique<SilentOutput>()); }
+std::unique_ptr<Audio> Audio::silent() {
+    return std::make_unique<Audio>(std::make_unique<SilentOutput>());
+}
 
 Audio::Audio(std::unique_ptr<AudioOutput> output) : output_(std::move(output)) {
     buses_.push_back(Bus{std::string(MASTER), MASTER_INDEX});
@@ -36,10 +38,13 @@ bool Audio::is_silent() const { return output_->silent(); }
 
 double Audio::db_to_gain(double db) { return std::isfinite(db) ? std::pow(10.0, db / 20.0) : 0.0; }
 
-double Audio::clamp_pitch(double pitch) { return std::isfinite(pitch) ? std::clamp(pitch, MIN_PITCH, MAX_PITCH) : 1.0; }
+double Audio::clamp_pitch(double pitch) {
+    return std::isfinite(pitch) ? std::clamp(pitch, MIN_PITCH, MAX_PITCH) : 1.0;
+}
 
 const Audio::Bus* Audio::find_bus(std::string_view name) const {
-    const auto it = std::find_if(buses_.begin(), buses_.end(), [name](const Bus& b) { return b.name == name; });
+    const auto it =
+        std::find_if(buses_.begin(), buses_.end(), [name](const Bus& b) { return b.name == name; });
     return it == buses_.end() ? nullptr : &*it;
 }
 
@@ -48,7 +53,8 @@ bool Audio::has_bus(std::string_view name) const { return find_bus(name) != null
 bool Audio::add_bus(std::string_view name, std::string_view send_to) {
     if (has_bus(name)) return false;
     const Bus* parent = find_bus(send_to);
-    const std::size_t parent_index = parent ? static_cast<std::size_t>(parent - buses_.data()) : MASTER_INDEX;
+    const std::size_t parent_index =
+        parent ? static_cast<std::size_t>(parent - buses_.data()) : MASTER_INDEX;
     buses_.push_back(Bus{std::string(name), parent_index});
     return true;
 }
@@ -84,14 +90,19 @@ double Audio::bus_chain_db(std::string_view bus) const {
     return b ? chain_db(static_cast<std::size_t>(b - buses_.data())) : chain_db(MASTER_INDEX);
 }
 
-double Audio::gain_of(const Voice& voice) const { return db_to_gain(voice.level_db + chain_db(voice.bus)); }
+double Audio::gain_of(const Voice& voice) const {
+    return db_to_gain(voice.level_db + chain_db(voice.bus));
+}
 
 const Audio::Voice* Audio::find_voice(VoiceId id) const {
-    const auto it = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+    const auto it =
+        std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
     return it == voices_.end() ? nullptr : &*it;
 }
 
-Audio::Voice* Audio::find_voice(VoiceId id) { return const_cast<Voice*>(std::as_const(*this).find_voice(id)); }
+Audio::Voice* Audio::find_voice(VoiceId id) {
+    return const_cast<Voice*>(std::as_const(*this).find_voice(id));
+}
 
 void Audio::release(std::vector<Voice>::iterator voice) {
     output_->release(voice->source);
@@ -100,14 +111,15 @@ void Audio::release(std::vector<Voice>::iterator voice) {
 
 bool Audio::make_room() {
     if (voices_.size() < MAX_VOICES) return true;
-    const auto oldest_one_shot = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.loop; });
+    const auto oldest_one_shot =
+        std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.loop; });
     if (oldest_one_shot == voices_.end()) return false;
     release(oldest_one_shot);
     return true;
 }
 
-VoiceId Audio::play(const std::shared_ptr<const Sound>& sound, std::string_view bus, double level_db, double pitch,
-                    bool loop) {
+VoiceId Audio::play(const std::shared_ptr<const Sound>& sound, std::string_view bus,
+                    double level_db, double pitch, bool loop) {
     if (!sound || std::isnan(level_db) || !make_room()) return NO_VOICE;
     Voice voice{next_voice_, NO_SOURCE, sound, bus_index(bus), level_db, loop};
     voice.source = output_->start(sound, gain_of(voice), clamp_pitch(pitch), loop);
@@ -118,7 +130,8 @@ VoiceId Audio::play(const std::shared_ptr<const Sound>& sound, std::string_view 
 }
 
 void Audio::stop(VoiceId id) {
-    const auto it = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+    const auto it =
+        std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
     if (it != voices_.end()) release(it);
 }
 

@@ -48,8 +48,8 @@ public:
 
     // Starts a voice at once. A null sound, or no source left, gives NO_VOICE; every call
     // taking a VoiceId accepts NO_VOICE and ids of voices already gone.
-    VoiceId play(const std::shared_ptr<const Sound>& sound, std::string_view bus, double level_db = 0.0,
-                 double pitch = 1.0, bool loop = false);
+    VoiceId play(const std::shared_ptr<const Sound>& sound, std::string_view bus,
+                 double level_db = 0.0, double pitch = 1.0, bool loop = false);
     void stop(VoiceId voice);
     // Both take effect at once on a playing voice (the engine sound changes them every frame).
     void set_voice_pitch(VoiceId voice, double pitch);

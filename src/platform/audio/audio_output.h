@@ -17,7 +17,8 @@ public:
 
     virtual bool silent() const = 0;
     // Starts the sound at once; NO_SOURCE when the output has no source left.
-    virtual SourceId start(const std::shared_ptr<const Sound>& sound, double gain, double pitch, bool loop) = 0;
+    virtual SourceId start(const std::shared_ptr<const Sound>& sound, double gain, double pitch,
+                           bool loop) = 0;
     virtual void set_gain(SourceId source, double gain) = 0;
     virtual void set_pitch(SourceId source, double pitch) = 0;
     virtual bool playing(SourceId source) const = 0;

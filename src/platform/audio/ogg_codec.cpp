@@ -29,9 +29,12 @@ int seek_cb(void* source, ogg_int64_t offset, int whence) {
     auto& r = *static_cast<Reader*>(source);
     const auto size = static_cast<ogg_int64_t>(r.bytes.size());
     ogg_int64_t base = 0;
-    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(r.at);
-    else if (whence == SEEK_END) base = size;
-    else if (whence != SEEK_SET) return -1;
+    if (whence == SEEK_CUR)
+        base = static_cast<ogg_int64_t>(r.at);
+    else if (whence == SEEK_END)
+        base = size;
+    else if (whence != SEEK_SET)
+        return -1;
     const ogg_int64_t target = base + offset;
     if (target < 0 || target > size) return -1;
     r.at = static_cast<std::size_t>(target);
@@ -79,12 +82,14 @@ std::optional<Pcm> OggCodec::decode(std::span<const std::byte> bytes) {
     char buffer[16384];
     int section = 0;
     while (true) {
-        const long got = ov_read(vf.get(), buffer, sizeof buffer, 0 /*little endian*/, 2, 1, &section);
+        const long got =
+            ov_read(vf.get(), buffer, sizeof buffer, 0 /*little endian*/, 2, 1, &section);
         if (got == 0) break;
         if (got == OV_HOLE) continue;  // a gap in the stream: the rest still plays
         if (got < 0) return std::nullopt;
         const vorbis_info* now = ov_info(vf.get(), section);
-        if (!now || now->channels != pcm.channels || now->rate != pcm.sample_rate) return std::nullopt;
+        if (!now || now->channels != pcm.channels || now->rate != pcm.sample_rate)
+            return std::nullopt;
         const std::size_t count = static_cast<std::size_t>(got) / 2;
         if (pcm.samples.size() + count > MAX_SAMPLES) return std::nullopt;
         const std::size_t old = pcm.samples.size();

@@ -3,12 +3,14 @@
 namespace tarvenza {
 
 double SilentOutput::steady_seconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 SilentOutput::SilentOutput(Clock clock) : clock_(std::move(clock)) {}
 
-SourceId SilentOutput::start(const std::shared_ptr<const Sound>& sound, double, double pitch, bool loop) {
+SourceId SilentOutput::start(const std::shared_ptr<const Sound>& sound, double, double pitch,
+                             bool loop) {
     const SourceId id = next_++;
     sources_[id] = Source{sound->duration(), loop, pitch, 0.0, clock_()};
     return id;

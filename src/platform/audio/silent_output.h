@@ -15,7 +15,8 @@ public:
     explicit SilentOutput(Clock clock = steady_seconds);
 
     bool silent() const override { return true; }
-    SourceId start(const std::shared_ptr<const Sound>& sound, double gain, double pitch, bool loop) override;
+    SourceId start(const std::shared_ptr<const Sound>& sound, double gain, double pitch,
+                   bool loop) override;
     void set_gain(SourceId, double) override {}
     void set_pitch(SourceId source, double pitch) override;
     bool playing(SourceId source) const override;

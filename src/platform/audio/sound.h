@@ -16,7 +16,8 @@ public:
     static std::shared_ptr<Sound> decode(std::span<const std::byte> bytes);
     // Samples made in code (interleaved by channel); null for anything but 1 or 2 channels,
     // a rate out of range or no whole frame.
-    static std::shared_ptr<Sound> from_samples(std::vector<std::int16_t> samples, int channels, int sample_rate);
+    static std::shared_ptr<Sound> from_samples(std::vector<std::int16_t> samples, int channels,
+                                               int sample_rate);
 
     int channels() const { return channels_; }
     int sample_rate() const { return sample_rate_; }

@@ -13,10 +13,12 @@ constexpr std::uint16_t FORMAT_EXTENSIBLE = 0xFFFE;
 
 // Little-endian reads from a byte span, with bounds already checked by the caller.
 std::uint16_t u16(std::span<const std::byte> b, std::size_t at) {
-    return static_cast<std::uint16_t>(std::to_integer<unsigned>(b[at]) | std::to_integer<unsigned>(b[at + 1]) << 8);
+    return static_cast<std::uint16_t>(std::to_integer<unsigned>(b[at]) |
+                                      std::to_integer<unsigned>(b[at + 1]) << 8);
 }
 std::uint32_t u32(std::span<const std::byte> b, std::size_t at) {
-    return static_cast<std::uint32_t>(u16(b, at)) | static_cast<std::uint32_t>(u16(b, at + 2)) << 16;
+    return static_cast<std::uint32_t>(u16(b, at)) | static_cast<std::uint32_t>(u16(b, at + 2))
+                                                        << 16;
 }
 bool tag_is(std::span<const std::byte> b, std::size_t at, std::string_view tag) {
     if (at + tag.size() > b.size()) return false;
@@ -37,7 +39,9 @@ std::optional<Format> read_format(std::span<const std::byte> chunk) {
     // Extensible headers carry the real format in the first two bytes of their sub-format GUID.
     if (tag == FORMAT_EXTENSIBLE && chunk.size() >= 26) tag = u16(chunk, 24);
     if (tag != FORMAT_PCM) return std::nullopt;
-    const Format f{u16(chunk, 2), static_cast<int>(std::min<std::uint32_t>(u32(chunk, 4), 1u << 30)), u16(chunk, 14)};
+    const Format f{u16(chunk, 2),
+                   static_cast<int>(std::min<std::uint32_t>(u32(chunk, 4), 1u << 30)),
+                   u16(chunk, 14)};
     if (f.channels < 1 || f.channels > 2 || (f.bits != 8 && f.bits != 16)) return std::nullopt;
     return f;
 }
@@ -48,9 +52,10 @@ std::vector<std::int16_t> read_samples(std::span<const std::byte> data, const Fo
     const std::size_t count = data.size() / frame_bytes * static_cast<std::size_t>(f.channels);
     std::vector<std::int16_t> samples(count);
     for (std::size_t i = 0; i < count; ++i) {
-        samples[i] = f.bits == 16 ? static_cast<std::int16_t>(u16(data, i * 2))
-                                  // 8-bit wave samples are unsigned around 128
-                                  : static_cast<std::int16_t>((std::to_integer<int>(data[i]) - 128) * 256);
+        samples[i] = f.bits == 16
+                         ? static_cast<std::int16_t>(u16(data, i * 2))
+                         // 8-bit wave samples are unsigned around 128
+                         : static_cast<std::int16_t>((std::to_integer<int>(data[i]) - 128) * 256);
     }
     return samples;
 }

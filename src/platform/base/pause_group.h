@@ -8,7 +8,8 @@ namespace tarvenza {
 
 class PauseGroup {
 public:
-    explicit PauseGroup(std::shared_ptr<const PauseGroup> parent = nullptr) : parent_(std::move(parent)) {}
+    explicit PauseGroup(std::shared_ptr<const PauseGroup> parent = nullptr)
+        : parent_(std::move(parent)) {}
 
     void set_paused(bool paused) { paused_ = paused; }
     // Paused itself or through any parent.

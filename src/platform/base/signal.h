@@ -81,8 +81,8 @@ public:
     }
 
     std::size_t connections() const {
-        return static_cast<std::size_t>(
-            std::count_if(slots_->begin(), slots_->end(), [](const auto& s) { return s->connected; }));
+        return static_cast<std::size_t>(std::count_if(slots_->begin(), slots_->end(),
+                                                      [](const auto& s) { return s->connected; }));
     }
 
 private:

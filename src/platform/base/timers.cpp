@@ -12,7 +12,9 @@ constexpr double DUE_SLACK = 1e-9;
 // A repeating timer never spins faster than this, whatever period it was given.
 constexpr double MIN_PERIOD = 1e-3;
 
-double sane_seconds(double seconds) { return std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0; }
+double sane_seconds(double seconds) {
+    return std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
+}
 }  // namespace
 
 TimerId Timers::after(double seconds, std::function<void()> fn, TimerOptions options) {
@@ -37,11 +39,14 @@ TimerId Timers::add(double seconds, double period, std::function<void()> fn, Tim
 }
 
 const Timers::Entry* Timers::find(TimerId id) const {
-    const auto it = std::find_if(entries_.begin(), entries_.end(), [id](const auto& e) { return e->id == id; });
+    const auto it =
+        std::find_if(entries_.begin(), entries_.end(), [id](const auto& e) { return e->id == id; });
     return it == entries_.end() ? nullptr : it->get();
 }
 
-Timers::Entry* Timers::find(TimerId id) { return const_cast<Entry*>(std::as_const(*this).find(id)); }
+Timers::Entry* Timers::find(TimerId id) {
+    return const_cast<Entry*>(std::as_const(*this).find(id));
+}
 
 bool Timers::cancel(TimerId id) {
     Entry* entry = find(id);
@@ -56,8 +61,8 @@ bool Timers::pending(TimerId id) const {
 }
 
 std::size_t Timers::size() const {
-    return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [this](const auto& e) { return pending(e->id); }));
+    return static_cast<std::size_t>(std::count_if(
+        entries_.begin(), entries_.end(), [this](const auto& e) { return pending(e->id); }));
 }
 
 void Timers::run(Entry& entry, double dt) {
@@ -71,7 +76,8 @@ void Timers::run(Entry& entry, double dt) {
     if (entry.period > 0.0) {
         entry.remaining += entry.period;
         // A frame longer than the period drops the missed calls but keeps the rhythm.
-        if (entry.remaining <= DUE_SLACK) entry.remaining = entry.period - std::fmod(-entry.remaining, entry.period);
+        if (entry.remaining <= DUE_SLACK)
+            entry.remaining = entry.period - std::fmod(-entry.remaining, entry.period);
     } else {
         entry.done = true;
     }

@@ -21,7 +21,9 @@ Tween& Tween::add(std::unique_ptr<Track> track, double duration, Ease ease, bool
 
 Tween& Tween::wait(double seconds) & { return add(std::make_unique<Track>(), seconds, {}, true); }
 
-Tween& Tween::call(std::function<void()> fn) & { return add(std::make_unique<Call>(std::move(fn)), 0.0, {}, true); }
+Tween& Tween::call(std::function<void()> fn) & {
+    return add(std::make_unique<Call>(std::move(fn)), 0.0, {}, true);
+}
 
 Tween& Tween::loops(int count) & {
     loops_ = std::max(0, count);

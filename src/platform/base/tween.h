@@ -31,8 +31,10 @@ public:
 
     // A new step: moves the property to `end` over `duration` seconds.
     template <class T>
-    Tween& to(std::function<T()> get, std::function<void(const T&)> set, T end, double duration, Ease ease = {}) & {
-        return add(std::make_unique<Property<T>>(std::move(get), std::move(set), end), duration, ease, true);
+    Tween& to(std::function<T()> get, std::function<void(const T&)> set, T end, double duration,
+              Ease ease = {}) & {
+        return add(std::make_unique<Property<T>>(std::move(get), std::move(set), end), duration,
+                   ease, true);
     }
     template <class T>
     Tween& to(T* field, T end, double duration, Ease ease = {}) & {
@@ -41,8 +43,10 @@ public:
     // Like to(), but runs together with the previous track (the step lasts as long as its
     // longest track).
     template <class T>
-    Tween& also(std::function<T()> get, std::function<void(const T&)> set, T end, double duration, Ease ease = {}) & {
-        return add(std::make_unique<Property<T>>(std::move(get), std::move(set), end), duration, ease, false);
+    Tween& also(std::function<T()> get, std::function<void(const T&)> set, T end, double duration,
+                Ease ease = {}) & {
+        return add(std::make_unique<Property<T>>(std::move(get), std::move(set), end), duration,
+                   ease, false);
     }
     template <class T>
     Tween& also(T* field, T end, double duration, Ease ease = {}) & {
@@ -57,7 +61,8 @@ public:
 
     // The same on a temporary, so a tween built in one expression moves into Tweens::play.
     template <class T>
-    Tween&& to(std::function<T()> get, std::function<void(const T&)> set, T end, double duration, Ease ease = {}) && {
+    Tween&& to(std::function<T()> get, std::function<void(const T&)> set, T end, double duration,
+               Ease ease = {}) && {
         return std::move(to<T>(std::move(get), std::move(set), end, duration, ease));
     }
     template <class T>
@@ -65,7 +70,8 @@ public:
         return std::move(to<T>(field, end, duration, ease));
     }
     template <class T>
-    Tween&& also(std::function<T()> get, std::function<void(const T&)> set, T end, double duration, Ease ease = {}) && {
+    Tween&& also(std::function<T()> get, std::function<void(const T&)> set, T end, double duration,
+                 Ease ease = {}) && {
         return std::move(also<T>(std::move(get), std::move(set), end, duration, ease));
     }
     template <class T>

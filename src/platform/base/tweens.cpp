@@ -11,12 +11,14 @@ TweenId Tweens::play(Tween tween, TimeSource time) {
 }
 
 const Tweens::Entry* Tweens::find(TweenId id) const {
-    const auto it = std::find_if(entries_.begin(), entries_.end(), [id](const auto& e) { return e->id == id; });
+    const auto it =
+        std::find_if(entries_.begin(), entries_.end(), [id](const auto& e) { return e->id == id; });
     return it == entries_.end() ? nullptr : it->get();
 }
 
 bool Tweens::kill(TweenId id) {
-    const auto it = std::find_if(entries_.begin(), entries_.end(), [id](const auto& e) { return e->id == id; });
+    const auto it =
+        std::find_if(entries_.begin(), entries_.end(), [id](const auto& e) { return e->id == id; });
     if (it == entries_.end() || !(*it)->live()) return false;
     (*it)->killed = true;
     return true;

@@ -13,9 +13,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(double s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(double s) const { return {x / s, y / s}; }
-    constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-    constexpr Vec2& operator*=(double s) { x *= s; y *= s; return *this; }
+    constexpr Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr Vec2& operator*=(double s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
 
     constexpr double dot(Vec2 o) const { return x * o.x + y * o.y; }
@@ -32,7 +44,9 @@ struct Vec2 {
         return {x * c - y * s, x * s + y * c};
     }
     double angle() const { return std::atan2(y, x); }
-    constexpr Vec2 lerp(Vec2 to, double t) const { return {x + (to.x - x) * t, y + (to.y - y) * t}; }
+    constexpr Vec2 lerp(Vec2 to, double t) const {
+        return {x + (to.x - x) * t, y + (to.y - y) * t};
+    }
 };
 
 constexpr Vec2 operator*(double s, Vec2 v) { return v * s; }

@@ -15,8 +15,8 @@ struct CanvasFit {
     static constexpr double BASE_WIDTH = 1280.0;
     static constexpr double BASE_HEIGHT = 720.0;
 
-    double scale = 1.0;                       // drawable pixels per canvas pixel
-    Vec2 size{BASE_WIDTH, BASE_HEIGHT};       // canvas pixels, at least the base size
+    double scale = 1.0;                  // drawable pixels per canvas pixel
+    Vec2 size{BASE_WIDTH, BASE_HEIGHT};  // canvas pixels, at least the base size
 
     static CanvasFit expand(int drawable_width, int drawable_height) {
         const double w = std::max(drawable_width, 1), h = std::max(drawable_height, 1);

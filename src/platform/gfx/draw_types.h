@@ -1,8 +1,8 @@
 #pragma once
 // The small value types that describe one draw: where, how it blends, what it samples.
-#include "platform/gfx/material.h"
 #include "platform/base/color.h"
 #include "platform/base/vec2.h"
+#include "platform/gfx/material.h"
 
 namespace tarvenza {
 
@@ -18,7 +18,9 @@ struct Rect {
     constexpr Vec2 position() const { return {x, y}; }
     constexpr Vec2 size() const { return {w, h}; }
     constexpr Vec2 center() const { return {x + w * 0.5, y + h * 0.5}; }
-    constexpr bool contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
+    constexpr bool contains(Vec2 p) const {
+        return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h;
+    }
 };
 
 struct Transform {

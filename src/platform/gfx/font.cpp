@@ -12,14 +12,16 @@ namespace tarvenza {
 
 namespace {
 
-int pixel_size(const TextStyle& style) { return std::max(1, static_cast<int>(std::lround(style.size))); }
+int pixel_size(const TextStyle& style) {
+    return std::max(1, static_cast<int>(std::lround(style.size)));
+}
 
 std::uint64_t variant_key(const TextStyle& style) {
     const auto hundredths = [](float v) {
         return static_cast<std::uint64_t>(std::lround(std::max(v, 0.0f) * 100.0f)) & 0xffffu;
     };
-    return (static_cast<std::uint64_t>(pixel_size(style)) << 32) | (hundredths(style.embolden) << 16) |
-           hundredths(style.outline);
+    return (static_cast<std::uint64_t>(pixel_size(style)) << 32) |
+           (hundredths(style.embolden) << 16) | hundredths(style.outline);
 }
 
 }  // namespace
@@ -86,7 +88,8 @@ Vec2 Font::measure(std::string_view text, const TextStyle& style) {
     return {widest, lines * line_height(style)};
 }
 
-std::vector<std::string> Font::wrap(std::string_view text, const TextStyle& style, double max_width) {
+std::vector<std::string> Font::wrap(std::string_view text, const TextStyle& style,
+                                    double max_width) {
     std::vector<std::string> out;
     for (std::size_t start = 0;;) {
         const std::size_t end = text.find('\n', start);
@@ -110,7 +113,8 @@ void Font::wrap_paragraph(std::string_view para, const TextStyle& style, double 
         if (end == std::string_view::npos) end = para.size();
         std::string_view word = para.substr(pos, end - pos);
         pos = end;
-        const std::string joined = line.empty() ? std::string(word) : line + " " + std::string(word);
+        const std::string joined =
+            line.empty() ? std::string(word) : line + " " + std::string(word);
         if (fits(joined)) {
             line = joined;
             continue;

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/gfx/text_style.h"
 #include "platform/base/vec2.h"
+#include "platform/gfx/text_style.h"
 
 namespace tarvenza {
 

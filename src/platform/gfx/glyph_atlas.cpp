@@ -24,7 +24,9 @@ std::vector<float> dilate(const std::vector<float>& a, int w, int h, double radi
     std::vector<float> out = a;
     if (radius <= 0.0) return out;
     const int reach = static_cast<int>(std::ceil(radius + 1.0));
-    auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : a[y * w + x]; };
+    auto at = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : a[y * w + x];
+    };
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const float c = a[y * w + x];
@@ -48,7 +50,9 @@ std::vector<float> dilate(const std::vector<float>& a, int w, int h, double radi
     return out;
 }
 
-std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t to_byte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 }  // namespace
 
@@ -74,8 +78,8 @@ struct GlyphAtlas::Face {
     TTF_Font* font = nullptr;  // owned; closed above
 };
 
-GlyphAtlas::GlyphAtlas(std::span<const std::uint8_t> font_bytes, int pixel_size,
-                       double embolden_px, double outline_px)
+GlyphAtlas::GlyphAtlas(std::span<const std::uint8_t> font_bytes, int pixel_size, double embolden_px,
+                       double outline_px)
     : face_(std::make_unique<Face>(font_bytes, std::max(pixel_size, 1))),
       embolden_px_(std::max(embolden_px, 0.0)),
       outline_px_(std::max(outline_px, 0.0)),
@@ -120,7 +124,8 @@ Glyph GlyphAtlas::rasterise(char32_t code_point) {
     std::vector<float> cover(static_cast<std::size_t>(w) * h, 0.0f);
     for (int y = 0; y < surface->h; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
-        for (int x = 0; x < surface->w; ++x) cover[(y + pad) * w + x + pad] = row[x * 4 + 3] / 255.0f;
+        for (int x = 0; x < surface->w; ++x)
+            cover[(y + pad) * w + x + pad] = row[x * 4 + 3] / 255.0f;
     }
     SDL_FreeSurface(surface);
 
@@ -162,7 +167,8 @@ Glyph GlyphAtlas::place(const Image& cell, Vec2 offset, double advance) {
         std::copy(image_.pixels().begin(), image_.pixels().end(), taller.pixels().begin());
         image_ = std::move(taller);
     }
-    Glyph g{shelf_x_ + GLYPH_GAP, shelf_y_ + GLYPH_GAP, cell.width(), cell.height(), offset, advance};
+    Glyph g{
+        shelf_x_ + GLYPH_GAP, shelf_y_ + GLYPH_GAP, cell.width(), cell.height(), offset, advance};
     for (int y = 0; y < cell.height(); ++y)
         std::copy_n(&cell.pixels()[y * cell.width() * 4], cell.width() * 4,
                     &image_.pixels()[((g.y + y) * ATLAS_WIDTH + g.x) * 4]);

@@ -7,8 +7,8 @@
 #include <span>
 #include <unordered_map>
 
-#include "platform/gfx/image.h"
 #include "platform/base/vec2.h"
+#include "platform/gfx/image.h"
 
 namespace tarvenza {
 

@@ -28,7 +28,8 @@ using RwPtr = std::unique_ptr<SDL_RWops, RwClose>;
 }  // namespace
 
 Image::Image(int width, int height, Color fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * height_ * 4) {
     const std::uint32_t packed = pack_color(fill);
     if (packed == 0) return;  // the vector starts zeroed
@@ -65,8 +66,9 @@ Image Image::decode(std::span<const std::uint8_t> bytes, SizeHint hint, std::str
         return {};
     }
     Image out(source->w, source->h);
-    if (SDL_ConvertPixels(source->w, source->h, source->format->format, source->pixels, source->pitch,
-                          SDL_PIXELFORMAT_RGBA32, out.pixels_.data(), source->w * 4) != 0) {
+    if (SDL_ConvertPixels(source->w, source->h, source->format->format, source->pixels,
+                          source->pitch, SDL_PIXELFORMAT_RGBA32, out.pixels_.data(),
+                          source->w * 4) != 0) {
         error = SDL_GetError();
         return {};
     }
@@ -85,9 +87,9 @@ Image Image::load(const std::string& path, SizeHint hint, std::string& error) {
 
 bool Image::save_png(const std::string& path) const {
     if (empty()) return false;
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(pixels_.data()), width_, height_, 32, width_ * 4,
-        SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels_.data()),
+                                                          width_, height_, 32, width_ * 4,
+                                                          SDL_PIXELFORMAT_RGBA32));
     return surface && IMG_SavePNG(surface.get(), path.c_str()) == 0;
 }
 
@@ -118,7 +120,8 @@ bool Image::opaque() const {
 void Image::premultiply() {
     for (std::size_t i = 0; i < pixels_.size(); i += 4) {
         const unsigned a = pixels_[i + 3];
-        for (int c = 0; c < 3; ++c) pixels_[i + c] = static_cast<std::uint8_t>((pixels_[i + c] * a + 127) / 255);
+        for (int c = 0; c < 3; ++c)
+            pixels_[i + c] = static_cast<std::uint8_t>((pixels_[i + c] * a + 127) / 255);
     }
 }
 
@@ -151,7 +154,8 @@ void Image::halve() {
             const std::uint8_t* bottom = top + stride;
             for (; x + 1 < w; ++x, top += 8, bottom += 8, out += 4)
                 for (int c = 0; c < 4; ++c)
-                    out[c] = static_cast<std::uint8_t>((top[c] + top[c + 4] + bottom[c] + bottom[c + 4] + 2) / 4);
+                    out[c] = static_cast<std::uint8_t>(
+                        (top[c] + top[c + 4] + bottom[c] + bottom[c + 4] + 2) / 4);
         }
         for (; x < w; ++x, out += 4) {
             const auto [x0, x1] = span_of(x, w, width_);

@@ -10,14 +10,15 @@ Material Material::hsv_recolor(float base_hue, Color target, float amount, float
     return m;
 }
 
-Material Material::palette(const PaletteWindow& a, const PaletteWindow& b, const Texture* clip_mask) {
+Material Material::palette(const PaletteWindow& a, const PaletteWindow& b,
+                           const Texture* clip_mask) {
     Material m;
     m.effect = Effect::Palette;
     // Per window: vec4 (target rgb, amount), vec4 (hue min, hue max, sat min, sat max);
     // the two references fill the fifth vec4.
-    m.params = {a.target.r, a.target.g, a.target.b, a.amount, a.hue_min, a.hue_max,
-                a.sat_min,  a.sat_max,  b.target.r, b.target.g, b.target.b, b.amount,
-                b.hue_min,  b.hue_max,  b.sat_min,  b.sat_max, a.reference, b.reference};
+    m.params = {a.target.r, a.target.g, a.target.b, a.amount,   a.hue_min,   a.hue_max,
+                a.sat_min,  a.sat_max,  b.target.r, b.target.g, b.target.b,  b.amount,
+                b.hue_min,  b.hue_max,  b.sat_min,  b.sat_max,  a.reference, b.reference};
     m.mask = clip_mask;
     return m;
 }

@@ -10,8 +10,8 @@ namespace tarvenza {
 
 namespace {
 
-constexpr double MAX_MITER = 4.0;                          // longest inner miter, in half-widths
-constexpr double JOINT_STEP = std::numbers::pi / 12.0;     // arc angle per rounded-joint slice
+constexpr double MAX_MITER = 4.0;                       // longest inner miter, in half-widths
+constexpr double JOINT_STEP = std::numbers::pi / 12.0;  // arc angle per rounded-joint slice
 
 Vec2 perpendicular(Vec2 d) { return {-d.y, d.x}; }
 
@@ -24,8 +24,8 @@ struct Slice {
 };
 
 // Writes the cross-section vertices of a slice, outermost left to outermost right.
-void emit_slice(MeshData& mesh, const Slice& s, double core, double outer, Color c,
-                Color edge, bool feathered) {
+void emit_slice(MeshData& mesh, const Slice& s, double core, double outer, Color c, Color edge,
+                bool feathered) {
     auto put = [&](Vec2 p, Color col) { mesh.vertices.push_back(Vertex::at(p, {}, col)); };
     if (feathered) put(s.centre + s.left * outer, edge);
     put(s.centre + s.left * core, c);
@@ -83,14 +83,18 @@ void rounded_rect_outline(const Rect& rect, double radius, std::vector<Vec2>& ou
     out.clear();
     const double r = std::clamp(radius, 0.0, std::min(rect.w, rect.h) * 0.5);
     if (r <= 0.0) {
-        out.insert(out.end(), {rect.position(), {rect.x + rect.w, rect.y},
-                               {rect.x + rect.w, rect.y + rect.h}, {rect.x, rect.y + rect.h}});
+        out.insert(out.end(), {rect.position(),
+                               {rect.x + rect.w, rect.y},
+                               {rect.x + rect.w, rect.y + rect.h},
+                               {rect.x, rect.y + rect.h}});
         return;
     }
     // Enough steps per corner that the arc stays smooth at any radius the kit uses.
     const int steps = std::clamp(static_cast<int>(std::ceil(r / 2.0)), 3, 16);
-    const Vec2 centres[4] = {{rect.x + rect.w - r, rect.y + r}, {rect.x + rect.w - r, rect.y + rect.h - r},
-                             {rect.x + r, rect.y + rect.h - r}, {rect.x + r, rect.y + r}};
+    const Vec2 centres[4] = {{rect.x + rect.w - r, rect.y + r},
+                             {rect.x + rect.w - r, rect.y + rect.h - r},
+                             {rect.x + r, rect.y + rect.h - r},
+                             {rect.x + r, rect.y + r}};
     for (int corner = 0; corner < 4; ++corner) {
         const double start = -std::numbers::pi / 2 + corner * std::numbers::pi / 2;
         for (int k = 0; k <= steps; ++k) {
@@ -124,7 +128,8 @@ void MeshData::add_polyline(std::span<const Vec2> points, const PolylineStyle& s
     const double outer = feathered ? half + style.feather * 0.5 : half;
     // A band thinner than its feather keeps its weight by fading, not by vanishing.
     Color c = style.color;
-    if (feathered && style.width < style.feather) c.a *= static_cast<float>(style.width / style.feather);
+    if (feathered && style.width < style.feather)
+        c.a *= static_cast<float>(style.width / style.feather);
     const Color edge = c.with_alpha(0.0f);
     const int columns = feathered ? 4 : 2;
 
@@ -143,7 +148,8 @@ void MeshData::add_polyline(std::span<const Vec2> points, const PolylineStyle& s
     const std::size_t last = n - 1;
     for (std::size_t i = 0; i <= last; ++i) {
         if (!closed && (i == 0 || i == last)) {
-            const Vec2 d = i == 0 ? (pts[1] - pts[0]).normalized() : (pts[last] - pts[last - 1]).normalized();
+            const Vec2 d =
+                i == 0 ? (pts[1] - pts[0]).normalized() : (pts[last] - pts[last - 1]).normalized();
             const Vec2 nrm = perpendicular(d);
             push({pts[i], nrm, -nrm});
             continue;
@@ -155,7 +161,8 @@ void MeshData::add_polyline(std::span<const Vec2> points, const PolylineStyle& s
         Vec2 m = (n0 + n1).normalized();
         if (m.length_squared() == 0.0) m = d0;  // a full reversal: any side will do
         const Vec2 miter = m * (1.0 / std::max(m.dot(n0), 1.0 / MAX_MITER));
-        const int steps = style.round_joints ? static_cast<int>(std::ceil(std::abs(turn) / JOINT_STEP)) : 0;
+        const int steps =
+            style.round_joints ? static_cast<int>(std::ceil(std::abs(turn) / JOINT_STEP)) : 0;
         if (steps <= 1) {
             push({pts[i], miter, -miter});
             continue;
@@ -186,7 +193,8 @@ void MeshData::add_fan(Vertex centre, std::span<const Vertex> ring, bool closed)
     vertices.push_back(centre);
     vertices.insert(vertices.end(), ring.begin(), ring.end());
     const auto n = static_cast<std::uint32_t>(ring.size());
-    for (std::uint32_t i = 0; i + 1 < n; ++i) indices.insert(indices.end(), {c, c + 1 + i, c + 2 + i});
+    for (std::uint32_t i = 0; i + 1 < n; ++i)
+        indices.insert(indices.end(), {c, c + 1 + i, c + 2 + i});
     if (closed && n > 2) indices.insert(indices.end(), {c, c + n, c + 1});
 }
 

@@ -5,10 +5,10 @@
 #include <span>
 #include <vector>
 
-#include "platform/gfx/draw_types.h"
-#include "platform/gfx/vertex.h"
 #include "platform/base/color.h"
 #include "platform/base/vec2.h"
+#include "platform/gfx/draw_types.h"
+#include "platform/gfx/vertex.h"
 
 namespace tarvenza {
 
@@ -17,7 +17,9 @@ namespace tarvenza {
 struct UvMap {
     Vec2 scale{};
     Vec2 offset{};
-    constexpr Vec2 operator()(Vec2 p) const { return {p.x * scale.x + offset.x, p.y * scale.y + offset.y}; }
+    constexpr Vec2 operator()(Vec2 p) const {
+        return {p.x * scale.x + offset.x, p.y * scale.y + offset.y};
+    }
     // A repeating picture shown at 1/`density` of its pixel size, as the ground fill wants.
     static constexpr UvMap tiled(Vec2 texture_size, double density = 1.0) {
         return {{density / texture_size.x, density / texture_size.y}, {}};
@@ -50,7 +52,8 @@ public:
 
     // A filled simple polygon (ear-clipped). With a feather, a soft ring of that width fades
     // out past the outline, which antialiases it.
-    void add_polygon(std::span<const Vec2> outline, Color color, UvMap uv = {}, double feather = 0.0);
+    void add_polygon(std::span<const Vec2> outline, Color color, UvMap uv = {},
+                     double feather = 0.0);
     // A band of the style's width along the points, with rounded joints and feathered sides.
     void add_polyline(std::span<const Vec2> points, const PolylineStyle& style);
     // The kit's panels and buttons: a rounded rectangle, its texture coordinates 0..1 across it.

@@ -47,8 +47,8 @@ bool same_state(const Command& a, const Command& b) {
 }
 
 struct Batch {
-    std::uint32_t command = 0;     // the first command: its state is the batch's
-    std::uint32_t first_index = 0; // into the upload stream (stream batches)
+    std::uint32_t command = 0;      // the first command: its state is the batch's
+    std::uint32_t first_index = 0;  // into the upload stream (stream batches)
     std::uint32_t index_count = 0;
 };
 
@@ -120,7 +120,11 @@ struct Renderer::Impl {
 
     Affine camera_matrix(Vec2 canvas) const {
         const double z = camera.zoom;
-        return canvas_to_ndc * Affine{z, 0, 0, z, canvas.x * 0.5 - camera.center.x * z,
+        return canvas_to_ndc * Affine{z,
+                                      0,
+                                      0,
+                                      z,
+                                      canvas.x * 0.5 - camera.center.x * z,
                                       canvas.y * 0.5 - camera.center.y * z};
     }
 
@@ -182,12 +186,16 @@ struct Renderer::Impl {
         // Orphan and refill: the driver hands back fresh storage instead of waiting on the GPU.
         glBindBuffer(GL_ARRAY_BUFFER, stream_vbo.get());
         stream_vbo_capacity = std::max(stream_vbo_capacity, vbytes);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream_vbo_capacity), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), upload_vertices.data());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream_vbo_capacity), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes),
+                        upload_vertices.data());
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream_ibo.get());
         stream_ibo_capacity = std::max(stream_ibo_capacity, ibytes);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream_ibo_capacity), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), upload_indices.data());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream_ibo_capacity), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes),
+                        upload_indices.data());
     }
 
     void build_batches() {
@@ -235,7 +243,8 @@ struct Renderer::Impl {
             glUniformMatrix3fv(p.matrix, 1, GL_FALSE, m);
             const Color tint = premultiplied(modulate(view.tint, c.tint));
             glUniform4f(p.tint, tint.r, tint.g, tint.b, tint.a);
-            if (p.params >= 0) glUniform4fv(p.params, MATERIAL_PARAMS / 4, c.material.params.data());
+            if (p.params >= 0)
+                glUniform4fv(p.params, MATERIAL_PARAMS / 4, c.material.params.data());
             const unsigned mask = (c.material.mask ? c.material.mask : white.get())->gl_name();
             if (mask != bound_mask && c.material.effect == Effect::Palette) {
                 glActiveTexture(GL_TEXTURE1);
@@ -247,7 +256,8 @@ struct Renderer::Impl {
                 glBindTexture(GL_TEXTURE_2D, bound_texture = c.texture->gl_name());
                 ++stats.texture_binds;
             }
-            const GLuint sampler = c.wrap == Wrap::Repeat ? repeat_sampler.get() : clamp_sampler.get();
+            const GLuint sampler =
+                c.wrap == Wrap::Repeat ? repeat_sampler.get() : clamp_sampler.get();
             if (sampler != bound_sampler) glBindSampler(0, bound_sampler = sampler);
             if (static_cast<int>(c.blend) != bound_blend) {
                 bound_blend = static_cast<int>(c.blend);
@@ -263,7 +273,8 @@ struct Renderer::Impl {
                 stats.vertices += c.mesh->vertex_count();
             } else {
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.index_count), GL_UNSIGNED_INT,
-                               reinterpret_cast<const void*>(std::uintptr_t{b.first_index} * sizeof(std::uint32_t)));
+                               reinterpret_cast<const void*>(std::uintptr_t{b.first_index} *
+                                                             sizeof(std::uint32_t)));
             }
             ++stats.draw_calls;
         }
@@ -328,7 +339,8 @@ void Renderer::set_canvas_tint(Color tint) {
 void Renderer::draw_sprite(const Sprite& s, const DrawState& state) {
     const Texture* tex = s.texture ? s.texture : impl_->white.get();
     const Vec2 tex_size = tex->size();
-    const Rect region = s.region.w > 0 && s.region.h > 0 ? s.region : Rect{0, 0, tex_size.x, tex_size.y};
+    const Rect region =
+        s.region.w > 0 && s.region.h > 0 ? s.region : Rect{0, 0, tex_size.x, tex_size.y};
     const Vec2 size = s.size.x > 0 && s.size.y > 0 ? s.size : region.size();
     // Mirroring flips the placed picture about its anchor point.
     const Vec2 scale{s.scale.x * (s.flip_x ? -1.0 : 1.0), s.scale.y * (s.flip_y ? -1.0 : 1.0)};
@@ -346,7 +358,8 @@ void Renderer::draw_sprite(const Sprite& s, const DrawState& state) {
     impl_->stream(quad, QUAD, tex, state);
 }
 
-void Renderer::draw_rect(const Rect& rect, Color color, const DrawState& state, const Texture* texture) {
+void Renderer::draw_rect(const Rect& rect, Color color, const DrawState& state,
+                         const Texture* texture) {
     const Vertex quad[4] = {
         Vertex::at({rect.x, rect.y}, {0, 0}, color),
         Vertex::at({rect.x + rect.w, rect.y}, {1, 0}, color),
@@ -357,8 +370,9 @@ void Renderer::draw_rect(const Rect& rect, Color color, const DrawState& state, 
     impl_->stream(quad, QUAD, texture, state);
 }
 
-void Renderer::draw_triangles(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices,
-                              const Texture* texture, const DrawState& state) {
+void Renderer::draw_triangles(std::span<const Vertex> vertices,
+                              std::span<const std::uint32_t> indices, const Texture* texture,
+                              const DrawState& state) {
     impl_->stream(vertices, indices, texture, state);
 }
 
@@ -420,7 +434,9 @@ void Renderer::draw_text(Font& font, std::string_view text, Vec2 position, const
     const Texture& tex = atlas.texture();
     Vec2 top_left{position.x - box.x * align.x, position.y - box.y * align.y};
     // On screen, whole drawable pixels keep glyph edges crisp.
-    const auto snap = [&](double v) { return impl_->space == Space::Screen ? std::round(v * k) / k : v; };
+    const auto snap = [&](double v) {
+        return impl_->space == Space::Screen ? std::round(v * k) / k : v;
+    };
     top_left = {snap(top_left.x), snap(top_left.y)};
     const double inv = 1.0 / k;
 
@@ -471,7 +487,8 @@ void Renderer::draw_text(Font& font, std::string_view text, Vec2 position, const
 Image Renderer::capture() const {
     Image image(impl_->viewport_w, impl_->viewport_h);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.pixels().data());
+    glReadPixels(0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.pixels().data());
     if (!impl_->target) {
         image.flip_vertically();
         auto px = image.pixels();

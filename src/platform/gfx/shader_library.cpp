@@ -148,24 +148,36 @@ vec4 shade(vec4 color) {
 
 const char* effect_source(Effect e) {
     switch (e) {
-        case Effect::None: return PLAIN;
-        case Effect::Text: return TEXT;
-        case Effect::HsvRecolor: return HSV_RECOLOR;
-        case Effect::Palette: return PALETTE;
-        case Effect::Scroll: return SCROLL;
-        case Effect::Sweep: return SWEEP;
+        case Effect::None:
+            return PLAIN;
+        case Effect::Text:
+            return TEXT;
+        case Effect::HsvRecolor:
+            return HSV_RECOLOR;
+        case Effect::Palette:
+            return PALETTE;
+        case Effect::Scroll:
+            return SCROLL;
+        case Effect::Sweep:
+            return SWEEP;
     }
     return PLAIN;
 }
 
 const char* effect_name(Effect e) {
     switch (e) {
-        case Effect::None: return "plain";
-        case Effect::Text: return "text";
-        case Effect::HsvRecolor: return "hsv recolour";
-        case Effect::Palette: return "palette";
-        case Effect::Scroll: return "scroll";
-        case Effect::Sweep: return "sweep";
+        case Effect::None:
+            return "plain";
+        case Effect::Text:
+            return "text";
+        case Effect::HsvRecolor:
+            return "hsv recolour";
+        case Effect::Palette:
+            return "palette";
+        case Effect::Scroll:
+            return "scroll";
+        case Effect::Sweep:
+            return "sweep";
     }
     return "?";
 }
@@ -196,8 +208,8 @@ ShaderLibrary::ShaderLibrary() : gl_(std::make_unique<Gl>()) {
     const GlShader vertex = compile(GL_VERTEX_SHADER, {VERTEX}, "vertex");
     for (int i = 0; i < EFFECT_COUNT; ++i) {
         const auto effect = static_cast<Effect>(i);
-        const GlShader fragment =
-            compile(GL_FRAGMENT_SHADER, {FRAGMENT_PRELUDE, effect_source(effect)}, effect_name(effect));
+        const GlShader fragment = compile(
+            GL_FRAGMENT_SHADER, {FRAGMENT_PRELUDE, effect_source(effect)}, effect_name(effect));
         if (!vertex || !fragment) continue;
         GlProgram program(glCreateProgram());
         glAttachShader(program.get(), vertex.get());

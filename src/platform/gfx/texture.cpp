@@ -15,13 +15,14 @@ namespace {
 
 int level_count(int width, int height) {
     int levels = 1;
-    for (; width > 1 || height > 1; ++levels) width = std::max(1, width / 2), height = std::max(1, height / 2);
+    for (; width > 1 || height > 1; ++levels)
+        width = std::max(1, width / 2), height = std::max(1, height / 2);
     return levels;
 }
 
 void upload_level(int level, const Image& image) {
-    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                    image.pixels().data());
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, image.width(), image.height(), GL_RGBA,
+                    GL_UNSIGNED_BYTE, image.pixels().data());
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ class Image;
 
 struct TextureOptions {
     bool mipmaps = true;
-    bool premultiply = true;  // false for data textures (glyph atlases) and already-premultiplied pixels
+    bool premultiply =
+        true;  // false for data textures (glyph atlases) and already-premultiplied pixels
 };
 
 class Texture {

@@ -12,7 +12,10 @@ TextureCache::~TextureCache() = default;
 std::string TextureCache::key_of(std::string_view name, SizeHint hint) {
     std::string key(name);
     if (hint.width > 0 || hint.height > 0)
-        key.append("@").append(std::to_string(hint.width)).append("x").append(std::to_string(hint.height));
+        key.append("@")
+            .append(std::to_string(hint.width))
+            .append("x")
+            .append(std::to_string(hint.height));
     return key;
 }
 

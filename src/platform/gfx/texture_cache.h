@@ -34,8 +34,7 @@ public:
 
 private:
     static std::string key_of(std::string_view name, SizeHint hint);
-    Handle remember(std::string key, std::string_view name, Image image,
-                    const std::string& error);
+    Handle remember(std::string key, std::string_view name, Image image, const std::string& error);
 
     std::string root_;
     std::unordered_map<std::string, Handle> entries_;  // a null handle remembers a failure

@@ -41,7 +41,8 @@ public:
         if (pinned_) return;
         pinned_ = true;
         for (const std::string& name : loaded_modules())
-            if (!before_.contains(name)) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            if (!before_.contains(name))
+                dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
     }
 
 private:

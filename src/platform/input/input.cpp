@@ -21,7 +21,7 @@ struct ControllerCloser {
 
 struct PadBinding {
     bool axis = false;
-    int index = 0;       // SDL_GameControllerButton or SDL_GameControllerAxis
+    int index = 0;           // SDL_GameControllerButton or SDL_GameControllerAxis
     double direction = 1.0;  // axes: which way counts
 };
 
@@ -37,8 +37,9 @@ struct Action {
 };
 
 struct Pad {
-    std::unique_ptr<SDL_GameController, ControllerCloser> handle;  // none for a pad opened elsewhere
-    std::array<double, SDL_CONTROLLER_AXIS_MAX> axes{};              // -1..1
+    std::unique_ptr<SDL_GameController, ControllerCloser>
+        handle;                                          // none for a pad opened elsewhere
+    std::array<double, SDL_CONTROLLER_AXIS_MAX> axes{};  // -1..1
     std::array<bool, SDL_CONTROLLER_BUTTON_MAX> buttons{};
 };
 
@@ -69,10 +70,14 @@ std::optional<PadBinding> parse_pad_control(std::string_view control) {
 
 std::optional<MouseButton> mouse_button(Uint8 sdl_button) {
     switch (sdl_button) {
-        case SDL_BUTTON_LEFT: return MouseButton::Left;
-        case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
-        case SDL_BUTTON_RIGHT: return MouseButton::Right;
-        default: return std::nullopt;
+        case SDL_BUTTON_LEFT:
+            return MouseButton::Left;
+        case SDL_BUTTON_MIDDLE:
+            return MouseButton::Middle;
+        case SDL_BUTTON_RIGHT:
+            return MouseButton::Right;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -95,7 +100,8 @@ struct Input::State {
     std::vector<TouchEvent> touch_events;
 
     Action* find(std::string_view name) {
-        const auto it = std::find_if(actions.begin(), actions.end(), [name](const Action& a) { return a.name == name; });
+        const auto it = std::find_if(actions.begin(), actions.end(),
+                                     [name](const Action& a) { return a.name == name; });
         return it == actions.end() ? nullptr : &*it;
     }
     const Action* find(std::string_view name) const { return const_cast<State*>(this)->find(name); }
@@ -116,10 +122,12 @@ struct Input::State {
                 if (pad.buttons[static_cast<std::size_t>(binding.index)]) return 1.0;
                 continue;
             }
-            const double travel = std::max(0.0, pad.axes[static_cast<std::size_t>(binding.index)] * binding.direction);
+            const double travel = std::max(
+                0.0, pad.axes[static_cast<std::size_t>(binding.index)] * binding.direction);
             // Below the dead zone a worn stick's drift reads as nothing; above, the rest of
             // the travel spans the whole 0..1.
-            if (travel > dead_zone) best = std::max(best, std::min(1.0, (travel - dead_zone) / (1.0 - dead_zone)));
+            if (travel > dead_zone)
+                best = std::max(best, std::min(1.0, (travel - dead_zone) / (1.0 - dead_zone)));
         }
         return best;
     }
@@ -128,7 +136,8 @@ struct Input::State {
         double strength = 0.0;
         for (SDL_Scancode key : action.keys)
             if (keys[key]) strength = 1.0;
-        for (const PadBinding& binding : action.pad) strength = std::max(strength, pad_strength(binding, action.dead_zone));
+        for (const PadBinding& binding : action.pad)
+            strength = std::max(strength, pad_strength(binding, action.dead_zone));
         action.strength = strength;
         const bool held = strength > 0.0;
         if (held != action.held) (held ? action.pressed : action.released) = true;
@@ -139,7 +148,8 @@ struct Input::State {
     }
 
     void finger(TouchPhase phase, std::int64_t id, Vec2 position) {
-        const auto it = std::find_if(touches.begin(), touches.end(), [id](const Touch& t) { return t.id == id; });
+        const auto it = std::find_if(touches.begin(), touches.end(),
+                                     [id](const Touch& t) { return t.id == id; });
         if (phase == TouchPhase::Down && it == touches.end()) touches.push_back({id, position});
         if (phase == TouchPhase::Move) {
             if (it == touches.end()) return;  // a move of a finger we never saw go down
@@ -157,7 +167,8 @@ struct Input::State {
     void release_everything() {
         keys.fill(false);
         for (auto& button : mouse_buttons) button.set(false);
-        while (!touches.empty()) finger(TouchPhase::Up, touches.front().id, touches.front().position);
+        while (!touches.empty())
+            finger(TouchPhase::Up, touches.front().id, touches.front().position);
         refresh_all();
     }
 
@@ -187,7 +198,8 @@ struct Input::State {
     }
 
     void on_finger(TouchPhase phase, const SDL_TouchFingerEvent& f) {
-        finger(phase, static_cast<std::int64_t>(f.fingerId), canvas({f.x * window_size.x, f.y * window_size.y}));
+        finger(phase, static_cast<std::int64_t>(f.fingerId),
+               canvas({f.x * window_size.x, f.y * window_size.y}));
     }
 
     void on_pad_added(int device_index) {
@@ -220,7 +232,8 @@ Input::~Input() = default;
 
 bool Input::add_action(std::string_view action, double dead_zone) {
     if (has_action(action)) return false;
-    state_->find_or_add(action).dead_zone = std::isfinite(dead_zone) ? std::clamp(dead_zone, 0.0, 0.99) : DEFAULT_DEAD_ZONE;
+    state_->find_or_add(action).dead_zone =
+        std::isfinite(dead_zone) ? std::clamp(dead_zone, 0.0, 0.99) : DEFAULT_DEAD_ZONE;
     return true;
 }
 
@@ -248,23 +261,46 @@ void Input::handle_event(const SDL_Event& event) {
     State& s = *state_;
     switch (event.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP: s.on_key(event.key); break;
+        case SDL_KEYUP:
+            s.on_key(event.key);
+            break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: s.on_mouse_button(event.button); break;
-        case SDL_MOUSEMOTION: s.on_mouse_motion(event.motion); break;
-        case SDL_FINGERDOWN: s.on_finger(TouchPhase::Down, event.tfinger); break;
-        case SDL_FINGERMOTION: s.on_finger(TouchPhase::Move, event.tfinger); break;
-        case SDL_FINGERUP: s.on_finger(TouchPhase::Up, event.tfinger); break;
-        case SDL_CONTROLLERDEVICEADDED: s.on_pad_added(event.cdevice.which); break;
-        case SDL_CONTROLLERDEVICEREMOVED: s.on_pad_removed(event.cdevice.which); break;
-        case SDL_CONTROLLERAXISMOTION: s.on_pad_axis(event.caxis); break;
+        case SDL_MOUSEBUTTONUP:
+            s.on_mouse_button(event.button);
+            break;
+        case SDL_MOUSEMOTION:
+            s.on_mouse_motion(event.motion);
+            break;
+        case SDL_FINGERDOWN:
+            s.on_finger(TouchPhase::Down, event.tfinger);
+            break;
+        case SDL_FINGERMOTION:
+            s.on_finger(TouchPhase::Move, event.tfinger);
+            break;
+        case SDL_FINGERUP:
+            s.on_finger(TouchPhase::Up, event.tfinger);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            s.on_pad_added(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            s.on_pad_removed(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            s.on_pad_axis(event.caxis);
+            break;
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: s.on_pad_button(event.cbutton); break;
+        case SDL_CONTROLLERBUTTONUP:
+            s.on_pad_button(event.cbutton);
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) s.release_everything();
             break;
-        case SDL_APP_WILLENTERBACKGROUND: s.release_everything(); break;
-        default: break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            s.release_everything();
+            break;
+        default:
+            break;
     }
 }
 
@@ -300,9 +336,15 @@ void Input::set_canvas_transform(Vec2 window_size, double scale, Vec2 offset) {
 Vec2 Input::to_canvas(Vec2 window_point) const { return state_->canvas(window_point); }
 
 Vec2 Input::mouse_position() const { return state_->mouse; }
-bool Input::mouse_held(MouseButton b) const { return state_->mouse_buttons[static_cast<std::size_t>(b)].held; }
-bool Input::mouse_pressed(MouseButton b) const { return state_->mouse_buttons[static_cast<std::size_t>(b)].pressed; }
-bool Input::mouse_released(MouseButton b) const { return state_->mouse_buttons[static_cast<std::size_t>(b)].released; }
+bool Input::mouse_held(MouseButton b) const {
+    return state_->mouse_buttons[static_cast<std::size_t>(b)].held;
+}
+bool Input::mouse_pressed(MouseButton b) const {
+    return state_->mouse_buttons[static_cast<std::size_t>(b)].pressed;
+}
+bool Input::mouse_released(MouseButton b) const {
+    return state_->mouse_buttons[static_cast<std::size_t>(b)].released;
+}
 
 const std::vector<Touch>& Input::touches() const { return state_->touches; }
 const std::vector<TouchEvent>& Input::touch_events() const { return state_->touch_events; }
@@ -310,7 +352,8 @@ void Input::set_mouse_as_touch(bool enabled) { state_->mouse_as_touch = enabled;
 
 std::size_t Input::gamepad_count() const {
     return static_cast<std::size_t>(
-        std::count_if(state_->pads.begin(), state_->pads.end(), [](const auto& p) { return p.second.handle != nullptr; }));
+        std::count_if(state_->pads.begin(), state_->pads.end(),
+                      [](const auto& p) { return p.second.handle != nullptr; }));
 }
 
 }  // namespace tarvenza

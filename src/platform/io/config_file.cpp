@@ -68,11 +68,21 @@ constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
 void write_ascii(std::string& out, char c) {
     const auto u = static_cast<unsigned char>(c);
     switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
         default:
             if (u < 0x20 || u == 0x7F) {
                 char escape[8];
@@ -88,23 +98,34 @@ void write_string(std::string& out, std::string_view text) {
     out += '"';
     while (!text.empty()) {
         const std::size_t length = utf8_sequence(text);
-        if (length == 0) out += REPLACEMENT_CHARACTER;
-        else if (length == 1) write_ascii(out, text.front());
-        else out += text.substr(0, length);
+        if (length == 0)
+            out += REPLACEMENT_CHARACTER;
+        else if (length == 1)
+            write_ascii(out, text.front());
+        else
+            out += text.substr(0, length);
         text.remove_prefix(std::max<std::size_t>(length, 1));
     }
     out += '"';
 }
 
 void write_key(std::string& out, std::string_view key) {
-    if (bare_key(key)) out += key;
-    else write_string(out, key);
+    if (bare_key(key))
+        out += key;
+    else
+        write_string(out, key);
 }
 
 // The shortest text that reads back as the same real, always recognisable as a real.
 void write_real(std::string& out, double v) {
-    if (std::isnan(v)) { out += "nan"; return; }
-    if (std::isinf(v)) { out += v > 0 ? "inf" : "-inf"; return; }
+    if (std::isnan(v)) {
+        out += "nan";
+        return;
+    }
+    if (std::isinf(v)) {
+        out += v > 0 ? "inf" : "-inf";
+        return;
+    }
     char buf[32];
     const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
     const std::string_view text(buf, static_cast<size_t>(end - buf));

@@ -2,12 +2,11 @@
 // Records from files and the service stay JSON; every read names a default, so a missing
 // or wrongly typed key never fails.
 #include <algorithm>
-#include <initializer_list>
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,7 +24,8 @@ T jnumber(const Json& v, const T& fallback) {
     // Captures by default: only the integral branch reads fallback, and clang flags a named
     // capture that one instantiation leaves unused.
     const auto whole = [&](auto n) -> T {
-        if constexpr (std::is_integral_v<T>) return std::in_range<T>(n) ? static_cast<T>(n) : fallback;
+        if constexpr (std::is_integral_v<T>)
+            return std::in_range<T>(n) ? static_cast<T>(n) : fallback;
         return static_cast<T>(n);
     };
     if (v.is_number_unsigned()) return whole(v.get<std::uint64_t>());
@@ -38,7 +38,8 @@ T jnumber(const Json& v, const T& fallback) {
         const double end = std::ldexp(1.0, std::numeric_limits<T>::digits);
         return t >= lo && t < end ? static_cast<T>(t) : fallback;
     } else {
-        return std::abs(d) <= static_cast<double>(std::numeric_limits<T>::max()) ? static_cast<T>(d) : fallback;
+        return std::abs(d) <= static_cast<double>(std::numeric_limits<T>::max()) ? static_cast<T>(d)
+                                                                                 : fallback;
     }
 }
 

@@ -21,12 +21,14 @@ constexpr std::size_t MAX_URL_LENGTH = 2048;
 
 bool starts_with_nocase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char p, char t) { return std::tolower(static_cast<unsigned char>(t)) == p; });
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
+               return std::tolower(static_cast<unsigned char>(t)) == p;
+           });
 }
 
 std::string preferred_sdl_locale() {
-    const std::unique_ptr<SDL_Locale, decltype(&SDL_free)> locales(SDL_GetPreferredLocales(), SDL_free);
+    const std::unique_ptr<SDL_Locale, decltype(&SDL_free)> locales(SDL_GetPreferredLocales(),
+                                                                   SDL_free);
     if (!locales || !locales->language) return "";
     std::string out = locales->language;
     if (locales->country) out += std::string("_") + locales->country;
@@ -36,10 +38,12 @@ std::string preferred_sdl_locale() {
 }  // namespace
 
 void Device::handle_event(const SDL_Event& event) {
-    const bool lost = (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ||
-                      event.type == SDL_APP_DIDENTERBACKGROUND;
-    const bool gained = (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ||
-                        event.type == SDL_APP_DIDENTERFOREGROUND;
+    const bool lost =
+        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ||
+        event.type == SDL_APP_DIDENTERBACKGROUND;
+    const bool gained =
+        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ||
+        event.type == SDL_APP_DIDENTERFOREGROUND;
     if (lost) lost_focus_ = true;
     if (gained && lost_focus_) {
         lost_focus_ = false;
@@ -71,16 +75,20 @@ std::string Device::locale_from_environment(const EnvLookup& getenv) {
 }
 
 std::string Device::system_locale() {
-    const std::string from_env = locale_from_environment([](const char* name) { return std::getenv(name); });
+    const std::string from_env =
+        locale_from_environment([](const char* name) { return std::getenv(name); });
     return from_env.empty() ? preferred_sdl_locale() : from_env;
 }
 
 bool Device::is_openable_url(std::string_view url) {
     if (url.size() > MAX_URL_LENGTH) return false;
     std::string_view rest;
-    if (starts_with_nocase(url, "https://")) rest = url.substr(8);
-    else if (starts_with_nocase(url, "http://")) rest = url.substr(7);
-    else return false;
+    if (starts_with_nocase(url, "https://"))
+        rest = url.substr(8);
+    else if (starts_with_nocase(url, "http://"))
+        rest = url.substr(7);
+    else
+        return false;
     if (rest.empty() || rest.front() == '/') return false;  // no host
     return std::none_of(url.begin(), url.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
@@ -142,7 +150,8 @@ void Device::vibrate(int milliseconds) {
     if (!is_phone() || milliseconds <= 0) return;
     // Phones drive their motor through SDL's rumble on the first haptic device, opened once:
     // closing it would cut the buzz short.
-    static const std::unique_ptr<SDL_Haptic, decltype(&SDL_HapticClose)> haptic(SDL_HapticOpen(0), SDL_HapticClose);
+    static const std::unique_ptr<SDL_Haptic, decltype(&SDL_HapticClose)> haptic(SDL_HapticOpen(0),
+                                                                                SDL_HapticClose);
     if (haptic && SDL_HapticRumbleInit(haptic.get()) == 0)
         SDL_HapticRumblePlay(haptic.get(), 0.6f, static_cast<Uint32>(milliseconds));
 }

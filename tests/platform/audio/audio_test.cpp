@@ -26,7 +26,8 @@ struct FakeOutput final : AudioOutput {
 
     explicit FakeOutput(std::map<SourceId, Source>& s) : sources(&s) {}
     bool silent() const override { return false; }
-    SourceId start(const std::shared_ptr<const Sound>&, double gain, double pitch, bool loop) override {
+    SourceId start(const std::shared_ptr<const Sound>&, double gain, double pitch,
+                   bool loop) override {
         if (sources->size() >= capacity) return NO_SOURCE;
         (*sources)[next] = {gain, pitch, loop, true};
         return next++;
@@ -38,7 +39,8 @@ struct FakeOutput final : AudioOutput {
 };
 
 std::shared_ptr<const Sound> tone(double seconds, int rate = 8000) {
-    return Sound::from_samples(std::vector<std::int16_t>(static_cast<std::size_t>(seconds * rate), 1000), 1, rate);
+    return Sound::from_samples(
+        std::vector<std::int16_t>(static_cast<std::size_t>(seconds * rate), 1000), 1, rate);
 }
 
 class AudioMixing : public ::testing::Test {

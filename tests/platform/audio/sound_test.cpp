@@ -15,7 +15,9 @@ namespace {
 
 using test::WaveFixture;
 
-std::vector<std::int16_t> samples_of(const Sound& s) { return {s.samples().begin(), s.samples().end()}; }
+std::vector<std::int16_t> samples_of(const Sound& s) {
+    return {s.samples().begin(), s.samples().end()};
+}
 
 TEST(SoundWav, DecodesMonoAndStereoSixteenBit) {
     const std::vector<std::int16_t> ramp = {0, 1000, -1000, 32767, -32768, 7};
@@ -55,7 +57,8 @@ TEST(SoundWav, ReadsAnOverstatedDataChunkAsFarAsWholeFramesGo) {
 }
 
 TEST(SoundWav, WidensEightBitSamples) {
-    auto sound = Sound::decode(WaveFixture().fmt(1, 1, 8000, 8).chunk("data", {128, 255, 0}).bytes());
+    auto sound =
+        Sound::decode(WaveFixture().fmt(1, 1, 8000, 8).chunk("data", {128, 255, 0}).bytes());
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(samples_of(*sound), (std::vector<std::int16_t>{0, 127 * 256, -128 * 256}));
 }
@@ -67,7 +70,8 @@ TEST(SoundWav, RejectsWhatItCannotPlay) {
         std::vector<std::byte> bytes;
     } cases[] = {
         {"empty", {}},
-        {"garbage", {std::byte{0x12}, std::byte{0x34}, std::byte{0x56}, std::byte{0x78}, std::byte{0x9a}}},
+        {"garbage",
+         {std::byte{0x12}, std::byte{0x34}, std::byte{0x56}, std::byte{0x78}, std::byte{0x9a}}},
         {"header only", WaveFixture().bytes()},
         {"float samples", WaveFixture().fmt(3, 1, 8000, 32).chunk("data", data).bytes()},
         {"24-bit", WaveFixture().fmt(1, 1, 8000, 24).chunk("data", data).bytes()},
@@ -82,7 +86,8 @@ TEST(SoundWav, RejectsWhatItCannotPlay) {
 }
 
 std::vector<std::byte> fixture(const std::string& name) {
-    std::ifstream in(std::string(TARVENZA_SOURCE_DIR) + "/tests/platform/audio/fixtures/" + name, std::ios::binary);
+    std::ifstream in(std::string(TARVENZA_SOURCE_DIR) + "/tests/platform/audio/fixtures/" + name,
+                     std::ios::binary);
     std::vector<char> chars{std::istreambuf_iterator<char>(in), {}};
     std::vector<std::byte> bytes(chars.size());
     std::transform(chars.begin(), chars.end(), bytes.begin(), [](char c) { return std::byte(c); });

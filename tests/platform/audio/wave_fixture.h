@@ -9,7 +9,8 @@ namespace tarvenza::test {
 
 class WaveFixture {
 public:
-    WaveFixture& chunk(std::string_view tag, const std::vector<std::uint8_t>& body, std::uint32_t claimed_size) {
+    WaveFixture& chunk(std::string_view tag, const std::vector<std::uint8_t>& body,
+                       std::uint32_t claimed_size) {
         tag4(tag);
         u32(claimed_size);
         body_.insert(body_.end(), body.begin(), body.end());
@@ -19,7 +20,8 @@ public:
     WaveFixture& chunk(std::string_view tag, const std::vector<std::uint8_t>& body) {
         return chunk(tag, body, static_cast<std::uint32_t>(body.size()));
     }
-    WaveFixture& fmt(std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
+    WaveFixture& fmt(std::uint16_t format, std::uint16_t channels, std::uint32_t rate,
+                     std::uint16_t bits) {
         std::vector<std::uint8_t> b;
         put16(b, format);
         put16(b, channels);
@@ -46,7 +48,8 @@ public:
     }
 
     // A whole mono or stereo 16-bit file in one call.
-    static std::vector<std::byte> simple(std::uint16_t channels, std::uint32_t rate, const std::vector<std::int16_t>& samples) {
+    static std::vector<std::byte> simple(std::uint16_t channels, std::uint32_t rate,
+                                         const std::vector<std::int16_t>& samples) {
         return WaveFixture().fmt(1, channels, rate, 16).chunk("data", pcm16(samples)).bytes();
     }
 

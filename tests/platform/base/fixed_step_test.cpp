@@ -41,7 +41,8 @@ TEST(FixedStep, RunsExactlyOneHundredTwentyStepsPerSecondAtAnyFrameRate) {
 TEST(FixedStep, KeepsTheRateOverALongSession) {
     FixedStep fixed;
     long steps = 0;
-    for (int frame = 0; frame < 144 * 600; ++frame) steps += fixed.advance(1.0 / 144);  // ten minutes
+    for (int frame = 0; frame < 144 * 600; ++frame)
+        steps += fixed.advance(1.0 / 144);  // ten minutes
     EXPECT_NEAR(static_cast<double>(steps), 120.0 * 600, 1.0);
 }
 

@@ -13,8 +13,10 @@ namespace {
 TEST(Signal, CallsConnectedSlotsInOrderWithTheArguments) {
     Signal<int, const std::string&> changed;
     std::vector<std::string> seen;
-    auto a = changed.connect([&](int n, const std::string& s) { seen.push_back("a" + s + std::to_string(n)); });
-    auto b = changed.connect([&](int n, const std::string& s) { seen.push_back("b" + s + std::to_string(n)); });
+    auto a = changed.connect(
+        [&](int n, const std::string& s) { seen.push_back("a" + s + std::to_string(n)); });
+    auto b = changed.connect(
+        [&](int n, const std::string& s) { seen.push_back("b" + s + std::to_string(n)); });
     changed.emit(3, "x");
     EXPECT_EQ(seen, (std::vector<std::string>{"ax3", "bx3"}));
 }

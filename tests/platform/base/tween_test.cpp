@@ -1,5 +1,3 @@
-#include "platform/base/tweens.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "platform/base/ease.h"
+#include "platform/base/tweens.h"
 
 namespace tarvenza {
 namespace {
@@ -21,14 +20,18 @@ struct Widget {
 };
 
 TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOne) {
-    const EaseCurve curves[] = {EaseCurve::Linear, EaseCurve::Sine,    EaseCurve::Quad,  EaseCurve::Cubic,
-                                EaseCurve::Back,   EaseCurve::Elastic, EaseCurve::Bounce};
-    const EaseDirection directions[] = {EaseDirection::In, EaseDirection::Out, EaseDirection::InOut};
+    const EaseCurve curves[] = {EaseCurve::Linear, EaseCurve::Sine, EaseCurve::Quad,
+                                EaseCurve::Cubic,  EaseCurve::Back, EaseCurve::Elastic,
+                                EaseCurve::Bounce};
+    const EaseDirection directions[] = {EaseDirection::In, EaseDirection::Out,
+                                        EaseDirection::InOut};
     for (auto curve : curves) {
         for (auto direction : directions) {
             const Ease ease{curve, direction};
-            EXPECT_NEAR(ease.apply(0.0), 0.0, 1e-9) << static_cast<int>(curve) << "/" << static_cast<int>(direction);
-            EXPECT_NEAR(ease.apply(1.0), 1.0, 1e-9) << static_cast<int>(curve) << "/" << static_cast<int>(direction);
+            EXPECT_NEAR(ease.apply(0.0), 0.0, 1e-9)
+                << static_cast<int>(curve) << "/" << static_cast<int>(direction);
+            EXPECT_NEAR(ease.apply(1.0), 1.0, 1e-9)
+                << static_cast<int>(curve) << "/" << static_cast<int>(direction);
         }
     }
 }
@@ -38,9 +41,10 @@ TEST(Ease, CurvesHaveTheirShape) {
     EXPECT_DOUBLE_EQ((Ease{EaseCurve::Quad, EaseDirection::Out}).apply(0.5), 0.75);
     EXPECT_DOUBLE_EQ((Ease{EaseCurve::Cubic}).apply(0.5), 0.5);  // in-out by default, symmetric
     EXPECT_DOUBLE_EQ(Ease{}.apply(0.3), 0.3);
-    EXPECT_LT((Ease{EaseCurve::Back, EaseDirection::In}).apply(0.2), 0.0);  // pulls back first
+    EXPECT_LT((Ease{EaseCurve::Back, EaseDirection::In}).apply(0.2), 0.0);   // pulls back first
     EXPECT_GT((Ease{EaseCurve::Back, EaseDirection::Out}).apply(0.7), 1.0);  // overshoots
-    EXPECT_GT((Ease{EaseCurve::Elastic, EaseDirection::Out}).apply(0.15), 1.0);  // rings about the end
+    EXPECT_GT((Ease{EaseCurve::Elastic, EaseDirection::Out}).apply(0.15),
+              1.0);  // rings about the end
     const Ease bounce{EaseCurve::Bounce, EaseDirection::Out};
     for (double t = 0; t <= 1.0; t += 0.01) {
         EXPECT_GE(bounce.apply(t), -1e-9);
@@ -100,7 +104,8 @@ TEST(Tween, StopsForGoodWhenItsOwnerIsDestroyed) {
     double* opacity = &w->opacity;
     int calls = 0;
     Tweens tweens;
-    const TweenId id = tweens.play(Tween(w->lifetime.ref()).to(opacity, 1.0, 1.0).call([&] { ++calls; }));
+    const TweenId id =
+        tweens.play(Tween(w->lifetime.ref()).to(opacity, 1.0, 1.0).call([&] { ++calls; }));
     tweens.update({0.5, 0.5});
     EXPECT_NEAR(*opacity, 0.5, 1e-9);
     w.reset();  // the tween must not write through `opacity` any more
@@ -140,7 +145,8 @@ TEST(Tween, AnimatesThroughSettersAndColours) {
     Widget w;
     Color seen;
     Tween tween(w.lifetime.ref());
-    tween.to<Color>([&] { return w.tint; }, [&](const Color& c) { seen = c; }, Color{0, 0, 0, 0}, 1.0);
+    tween.to<Color>([&] { return w.tint; }, [&](const Color& c) { seen = c; }, Color{0, 0, 0, 0},
+                    1.0);
     tween.advance(0.25);
     EXPECT_FLOAT_EQ(seen.r, 0.75f);
     EXPECT_FLOAT_EQ(seen.a, 0.75f);

@@ -35,7 +35,8 @@ TEST_P(TriangulateTest, TrianglesTileThePolygonWithItsWinding) {
     const double area = polygon_area(c.points);
     double sum = 0.0;
     for (std::size_t i = 0; i < indices.size(); i += 3) {
-        const double t = triangle_area(c.points[indices[i]], c.points[indices[i + 1]], c.points[indices[i + 2]]);
+        const double t =
+            triangle_area(c.points[indices[i]], c.points[indices[i + 1]], c.points[indices[i + 2]]);
         EXPECT_GT(t * area, 0.0) << "triangle " << i / 3 << " is flipped or flat";
         sum += t;
     }
@@ -56,7 +57,8 @@ std::vector<Vec2> reversed(std::vector<Vec2> p) { return {p.rbegin(), p.rend()};
 // A terrain chunk: a bumpy surface closed by two corners far below it.
 std::vector<Vec2> ground_chunk() {
     std::vector<Vec2> p;
-    for (int i = 0; i <= 48; ++i) p.push_back({i * 25.0, 300 + 80 * std::sin(i * 0.4) + (i % 3) * 9.0});
+    for (int i = 0; i <= 48; ++i)
+        p.push_back({i * 25.0, 300 + 80 * std::sin(i * 0.4) + (i % 3) * 9.0});
     p.push_back({1200, 3400});
     p.push_back({0, 3400});
     return p;
@@ -68,12 +70,24 @@ INSTANTIATE_TEST_SUITE_P(
         PolygonCase{"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 2},
         PolygonCase{"square_reversed", {{0, 10}, {10, 10}, {10, 0}, {0, 0}}, 2},
         PolygonCase{"concave_l", {{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 30}, {0, 30}}, 4},
-        PolygonCase{"star", star(5), 8},
-        PolygonCase{"star_reversed", reversed(star(7)), 12},
+        PolygonCase{"star", star(5), 8}, PolygonCase{"star_reversed", reversed(star(7)), 12},
         PolygonCase{"collinear_edge_points", {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}, 3},
-        PolygonCase{"repeated_points", {{0, 0}, {0, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}, {0, 0}}, 2},
-        PolygonCase{"comb", {{0, 0}, {50, 0}, {50, 40}, {40, 40}, {40, 10}, {30, 10}, {30, 40},
-                             {20, 40}, {20, 10}, {10, 10}, {10, 40}, {0, 40}}, 10},
+        PolygonCase{
+            "repeated_points", {{0, 0}, {0, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}, {0, 0}}, 2},
+        PolygonCase{"comb",
+                    {{0, 0},
+                     {50, 0},
+                     {50, 40},
+                     {40, 40},
+                     {40, 10},
+                     {30, 10},
+                     {30, 40},
+                     {20, 40},
+                     {20, 10},
+                     {10, 10},
+                     {10, 40},
+                     {0, 40}},
+                    10},
         PolygonCase{"ground_chunk", ground_chunk(), 49},
         PolygonCase{"degenerate_line", {{0, 0}, {5, 0}, {10, 0}}, 0},
         PolygonCase{"two_points", {{0, 0}, {5, 5}}, 0}),
@@ -87,7 +101,8 @@ double distance_to_segment(Vec2 p, Vec2 a, Vec2 b) {
 
 double distance_to_line(Vec2 p, const std::vector<Vec2>& line) {
     double best = 1e300;
-    for (std::size_t i = 0; i + 1 < line.size(); ++i) best = std::min(best, distance_to_segment(p, line[i], line[i + 1]));
+    for (std::size_t i = 0; i + 1 < line.size(); ++i)
+        best = std::min(best, distance_to_segment(p, line[i], line[i + 1]));
     return best;
 }
 
@@ -156,7 +171,8 @@ TEST(Polygon, FeatherRingFadesOutsideTheOutline) {
 
 TEST(Polygon, TiledUvFollowsPositions) {
     MeshData mesh;
-    mesh.add_polygon(std::vector<Vec2>{{0, 0}, {128, 0}, {128, 64}}, Color::white(), UvMap::tiled({64, 64}, 1.6));
+    mesh.add_polygon(std::vector<Vec2>{{0, 0}, {128, 0}, {128, 64}}, Color::white(),
+                     UvMap::tiled({64, 64}, 1.6));
     EXPECT_NEAR(mesh.vertices[1].u, 128 * 1.6 / 64, 1e-5);
     EXPECT_NEAR(mesh.vertices[2].v, 64 * 1.6 / 64, 1e-5);
 }
@@ -183,8 +199,8 @@ struct FitCase {
 
 TEST(CanvasFit, ExpandsTheLongSideAndKeepsTheShortOne) {
     const FitCase cases[] = {
-        {1280, 720, 1.0, 1280, 720},   {2560, 1440, 2.0, 1280, 720}, {2400, 1080, 1.5, 1600, 720},
-        {1024, 768, 0.8, 1280, 960},   {640, 360, 0.5, 1280, 720},   {0, 0, 1.0 / 1280, 1280, 1280},
+        {1280, 720, 1.0, 1280, 720}, {2560, 1440, 2.0, 1280, 720}, {2400, 1080, 1.5, 1600, 720},
+        {1024, 768, 0.8, 1280, 960}, {640, 360, 0.5, 1280, 720},   {0, 0, 1.0 / 1280, 1280, 1280},
     };
     for (const FitCase& c : cases) {
         const CanvasFit fit = CanvasFit::expand(c.w, c.h);

@@ -1,4 +1,6 @@
 // Decoding pictures and the failure side of the texture cache (no GL needed for either).
+#include "platform/gfx/image.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/image.h"
 #include "platform/gfx/texture_cache.h"
 #include "platform/io/atomic_file.h"
 
@@ -61,7 +62,8 @@ class ImageHalving : public ::testing::TestWithParam<HalvingCase> {};
 TEST_P(ImageHalving, EachPixelIsTheMeanOfTheBlockItCovers) {
     const HalvingCase& c = GetParam();
     Image img(c.width, c.height, {0, 0, 0, 1});
-    for (int i = 0; i < c.width * c.height; ++i) img.pixels()[i * 4] = static_cast<std::uint8_t>(c.red[i]);
+    for (int i = 0; i < c.width * c.height; ++i)
+        img.pixels()[i * 4] = static_cast<std::uint8_t>(c.red[i]);
     Image half = img;
     half.halve();
     ASSERT_EQ(half.width(), c.half_width);
@@ -72,19 +74,23 @@ TEST_P(ImageHalving, EachPixelIsTheMeanOfTheBlockItCovers) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Image, ImageHalving,
-                         ::testing::Values(
-                             // Even: plain 2x2 blocks.
-                             HalvingCase{4, 2, {0, 100, 200, 200, 100, 200, 40, 40}, 2, 1, {100, 120}},
-                             // In place: the second row of results reads past the first's.
-                             HalvingCase{4, 4,
-                                         {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150},
-                                         2, 2, {25, 45, 105, 125}},
-                             // Odd: the last column and row fold into the block beside them.
-                             HalvingCase{3, 3, {90, 0, 0, 0, 0, 0, 0, 0, 0}, 1, 1, {10}},
-                             HalvingCase{1, 5, {10, 20, 30, 60, 90}, 1, 2, {15, 60}},
-                             // The last level stays one pixel.
-                             HalvingCase{1, 1, {77}, 1, 1, {77}}));
+INSTANTIATE_TEST_SUITE_P(
+    Image, ImageHalving,
+    ::testing::Values(
+        // Even: plain 2x2 blocks.
+        HalvingCase{4, 2, {0, 100, 200, 200, 100, 200, 40, 40}, 2, 1, {100, 120}},
+        // In place: the second row of results reads past the first's.
+        HalvingCase{4,
+                    4,
+                    {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150},
+                    2,
+                    2,
+                    {25, 45, 105, 125}},
+        // Odd: the last column and row fold into the block beside them.
+        HalvingCase{3, 3, {90, 0, 0, 0, 0, 0, 0, 0, 0}, 1, 1, {10}},
+        HalvingCase{1, 5, {10, 20, 30, 60, 90}, 1, 2, {15, 60}},
+        // The last level stays one pixel.
+        HalvingCase{1, 1, {77}, 1, 1, {77}}));
 
 TEST(Image, OpaqueOnlyWhenEveryPixelCovers) {
     Image img(3, 2, {0.2f, 0.4f, 0.6f, 1});
@@ -126,8 +132,9 @@ TEST(TextureCache, AFailedPictureIsReportedOnceAndThenGivesNothingSilently) {
     for (const FailureCase& c : cases) {
         TextureCache cache;
         auto load = [&] {
-            return c.from_memory ? cache.load_texture_from_memory(bytes_of("\x89PNG broken"), c.source)
-                                 : cache.load_texture(c.source);
+            return c.from_memory
+                       ? cache.load_texture_from_memory(bytes_of("\x89PNG broken"), c.source)
+                       : cache.load_texture(c.source);
         };
         ::testing::internal::CaptureStdout();
         EXPECT_EQ(load(), nullptr) << c.name;

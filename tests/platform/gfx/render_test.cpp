@@ -5,7 +5,6 @@
 #include <functional>
 #include <numbers>
 
-#include "support/allocation_counter.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/render_target.h"
@@ -13,6 +12,7 @@
 #include "platform/gfx/texture.h"
 #include "platform/gfx/texture_cache.h"
 #include "platform/gfx/window.h"
+#include "support/allocation_counter.h"
 
 namespace tarvenza {
 namespace {
@@ -49,14 +49,16 @@ protected:
     std::unique_ptr<RenderTarget> target_;
 };
 
-::testing::AssertionResult color_is(const Image& img, int x, int y, Color want, float tolerance = 0.02f) {
+::testing::AssertionResult color_is(const Image& img, int x, int y, Color want,
+                                    float tolerance = 0.02f) {
     const Color got = img.pixel(x, y);
     const auto near = [tolerance](float a, float b) { return std::abs(a - b) <= tolerance; };
     if (near(got.r, want.r) && near(got.g, want.g) && near(got.b, want.b) && near(got.a, want.a))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is (" << got.r << ", " << got.g
-                                         << ", " << got.b << ", " << got.a << "), wanted (" << want.r
-                                         << ", " << want.g << ", " << want.b << ", " << want.a << ")";
+    return ::testing::AssertionFailure()
+           << "pixel " << x << "," << y << " is (" << got.r << ", " << got.g << ", " << got.b
+           << ", " << got.a << "), wanted (" << want.r << ", " << want.g << ", " << want.b << ", "
+           << want.a << ")";
 }
 
 TEST_F(RenderTest, AQuadLandsWhereItIsDrawnWithTheTopRowFirst) {
@@ -108,7 +110,9 @@ TEST_F(RenderTest, AnUploadReplacesThePicturesPixelsAndSize) {
     const TextureOptions kinds[] = {{.mipmaps = false, .premultiply = false}, {}};
     for (const TextureOptions& options : kinds) {
         auto tex = Texture::from_image(Image(4, 4, RED), options);
-        render([&](Renderer& r) { r.draw_sprite({.texture = tex.get(), .position = {16, 16}, .size = {8, 8}}); });
+        render([&](Renderer& r) {
+            r.draw_sprite({.texture = tex.get(), .position = {16, 16}, .size = {8, 8}});
+        });
         tex->upload(Image(8, 2, BLUE), options);
         EXPECT_EQ(tex->width(), 8);
         const Image img = render([&](Renderer& r) {
@@ -126,7 +130,8 @@ TEST_F(RenderTest, RepeatWrapTilesTextureCoordinatesAndClampDoesNot) {
     const Image tiled = render([&](Renderer& r) {
         r.draw_polygon(strip, Color::white(), {.wrap = Wrap::Repeat}, tex.get(), uv);
     });
-    const Image clamped = render([&](Renderer& r) { r.draw_polygon(strip, Color::white(), {}, tex.get(), uv); });
+    const Image clamped =
+        render([&](Renderer& r) { r.draw_polygon(strip, Color::white(), {}, tex.get(), uv); });
     // Texel centres fall at pixels 3.5 and 11.5 of each 16-pixel tile; filtering blends a little.
     for (int tile = 0; tile < 4; ++tile) {
         EXPECT_TRUE(color_is(tiled, tile * 16 + 4, 16, RED, 0.1f));
@@ -151,25 +156,33 @@ TEST_F(RenderTest, HsvRecolourMovesOnlyTheBaseHue) {
 }
 
 TEST_F(RenderTest, PaletteRecolourPaintsTheWindowByLuminance) {
-    const Color skin{0.8f, 0.5f, 0.3f, 1};  // warm, saturated: inside the skin window
+    const Color skin{0.8f, 0.5f, 0.3f, 1};   // warm, saturated: inside the skin window
     const Color cloth{0.3f, 0.3f, 0.8f, 1};  // blue: outside it
     const auto tex = two_texels(skin, cloth);
     const float lum = 0.299f * skin.r + 0.587f * skin.g + 0.114f * skin.b;
-    const PaletteWindow window{.target = {0.4f, 0.25f, 0.2f, 1}, .hue_min = 0.025f, .hue_max = 0.12f,
-                               .sat_min = 0.48f, .sat_max = 1.0f, .reference = lum, .amount = 1};
+    const PaletteWindow window{.target = {0.4f, 0.25f, 0.2f, 1},
+                               .hue_min = 0.025f,
+                               .hue_max = 0.12f,
+                               .sat_min = 0.48f,
+                               .sat_max = 1.0f,
+                               .reference = lum,
+                               .amount = 1};
     const Image img = render([&](Renderer& r) {
         r.draw_sprite({.texture = tex.get(), .anchor = {0, 0}, .size = {64, 32}},
                       {.material = Material::palette(window)});
     });
-    EXPECT_TRUE(color_is(img, 8, 16, window.target)) << "luminance at the reference gives the target exactly";
+    EXPECT_TRUE(color_is(img, 8, 16, window.target))
+        << "luminance at the reference gives the target exactly";
     EXPECT_TRUE(color_is(img, 56, 16, cloth));
 }
 
 TEST_F(RenderTest, ScrollShiftsARepeatingLayerAndClearsOutsideIt) {
     const auto tex = two_texels(RED, BLUE);
     const Image img = render([&](Renderer& r) {
-        r.draw_rect({0, 0, 64, 16}, Color::white(), {.material = Material::scroll(0.5f, 1.0f, 0.0f)}, tex.get());
-        r.draw_rect({0, 16, 64, 16}, Color::white(), {.material = Material::scroll(0.0f, 1.0f, 2.0f)}, tex.get());
+        r.draw_rect({0, 0, 64, 16}, Color::white(),
+                    {.material = Material::scroll(0.5f, 1.0f, 0.0f)}, tex.get());
+        r.draw_rect({0, 16, 64, 16}, Color::white(),
+                    {.material = Material::scroll(0.0f, 1.0f, 2.0f)}, tex.get());
     });
     // Half a tile of scroll brings the blue texel's centre to x = 16 and the red one's to 48.
     EXPECT_TRUE(color_is(img, 16, 8, BLUE, 0.05f)) << "half a tile of scroll swaps the halves";
@@ -219,7 +232,9 @@ TEST_F(RenderTest, SpritesSharingATextureBatchIntoOneDrawCall) {
     const auto tex = two_texels(RED, BLUE);
     render([&](Renderer& r) {
         for (int i = 0; i < 300; ++i)
-            r.draw_sprite({.texture = tex.get(), .position = {i * 0.2, 10.0}, .rotation = i * 0.1,
+            r.draw_sprite({.texture = tex.get(),
+                           .position = {i * 0.2, 10.0},
+                           .rotation = i * 0.1,
                            .tint = {1, 1, 1, 0.5f}},
                           {.tint = i % 2 ? RED : Color::white()});
     });
@@ -242,10 +257,15 @@ TEST_F(RenderTest, SpriteMirrorsAboutItsAnchorAndRotates) {
     const auto tex = two_texels(RED, BLUE);
     const Image img = render([&](Renderer& r) {
         // Anchored at its left edge: mirrored, the picture extends to the left of x = 32.
-        r.draw_sprite({.texture = tex.get(), .position = {32, 8}, .anchor = {0, 0.5}, .flip_x = true,
+        r.draw_sprite({.texture = tex.get(),
+                       .position = {32, 8},
+                       .anchor = {0, 0.5},
+                       .flip_x = true,
                        .size = {16, 8}});
         // A quarter turn stands a 16 x 4 bar upright.
-        r.draw_sprite({.texture = nullptr, .position = {56, 16}, .rotation = std::numbers::pi / 2,
+        r.draw_sprite({.texture = nullptr,
+                       .position = {56, 16},
+                       .rotation = std::numbers::pi / 2,
                        .size = {16, 4}});
     });
     EXPECT_TRUE(color_is(img, 30, 8, RED)) << "the left texel lies next to the anchor";
@@ -274,8 +294,9 @@ TEST_F(RenderTest, OutlinedTextShowsFillInsideOutlineColour) {
     ASSERT_NE(font, nullptr);
     const Image img = render([&](Renderer& r) {
         r.draw_rect({0, 0, 64, 32}, Color::black());
-        r.draw_text(*font, "I", {32, 16}, {.size = 30, .embolden = 0.75f, .outline = 4, .outline_color = BLUE},
-                    RED, {0.5, 0.5});
+        r.draw_text(*font, "I", {32, 16},
+                    {.size = 30, .embolden = 0.75f, .outline = 4, .outline_color = BLUE}, RED,
+                    {0.5, 0.5});
     });
     int red = 0, blue = 0;
     for (int y = 0; y < img.height(); ++y)
@@ -296,8 +317,8 @@ TEST_F(RenderTest, AGlyphsOutlineNeverCoversTheFillOfTheGlyphBeforeIt) {
     const auto letters = [&](float outline) {
         return render([&](Renderer& r) {
             r.draw_text(*font, "illi", {32, 16},
-                        {.size = 26, .embolden = 1.5f, .outline = outline, .outline_color = BLUE}, RED,
-                        {0.5, 0.5});
+                        {.size = 26, .embolden = 1.5f, .outline = outline, .outline_color = BLUE},
+                        RED, {0.5, 0.5});
         });
     };
     const Image plain = letters(0.0f);
@@ -332,10 +353,12 @@ TEST_F(RenderTest, ASteadyFrameAllocatesNothing) {
     data.add_polyline(std::vector<Vec2>{{0, 0}, {20, 5}, {40, 0}}, {.width = 6});
     const Mesh band(data);
     const std::vector<Vec2> spring{{0, 0}, {5, 4}, {10, 0}, {15, 4}, {20, 0}};
-    const std::vector<Vec2> flame{{0, -6}, {-14, -9}, {-40, -3}, {-56, 0}, {-40, 3}, {-14, 9}, {0, 6}};
+    const std::vector<Vec2> flame{{0, -6},  {-14, -9}, {-40, -3}, {-56, 0},
+                                  {-40, 3}, {-14, 9},  {0, 6}};
     auto frame = [&](Renderer& r) {
         r.set_camera({{32, 16}, 1.5});
-        for (int i = 0; i < 500; ++i) r.draw_sprite({.texture = tex.get(), .position = {i * 0.1, 8.0}});
+        for (int i = 0; i < 500; ++i)
+            r.draw_sprite({.texture = tex.get(), .position = {i * 0.1, 8.0}});
         r.draw_mesh(band, Affine::identity(), nullptr, {.layer = 1});
         r.draw_polyline(spring, {.width = 3});
         r.draw_polygon(flame, RED, {.blend = Blend::Additive});

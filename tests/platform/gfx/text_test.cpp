@@ -35,7 +35,8 @@ TEST(Utf8, DecodesAccentsAndReplacesMalformedBytes) {
 
 TEST_F(TextTest, AccentedCapitalsCarryTheirMarksAboveTheLetter) {
     GlyphAtlas& atlas = font_->atlas(style_);
-    const char32_t pairs[][2] = {{U'A', U'Á'}, {U'E', U'É'}, {U'N', U'Ñ'}, {U'O', U'Ô'}, {U'A', U'Ã'}};
+    const char32_t pairs[][2] = {
+        {U'A', U'Á'}, {U'E', U'É'}, {U'N', U'Ñ'}, {U'O', U'Ô'}, {U'A', U'Ã'}};
     for (const auto& [plain, accented] : pairs) {
         const Glyph a = atlas.glyph(plain), b = atlas.glyph(accented);
         EXPECT_LT(b.offset.y, a.offset.y - 2) << "the accent rises above the capital";
@@ -79,7 +80,8 @@ TEST_F(TextTest, WrapKeepsLineBreaksAndCutsWordsTooLongForTheWidth) {
     EXPECT_EQ(kept, (std::vector<std::string>{"Ação", "", "Año"}));
     const double narrow = font_->line_width("Ação", style_);
     const auto cut = font_->wrap("AçãoAçãoAção", style_, narrow + 0.5);
-    EXPECT_EQ(cut, (std::vector<std::string>{"Ação", "Ação", "Ação"})) << "cut between characters, never inside one";
+    EXPECT_EQ(cut, (std::vector<std::string>{"Ação", "Ação", "Ação"}))
+        << "cut between characters, never inside one";
 }
 
 TEST_F(TextTest, EmboldeningThickensAndTheOutlineSurroundsTheFill) {
@@ -88,7 +90,8 @@ TEST_F(TextTest, EmboldeningThickensAndTheOutlineSurroundsTheFill) {
         double sum = 0;
         for (int y = 0; y < g.h; ++y)
             for (int x = 0; x < g.w; ++x)
-                sum += atlas.image().pixels()[((g.y + y) * atlas.image().width() + g.x + x) * 4 + channel];
+                sum += atlas.image()
+                           .pixels()[((g.y + y) * atlas.image().width() + g.x + x) * 4 + channel];
         return sum;
     };
     GlyphAtlas& thin = font_->atlas({.size = 40, .embolden = 0.0f});
@@ -103,14 +106,17 @@ TEST_F(TextTest, EmboldeningThickensAndTheOutlineSurroundsTheFill) {
     EXPECT_NEAR(g.w, b.w + 12, 2) << "six pixels of outline on each side";
     for (int y = 0; y < g.h; ++y)
         for (int x = 0; x < g.w; ++x) {
-            const auto* p = &outlined.image().pixels()[((g.y + y) * outlined.image().width() + g.x + x) * 4];
+            const auto* p =
+                &outlined.image().pixels()[((g.y + y) * outlined.image().width() + g.x + x) * 4];
             ASSERT_GE(p[1], p[0]) << "the outline covers the fill everywhere";
         }
 }
 
 TEST(Font, AFileThatIsNotAFontGivesNothing) {
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(Font::open(std::string(TARVENZA_SOURCE_DIR) + "/tests/platform/gfx/fixtures/not_a_picture.png"), nullptr);
+    EXPECT_EQ(Font::open(std::string(TARVENZA_SOURCE_DIR) +
+                         "/tests/platform/gfx/fixtures/not_a_picture.png"),
+              nullptr);
     EXPECT_EQ(Font::open("/no/such/font.ttf"), nullptr);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;

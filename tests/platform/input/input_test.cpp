@@ -61,7 +61,8 @@ protected:
         for (const char* k : {"Left", "A"}) ASSERT_TRUE(input.bind_key("brake", k));
         ASSERT_TRUE(input.bind_key("pause", "Escape"));
         input.add_action("nitro", 0.2);
-        for (const char* k : {"Left Shift", "Right Shift", "Space", "N"}) ASSERT_TRUE(input.bind_key("nitro", k));
+        for (const char* k : {"Left Shift", "Right Shift", "Space", "N"})
+            ASSERT_TRUE(input.bind_key("nitro", k));
         ASSERT_TRUE(input.add_action("pad_gas", 0.2));
         for (const char* c : {"righttrigger", "+leftx"}) ASSERT_TRUE(input.bind_pad("pad_gas", c));
         ASSERT_TRUE(input.bind_pad("brake", "-leftx"));

@@ -103,7 +103,8 @@ TEST(ConfigFile, TextThatIsNotUtf8IsWrittenAsValidUtf8) {
 }
 
 TEST(ConfigFile, RealsAreWrittenAsAPlayerWouldWriteThem) {
-    const auto text = config_to_text(Json{{"settings", {{"sfx", 0.9}, {"music", 1.0}, {"coins", 500}}}});
+    const auto text =
+        config_to_text(Json{{"settings", {{"sfx", 0.9}, {"music", 1.0}, {"coins", 500}}}});
     ASSERT_TRUE(text);
     EXPECT_NE(text->find("sfx = 0.9\n"), std::string::npos) << *text;
     EXPECT_NE(text->find("music = 1.0\n"), std::string::npos) << *text;

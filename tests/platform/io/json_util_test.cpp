@@ -23,9 +23,10 @@ struct IntCase {
 
 TEST(JsonNumbers, AnIntIsTheWholePartOrTheDefaultWhenItDoesNotFit) {
     const IntCase cases[] = {
-        {"huge", -1},     {"negative", -5}, {"big", -1},      {"real", 2},    {"minus_real", -2},
-        {"int_min", std::numeric_limits<int>::min()}, {"past_int", -1}, {"three_billion", -1},
-        {"text", -1},     {"missing", -1},
+        {"huge", -1},     {"negative", -5},      {"big", -1},
+        {"real", 2},      {"minus_real", -2},    {"int_min", std::numeric_limits<int>::min()},
+        {"past_int", -1}, {"three_billion", -1}, {"text", -1},
+        {"missing", -1},
     };
     for (const IntCase& c : cases) EXPECT_EQ(jget<int>(RECORD, c.key, -1), c.want) << c.key;
 }
@@ -80,7 +81,8 @@ TEST(JsonColors, ListsOfThreeOrFourNumbersAndNothingElse) {
         {"[1e300, 0, 0]", fallback},
         {"[0, 0, 0, -1e39]", fallback},
     };
-    for (const ColorCase& c : cases) EXPECT_EQ(jcolor(parse_json(c.json), fallback), c.want) << c.json;
+    for (const ColorCase& c : cases)
+        EXPECT_EQ(jcolor(parse_json(c.json), fallback), c.want) << c.json;
 }
 
 TEST(JsonSkim, KeepsOnlyTheNamedTopLevelKeysWhole) {
@@ -88,7 +90,9 @@ TEST(JsonSkim, KeepsOnlyTheNamedTopLevelKeysWhole) {
         R"({"points": [[0, 1], [2, 3]], "name": {"pt": "Serra", "en": "Ridge"}, "endless": true,
             "coins": [{"x": 1}], "order": 3, "art": {"theme": "ignored"}})",
         {"name", "endless", "order", "theme"});
-    EXPECT_EQ(skim, parse_json(R"({"name": {"pt": "Serra", "en": "Ridge"}, "endless": true, "order": 3})"));
+    EXPECT_EQ(
+        skim,
+        parse_json(R"({"name": {"pt": "Serra", "en": "Ridge"}, "endless": true, "order": 3})"));
     EXPECT_TRUE(parse_json_keys(R"({"name": "x", "points": [1, )", {"name"}).is_discarded());
 }
 

@@ -14,12 +14,21 @@ TEST(DeviceLocale, NormalisesWhatSystemsWrite) {
         const char* raw;
         const char* expected;
     } cases[] = {
-        {"pt_BR.UTF-8", "pt_BR"}, {"de_DE@euro", "de_DE"}, {"fr_FR.UTF-8@latin", "fr_FR"},
-        {"en-US", "en_US"},       {"es", "es"},            {"zh_Hans_CN", "zh_Hans_CN"},
-        {"C", ""},                {"C.UTF-8", ""},         {"POSIX", ""},
+        {"pt_BR.UTF-8", "pt_BR"},
+        {"de_DE@euro", "de_DE"},
+        {"fr_FR.UTF-8@latin", "fr_FR"},
+        {"en-US", "en_US"},
+        {"es", "es"},
+        {"zh_Hans_CN", "zh_Hans_CN"},
+        {"C", ""},
+        {"C.UTF-8", ""},
+        {"POSIX", ""},
         {"", ""},
         // Stray bytes (a locale variable that is not UTF-8) make no locale at all.
-        {"pt_\xff\xfe.UTF-8", ""}, {"\xc3\xa9s_ES", ""}, {"en US", ""}, {"en_US\n", ""},
+        {"pt_\xff\xfe.UTF-8", ""},
+        {"\xc3\xa9s_ES", ""},
+        {"en US", ""},
+        {"en_US\n", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(Device::normalize_locale(c.raw), c.expected) << c.raw;
 }
