@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "content/car_record.h"
-#include "fuzz_dir.h"
+#include "fuzz_bytes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const tarvenza::Json file = tarvenza::parse_json(tarvenza::fuzz::as_text(data, size));

@@ -2,8 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz_dir.h"
+#include "fuzz_bytes.h"
 #include "race/ghost_store.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr std::string_view KEY = "douro";
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const tarvenza::fuzz::FuzzDir dir;
+    static const tarvenza::test::TempDir dir;
     static const tarvenza::GhostStore store(dir.path());
     dir.put(store.path_of(KEY).filename(), tarvenza::fuzz::as_text(data, size));
     const tarvenza::GhostRecord ghost = store.load(KEY);

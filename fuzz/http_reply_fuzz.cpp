@@ -15,8 +15,9 @@
 #include <string>
 #include <thread>
 
-#include "fuzz_dir.h"
+#include "fuzz_bytes.h"
 #include "platform/net/curl_http_client.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ constexpr std::string_view PARTIAL_PACK = "PK\3\4 sixteen by";
 // Both live as long as the process: the server's thread never stops.
 ReplyServer* server = nullptr;
 tarvenza::CurlHttpClient* client = nullptr;
-const tarvenza::fuzz::FuzzDir dir;
+const tarvenza::test::TempDir dir;
 
 void run(bool download) {
     bool done = false;

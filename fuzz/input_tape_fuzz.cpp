@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz_dir.h"
+#include "fuzz_bytes.h"
 #include "race/input_tape.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "content/installed_pack.h"
-#include "fuzz_dir.h"
+#include "fuzz_bytes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& pack :

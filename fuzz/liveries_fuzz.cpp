@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "content/liveries.h"
-#include "fuzz_dir.h"
+#include "fuzz_bytes.h"
 #include "platform/io/atomic_file.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "core/career_rules.h"
 #include "core/defs.h"
-#include "fuzz_dir.h"
+#include "fuzz_bytes.h"
 #include "world/endless.h"
 #include "world/terrain.h"
 

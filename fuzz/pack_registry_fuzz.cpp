@@ -5,8 +5,9 @@
 #include <string>
 
 #include "content/content.h"
-#include "fuzz_dir.h"
+#include "fuzz_bytes.h"
 #include "platform/io/vfs.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -15,13 +16,13 @@ namespace fs = std::filesystem;
 // The core pack's data files (not its pictures) under a scratch application folder whose
 // core pack.json is the input.
 struct Registry {
-    tarvenza::fuzz::FuzzDir app;
+    tarvenza::test::TempDir app;
     tarvenza::Vfs vfs;
     tarvenza::Content content;
 
     Registry() : vfs(open(app)), content(vfs, setup()) {}
 
-    static tarvenza::Vfs open(const tarvenza::fuzz::FuzzDir& app) {
+    static tarvenza::Vfs open(const tarvenza::test::TempDir& app) {
         const fs::path core = "content/core";
         const fs::path source = fs::path(TARVENZA_SOURCE_DIR) / core;
         for (const char* folder : {"assets", "audio"}) fs::create_directories(app.path() / folder);

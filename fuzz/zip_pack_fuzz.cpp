@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz_dir.h"
+#include "fuzz_bytes.h"
 #include "platform/io/vfs.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -25,13 +26,13 @@ void walk(const tarvenza::Vfs& vfs, const std::string& dir, int depth) {
 }
 
 struct Tree {
-    tarvenza::fuzz::FuzzDir app;
-    tarvenza::fuzz::FuzzDir packs;
+    tarvenza::test::TempDir app;
+    tarvenza::test::TempDir packs;
     tarvenza::Vfs vfs;
 
     Tree() : vfs(open(app)) {}
 
-    static tarvenza::Vfs open(const tarvenza::fuzz::FuzzDir& app) {
+    static tarvenza::Vfs open(const tarvenza::test::TempDir& app) {
         for (const char* folder : {"content/core", "assets", "audio"})
             std::filesystem::create_directories(app.path() / folder);
         app.put("content/core/pack.json", R"({"schema": 2, "id": "core"})");

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 
 #include "platform/io/atomic_file.h"
 
@@ -31,6 +33,15 @@ public:
     std::filesystem::path write(const std::filesystem::path& rel, std::string_view data) const {
         const auto full = path_ / rel;
         write_file_atomic(full, data);
+        return full;
+    }
+    // The same, plainly, without the atomic writer's sync: for the fuzzers, which write
+    // thousands of inputs a second and need none of them to survive a crash.
+    std::filesystem::path put(const std::filesystem::path& rel, std::string_view data) const {
+        const auto full = path_ / rel;
+        std::filesystem::create_directories(full.parent_path());
+        std::ofstream(full, std::ios::binary | std::ios::trunc)
+            .write(data.data(), static_cast<std::streamsize>(data.size()));
         return full;
     }
 
