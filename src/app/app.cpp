@@ -17,6 +17,7 @@
 #include "devmodes/drive_mode.h"
 #include "devmodes/monitor_mode.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/image_prefetch.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/texture_cache.h"
 #include "platform/gfx/window.h"
@@ -199,12 +200,17 @@ int App::run(int argc, char** argv) {
     }
     const bool test_mode = scene_name != GAME_SCENE && !args.has("data-dir");
 
-    // Drawing first: the registry decodes its pictures into the renderer's cache, so the
-    // services go before it on the way out.
+    // The title's pictures decode on a worker while the window opens. Drawing first: the
+    // registry decodes its pictures into the renderer's cache, so the services go before it
+    // on the way out.
+    ImagePrefetch prefetch(*app_dir, scene_name == GAME_SCENE
+                                         ? std::vector<std::string>(TitleScene::PICTURES.begin(),
+                                                                    TitleScene::PICTURES.end())
+                                         : std::vector<std::string>());
     const auto window = Window::create(window_config);
     if (!window) return 1;
     Renderer renderer;
-    TextureCache textures(app_dir->string());
+    TextureCache textures(app_dir->string(), &prefetch);
     const auto font = open_interface_font(*app_dir);
     if (!font) return 1;
     Services services(std::move(*vfs),

@@ -55,9 +55,9 @@ Sprite cover(const Texture& texture, Vec2 canvas) {
 
 TitleScene::TitleScene(SceneContext& context) : context_(context) {
     const Content& content = context.services.content();
-    backdrop_ = content.tex("assets/paint/menu_bg.jpg");
-    logo_ = content.tex("assets/paint/logo.webp");
-    coin_ = content.tex("assets/paint/coin.webp");
+    backdrop_ = content.tex(PICTURES[0]);
+    logo_ = content.tex(PICTURES[1]);
+    coin_ = content.tex(PICTURES[2]);
     context.services.game().music(true);
 }
 

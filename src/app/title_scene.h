@@ -3,8 +3,10 @@
 // in the middle, the player's name at the top left and the coin balance at the top right,
 // with the menu music playing. It reads everything from Game each frame, so a change of
 // balance shows at once.
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/scene.h"
 #include "content/content.h"
@@ -15,6 +17,10 @@ class Mesh;
 
 class TitleScene : public Scene {
 public:
+    // Its pictures, which the game starts decoding before its window opens.
+    static constexpr std::array<std::string_view, 3> PICTURES = {
+        "assets/paint/menu_bg.jpg", "assets/paint/logo.webp", "assets/paint/coin.webp"};
+
     explicit TitleScene(SceneContext& context);
     ~TitleScene() override;
 

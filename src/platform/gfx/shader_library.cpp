@@ -201,39 +201,50 @@ GlShader compile(GLenum kind, std::initializer_list<const char*> parts, const ch
 }  // namespace
 
 struct ShaderLibrary::Gl {
+    GlShader vertex;
     std::array<GlProgram, EFFECT_COUNT> programs;
 };
 
 ShaderLibrary::ShaderLibrary() : gl_(std::make_unique<Gl>()) {
-    const GlShader vertex = compile(GL_VERTEX_SHADER, {VERTEX}, "vertex");
-    for (int i = 0; i < EFFECT_COUNT; ++i) {
-        const auto effect = static_cast<Effect>(i);
-        const GlShader fragment = compile(
-            GL_FRAGMENT_SHADER, {FRAGMENT_PRELUDE, effect_source(effect)}, effect_name(effect));
-        if (!vertex || !fragment) continue;
-        GlProgram program(glCreateProgram());
-        glAttachShader(program.get(), vertex.get());
-        glAttachShader(program.get(), fragment.get());
-        glLinkProgram(program.get());
-        GLint ok = 0;
-        glGetProgramiv(program.get(), GL_LINK_STATUS, &ok);
-        if (!ok) {
-            std::printf("GFX shader %s does not link\n", effect_name(effect));
-            continue;
-        }
-        Program& p = programs_[i];
-        p.name = program.get();
-        p.matrix = glGetUniformLocation(p.name, "u_matrix");
-        p.tint = glGetUniformLocation(p.name, "u_tint");
-        p.params = glGetUniformLocation(p.name, "u_params");
-        glUseProgram(p.name);
-        glUniform1i(glGetUniformLocation(p.name, "u_texture"), 0);
-        glUniform1i(glGetUniformLocation(p.name, "u_mask"), 1);
-        gl_->programs[i] = std::move(program);
+    gl_->vertex = compile(GL_VERTEX_SHADER, {VERTEX}, "vertex");
+}
+
+// Each effect is built on its first use: a software driver spends milliseconds on every
+// program, and the first frame of a screen needs only one or two of them.
+const ShaderLibrary::Program& ShaderLibrary::program(Effect effect) {
+    const auto i = static_cast<std::size_t>(effect);
+    if (!built_[i]) {
+        built_[i] = true;
+        programs_[i] = build(effect);
+        if (programs_[i].name == 0 && effect != Effect::None) programs_[i] = program(Effect::None);
     }
-    glUseProgram(0);
-    for (int i = 1; i < EFFECT_COUNT; ++i)
-        if (programs_[i].name == 0) programs_[i] = programs_[0];
+    return programs_[i];
+}
+
+ShaderLibrary::Program ShaderLibrary::build(Effect effect) {
+    const GlShader fragment =
+        compile(GL_FRAGMENT_SHADER, {FRAGMENT_PRELUDE, effect_source(effect)}, effect_name(effect));
+    if (!gl_->vertex || !fragment) return {};
+    GlProgram program(glCreateProgram());
+    glAttachShader(program.get(), gl_->vertex.get());
+    glAttachShader(program.get(), fragment.get());
+    glLinkProgram(program.get());
+    GLint ok = 0;
+    glGetProgramiv(program.get(), GL_LINK_STATUS, &ok);
+    if (!ok) {
+        std::printf("GFX shader %s does not link\n", effect_name(effect));
+        return {};
+    }
+    Program p;
+    p.name = program.get();
+    p.matrix = glGetUniformLocation(p.name, "u_matrix");
+    p.tint = glGetUniformLocation(p.name, "u_tint");
+    p.params = glGetUniformLocation(p.name, "u_params");
+    glUseProgram(p.name);
+    glUniform1i(glGetUniformLocation(p.name, "u_texture"), 0);
+    glUniform1i(glGetUniformLocation(p.name, "u_mask"), 1);
+    gl_->programs[static_cast<std::size_t>(effect)] = std::move(program);
+    return p;
 }
 
 ShaderLibrary::~ShaderLibrary() = default;

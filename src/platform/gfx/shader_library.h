@@ -17,19 +17,23 @@ public:
         int params = -1;
     };
 
-    // Needs a current GL context. Failures to compile are reported as "GFX" lines; the
-    // effect then falls back to the plain program so drawing goes on.
+    // Needs a current GL context, as does program(). Failures to compile are reported as
+    // "GFX" lines; the effect then falls back to the plain program so drawing goes on.
     ShaderLibrary();
     ~ShaderLibrary();
     ShaderLibrary(const ShaderLibrary&) = delete;
     ShaderLibrary& operator=(const ShaderLibrary&) = delete;
 
-    const Program& program(Effect effect) const { return programs_[static_cast<int>(effect)]; }
+    // The effect's program, built the first time it is asked for.
+    const Program& program(Effect effect);
 
 private:
     struct Gl;
+    Program build(Effect effect);
+
     std::unique_ptr<Gl> gl_;
     std::array<Program, EFFECT_COUNT> programs_{};
+    std::array<bool, EFFECT_COUNT> built_{};
 };
 
 }  // namespace tarvenza

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 
+#include "platform/gfx/image_prefetch.h"
 #include "platform/gfx/texture.h"
 
 namespace tarvenza {
 
-TextureCache::TextureCache(std::string root) : root_(std::move(root)) {}
+TextureCache::TextureCache(std::string root, ImagePrefetch* prefetch)
+    : root_(std::move(root)), prefetch_(prefetch) {}
 TextureCache::~TextureCache() = default;
 
 std::string TextureCache::key_of(std::string_view name, SizeHint hint) {
@@ -34,7 +36,8 @@ TextureCache::Handle TextureCache::load_texture_from_memory(std::span<const std:
     std::string key = key_of(name, hint);
     if (const auto it = entries_.find(key); it != entries_.end()) return it->second;
     std::string error;
-    Image image = Image::decode(bytes, hint, error);
+    Image image = prefetch_ && hint == SizeHint{} ? prefetch_->take(name, bytes) : Image{};
+    if (image.empty()) image = Image::decode(bytes, hint, error);
     return remember(std::move(key), name, std::move(image), error);
 }
 

@@ -12,14 +12,16 @@
 
 namespace tarvenza {
 
+class ImagePrefetch;
 class Texture;
 
 class TextureCache {
 public:
     using Handle = std::shared_ptr<const Texture>;
 
-    // Relative paths are taken from `root` (the application directory).
-    explicit TextureCache(std::string root = "");
+    // Relative paths are taken from `root` (the application directory). Pictures found in
+    // `prefetch` are not decoded again.
+    explicit TextureCache(std::string root = "", ImagePrefetch* prefetch = nullptr);
     ~TextureCache();
 
     // Null when the picture is missing or unreadable.
@@ -37,6 +39,7 @@ private:
     Handle remember(std::string key, std::string_view name, Image image, const std::string& error);
 
     std::string root_;
+    ImagePrefetch* prefetch_;
     std::unordered_map<std::string, Handle> entries_;  // a null handle remembers a failure
 };
 

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/gfx/image_prefetch.h"
 #include "platform/gfx/texture_cache.h"
 #include "platform/io/atomic_file.h"
 
@@ -145,6 +148,39 @@ TEST(TextureCache, AFailedPictureIsReportedOnceAndThenGivesNothingSilently) {
         EXPECT_TRUE(out.starts_with("GFX ")) << out;
         EXPECT_NE(out.find(c.source), std::string::npos) << "the line names the picture";
     }
+}
+
+}  // namespace
+}  // namespace tarvenza
+
+namespace tarvenza {
+namespace {
+
+std::vector<std::uint8_t> file_bytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The first screen's pictures decoded ahead: each is handed over once, and only for the bytes
+// it was decoded from, so a file a pack replaced is never shown as the original.
+TEST(ImagePrefetch, HandsOverAPictureOnceAndOnlyForItsOwnBytes) {
+    const std::string dir = ::testing::TempDir() + "gfx_prefetch/";
+    std::filesystem::create_directories(dir);
+    Image red(4, 2, {1, 0, 0, 1});
+    Image blue(4, 2, {0, 0, 1, 1});
+    ASSERT_TRUE(red.save_png(dir + "red.png"));
+    ASSERT_TRUE(blue.save_png(dir + "blue.png"));
+    const std::vector<std::uint8_t> red_bytes = file_bytes(dir + "red.png");
+    const std::vector<std::uint8_t> blue_bytes = file_bytes(dir + "blue.png");
+
+    ImagePrefetch prefetch(dir, {"red.png", "missing.png", "blue.png"});
+    EXPECT_TRUE(prefetch.take("red.png", blue_bytes).empty()) << "other bytes than decoded";
+    EXPECT_TRUE(prefetch.take("missing.png", {}).empty());
+    const Image taken = prefetch.take("red.png", red_bytes);
+    ASSERT_EQ(taken.width(), 4);
+    EXPECT_EQ(taken.pixel(3, 1), (Color{1, 0, 0, 1}));
+    EXPECT_TRUE(prefetch.take("red.png", red_bytes).empty()) << "handed over once";
+    EXPECT_EQ(prefetch.take("blue.png", blue_bytes).pixel(0, 0), (Color{0, 0, 1, 1}));
 }
 
 }  // namespace
