@@ -1,5 +1,9 @@
 #include "platform/gfx/material.h"
 
+#include <algorithm>
+
+#include "platform/gfx/texture.h"
+
 namespace tarvenza {
 
 Material Material::hsv_recolor(float base_hue, Color target, float amount, float hue_inner,
@@ -43,6 +47,17 @@ Material Material::text_outline(Color outline) {
     Material m;
     m.effect = Effect::Text;
     m.params = {outline.r, outline.g, outline.b, outline.a};
+    return m;
+}
+
+Material Material::stripe(const Texture& body, Vec2 at, Vec2 size) {
+    Material m;
+    m.effect = Effect::Stripe;
+    const Vec2 picture{std::max(body.size().x, 1.0), std::max(body.size().y, 1.0)};
+    // Where the stripe's (0, 0) and (1, 1) corners fall in the body's texture coordinates.
+    m.params = {static_cast<float>(at.x / picture.x), static_cast<float>(at.y / picture.y),
+                static_cast<float>(size.x / picture.x), static_cast<float>(size.y / picture.y)};
+    m.mask = &body;
     return m;
 }
 

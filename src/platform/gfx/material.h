@@ -1,9 +1,10 @@
 #pragma once
-// Per-pixel effects a draw can ask for. Each effect is one shader program, built once when the
-// renderer starts and shared by every draw that uses it.
+// Per-pixel effects a draw can ask for. Each effect is one shader program, built the first time
+// a draw uses it and shared by every later draw.
 #include <array>
 
 #include "platform/base/color.h"
+#include "platform/base/vec2.h"
 
 namespace tarvenza {
 
@@ -16,8 +17,14 @@ enum class Effect {
     Palette,     // avatar parts: two hue/saturation windows to two colours by luminance
     Scroll,      // a repeating backdrop layer scrolled inside its rectangle
     Sweep,       // a diagonal shine band moving across the picture
+    Stripe,      // livery stripe: takes the shading of the body picture beneath it
 };
-inline constexpr int EFFECT_COUNT = 6;
+inline constexpr int EFFECT_COUNT = 7;
+
+// Whether the effect reads the material's second picture (`Material::mask`).
+constexpr bool reads_mask(Effect effect) {
+    return effect == Effect::Palette || effect == Effect::Stripe;
+}
 // Five vec4 uniforms' worth; what each slot means belongs to the effect.
 inline constexpr int MATERIAL_PARAMS = 20;
 
@@ -34,7 +41,9 @@ struct PaletteWindow {
 struct Material {
     Effect effect = Effect::None;
     std::array<float, MATERIAL_PARAMS> params{};
-    const Texture* mask = nullptr;  // palette clip mask (its red channel multiplies alpha)
+    // The second picture the effect reads: the palette's clip mask (its red channel multiplies
+    // alpha), or the body picture a stripe lies on.
+    const Texture* mask = nullptr;
 
     bool operator==(const Material&) const = default;
 
@@ -50,6 +59,10 @@ struct Material {
     static Material sweep(float phase, float width = 0.16f, float strength = 0.55f,
                           Color shine = Color::white(), float slant = 0.6f);
     static Material text_outline(Color outline);
+    // For a stripe picture stretched over the rectangle (`at`, `size`, in body picture pixels) of
+    // `body`. The stripe shows only over bright, opaque parts of the body and takes their
+    // shading; its own colour is ignored, only its alpha shapes it, and the draw's colour tints it.
+    static Material stripe(const Texture& body, Vec2 at, Vec2 size);
 };
 
 }  // namespace tarvenza

@@ -246,7 +246,7 @@ struct Renderer::Impl {
             if (p.params >= 0)
                 glUniform4fv(p.params, MATERIAL_PARAMS / 4, c.material.params.data());
             const unsigned mask = (c.material.mask ? c.material.mask : white.get())->gl_name();
-            if (mask != bound_mask && c.material.effect == Effect::Palette) {
+            if (mask != bound_mask && reads_mask(c.material.effect)) {
                 glActiveTexture(GL_TEXTURE1);
                 glBindTexture(GL_TEXTURE_2D, bound_mask = mask);
                 glActiveTexture(GL_TEXTURE0);

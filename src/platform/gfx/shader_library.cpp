@@ -146,6 +146,20 @@ vec4 shade(vec4 color) {
 }
 )";
 
+// u_params[0] = the stripe's corner and size in the body's texture coordinates; u_mask holds the
+// body. The draw colour is the stripe's tint: only the stripe picture's alpha shapes it, and the
+// body beneath decides where it shows (not over dark or clear parts) and how it is shaded.
+constexpr const char* STRIPE = R"(
+vec4 shade(vec4 tint) {
+    vec4 body = texture(u_mask, u_params[0].xy + v_uv * u_params[0].zw);
+    vec3 rgb = unpremultiply(body);
+    float weight = body.a * smoothstep(0.2, 0.34, max(rgb.r, max(rgb.g, rgb.b)));
+    float lum = dot(rgb, vec3(0.299, 0.587, 0.114));
+    float shading = clamp(0.45 + 0.75 * lum / 0.55, 0.3, 1.15);
+    return vec4(tint.rgb * shading, tint.a) * (texture(u_texture, v_uv).a * weight);
+}
+)";
+
 const char* effect_source(Effect e) {
     switch (e) {
         case Effect::None:
@@ -160,6 +174,8 @@ const char* effect_source(Effect e) {
             return SCROLL;
         case Effect::Sweep:
             return SWEEP;
+        case Effect::Stripe:
+            return STRIPE;
     }
     return PLAIN;
 }
@@ -178,6 +194,8 @@ const char* effect_name(Effect e) {
             return "scroll";
         case Effect::Sweep:
             return "sweep";
+        case Effect::Stripe:
+            return "stripe";
     }
     return "?";
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Internal to the renderer: one program per effect, compiled when the renderer starts and
-// shared by every draw (and every car, avatar and panel) that uses that effect.
+// Internal to the renderer: one program per effect, compiled on its first use and shared by
+// every draw (and every car, avatar and panel) that uses that effect.
 #include <array>
 #include <memory>
 
