@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -29,20 +28,6 @@ constexpr double PLATE_PADDING = 22.0;
 constexpr double COIN_SIZE = 42.0;
 constexpr double COIN_GAP = 10.0;
 const TextStyle BAR_TEXT{.size = 30.0f, .embolden = 0.75f, .outline = 3.0f};
-
-// Whole numbers as the player reads them: thousands grouped with the separator of the
-// interface language.
-std::string grouped(std::int64_t n, std::string_view language) {
-    const char separator = language == "fr" ? ' ' : language == "pt" ? '.' : ',';
-    const auto magnitude = static_cast<std::uint64_t>(n);
-    const std::string digits = std::to_string(n < 0 ? 0 - magnitude : magnitude);
-    std::string out = n < 0 ? "-" : "";
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
-        out += digits[i];
-    }
-    return out;
-}
 
 // The picture scaled to cover the whole canvas, aspect kept, centred.
 Sprite cover(const Texture& texture, Vec2 canvas) {
@@ -80,7 +65,7 @@ void TitleScene::fit_plate(Plate& plate, double width) {
 void TitleScene::update(const FrameTime& frame) {
     time_ += frame.real;
     const Game& game = context_.services.game();
-    coins_text_ = grouped(game.coins(), game.locale());
+    coins_text_ = game.translations().fmt(game.coins());
 }
 
 void TitleScene::draw(Renderer& r, double) {

@@ -35,6 +35,14 @@ bool valid_language(std::string_view language) {
                                                [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
+// Set by the locale rather than by each language file, so that no translation can make numbers
+// unreadable and every locale without a custom of its own (Spanish included) gets the comma.
+char thousands_separator(std::string_view locale) {
+    if (locale.starts_with("fr")) return ' ';
+    if (locale.starts_with("pt")) return '.';
+    return ',';
+}
+
 }  // namespace
 
 Translations::Translations(std::filesystem::path folder) : folder_(std::move(folder)) {}
@@ -51,6 +59,19 @@ std::string Translations::tr(std::string_view key) const {
         if (const auto it = texts.find(k); it != texts.end()) return it->second;
     }
     return k;
+}
+
+std::string Translations::fmt(std::int64_t n) const {
+    const char separator = thousands_separator(locale_);
+    // Negated as unsigned, so the most negative number has a magnitude too.
+    const auto magnitude = static_cast<std::uint64_t>(n);
+    const std::string digits = std::to_string(n < 0 ? 0 - magnitude : magnitude);
+    std::string out = n < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
+        out += digits[i];
+    }
+    return out;
 }
 
 bool Translations::has(std::string_view language, std::string_view key) const {

@@ -5,6 +5,7 @@
 //
 // A key is looked up in the active language, then in English, and is shown as itself when
 // neither has it, so a missing text is visible but never breaks a screen.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ public:
     std::string language() const;
 
     std::string tr(std::string_view key) const;
+    // A whole number as the player reads it, thousands grouped in the custom of the active
+    // locale: "1.234.567" in Portuguese, "1 234 567" in French, "1,234,567" anywhere else.
+    std::string fmt(std::int64_t n) const;
     // Whether the language's file has a text for the key.
     bool has(std::string_view language, std::string_view key) const;
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -63,6 +64,40 @@ TEST_F(TranslationFiles, ALocaleNeverNamesAFileOutsideTheFolder) {
     for (const char* locale : {"../secret", "secret", "sub/en", "EN"}) {
         t.set_locale(locale);
         EXPECT_EQ(t.tr("BTN_PLAY"), "Play") << locale;
+    }
+}
+
+TEST(NumberText, GroupsThousandsInTheCustomOfTheLocale) {
+    struct Row {
+        std::int64_t n;
+        const char* comma;  // English, Spanish and any other locale
+        const char* stop;   // Portuguese
+        const char* space;  // French
+    };
+    const Row rows[] = {
+        {0, "0", "0", "0"},
+        {999, "999", "999", "999"},
+        {-999, "-999", "-999", "-999"},
+        {1000, "1,000", "1.000", "1 000"},
+        {-1000, "-1,000", "-1.000", "-1 000"},
+        {123456, "123,456", "123.456", "123 456"},
+        {1234567, "1,234,567", "1.234.567", "1 234 567"},
+        {INT64_MAX, "9,223,372,036,854,775,807", "9.223.372.036.854.775.807",
+         "9 223 372 036 854 775 807"},
+        {INT64_MIN, "-9,223,372,036,854,775,808", "-9.223.372.036.854.775.808",
+         "-9 223 372 036 854 775 808"},
+    };
+    Translations t("no-such-folder");
+    for (const Row& row : rows) {
+        const std::pair<const char*, const char*> locales[] = {
+            {"en", row.comma},   {"es", row.comma}, {"es_MX", row.comma},
+            {"de", row.comma},   {"", row.comma},   {"pt", row.stop},
+            {"pt_BR", row.stop}, {"fr", row.space}, {"fr_CA", row.space},
+        };
+        for (const auto& [locale, want] : locales) {
+            t.set_locale(locale);
+            EXPECT_EQ(t.fmt(row.n), want) << row.n << " in \"" << locale << "\"";
+        }
     }
 }
 

@@ -45,7 +45,8 @@ float smoothstep(float e0, float e1, float x) {
 // The stripe over one body pixel, premultiplied, worked out from the look it should have.
 Color stripe_over(Color body_pixel) {
     const float weight =
-        body_pixel.a * smoothstep(0.2f, 0.34f, std::max({body_pixel.r, body_pixel.g, body_pixel.b}));
+        body_pixel.a *
+        smoothstep(0.2f, 0.34f, std::max({body_pixel.r, body_pixel.g, body_pixel.b}));
     const float lum = 0.299f * body_pixel.r + 0.587f * body_pixel.g + 0.114f * body_pixel.b;
     const float shading = std::clamp(0.45f + 0.75f * lum / 0.55f, 0.3f, 1.15f);
     const float alpha = STRIPE_TEXEL.a * weight * TINT.a;
@@ -123,14 +124,10 @@ TEST_F(StripeTest, WeighsAndShadesByTheBodyBeneathAndLeavesThePaintWhereItHasNoW
         const char* what;
     };
     const Case cases[] = {
-        {0, 0, false, "paint left of the band"},
-        {0, 1, false, "paint left of the band"},
-        {1, 0, true, "bright paint: full weight"},
-        {2, 0, true, "dim paint: half weight"},
-        {3, 0, true, "white: shading capped"},
-        {1, 1, true, "outline: no weight"},
-        {2, 1, true, "clear: no weight"},
-        {3, 1, true, "half clear paint: half weight"},
+        {0, 0, false, "paint left of the band"},   {0, 1, false, "paint left of the band"},
+        {1, 0, true, "bright paint: full weight"}, {2, 0, true, "dim paint: half weight"},
+        {3, 0, true, "white: shading capped"},     {1, 1, true, "outline: no weight"},
+        {2, 1, true, "clear: no weight"},          {3, 1, true, "half clear paint: half weight"},
     };
     for (const Case& c : cases) {
         const int x = c.column * CELL_PX + CELL_PX / 2, y = c.row * CELL_PX + CELL_PX / 2;
@@ -150,7 +147,8 @@ TEST_F(StripeTest, EndsAtItsRectangleOverUniformPaint) {
     const int edge = CELL_PX;  // the band's first canvas column
     for (const int y : {2, 8, 13}) {
         EXPECT_TRUE(near(striped.pixel(edge - 1, y), painted.pixel(edge - 1, y))) << "y " << y;
-        EXPECT_TRUE(near(striped.pixel(edge, y), over(stripe_over(RED_PAINT), painted.pixel(edge, y))))
+        EXPECT_TRUE(
+            near(striped.pixel(edge, y), over(stripe_over(RED_PAINT), painted.pixel(edge, y))))
             << "y " << y;
     }
 }
