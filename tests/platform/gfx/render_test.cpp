@@ -6,11 +6,13 @@
 #include <numbers>
 
 #include "platform/gfx/font.h"
+#include "platform/gfx/glyph_atlas.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/texture.h"
 #include "platform/gfx/texture_cache.h"
+#include "platform/gfx/utf8.h"
 #include "platform/gfx/window.h"
 #include "support/allocation_counter.h"
 
@@ -20,6 +22,8 @@ namespace {
 constexpr Color CLEAR{0, 0, 0, 0};
 constexpr Color RED{1, 0, 0, 1};
 constexpr Color BLUE{0, 0, 1, 1};
+const std::string FONT = std::string(TARVENZA_SOURCE_DIR) + "/assets/fonts/Fredoka.ttf";
+const std::string SYMBOL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -448,7 +452,7 @@ TEST_F(RenderTest, DrawsUnderOneClipBatchAndDifferentClipsNeverMerge) {
 }
 
 TEST_F(RenderTest, ClippedTextShowsOnlyItsPartInsideTheBox) {
-    auto font = Font::open(std::string(TARVENZA_SOURCE_DIR) + "/assets/fonts/Fredoka.ttf");
+    auto font = Font::open(FONT);
     ASSERT_NE(font, nullptr);
     const auto text = [&](bool clipped) {
         return render([&](Renderer& r) {
@@ -486,7 +490,7 @@ TEST_F(RenderTest, RenderTargetTextureDrawsUpright) {
 }
 
 TEST_F(RenderTest, OutlinedTextShowsFillInsideOutlineColour) {
-    auto font = Font::open(std::string(TARVENZA_SOURCE_DIR) + "/assets/fonts/Fredoka.ttf");
+    auto font = Font::open(FONT);
     ASSERT_NE(font, nullptr);
     const Image img = render([&](Renderer& r) {
         r.draw_rect({0, 0, 64, 32}, Color::black());
@@ -507,7 +511,7 @@ TEST_F(RenderTest, OutlinedTextShowsFillInsideOutlineColour) {
 }
 
 TEST_F(RenderTest, AGlyphsOutlineNeverCoversTheFillOfTheGlyphBeforeIt) {
-    auto font = Font::open(std::string(TARVENZA_SOURCE_DIR) + "/assets/fonts/Fredoka.ttf");
+    auto font = Font::open(FONT);
     ASSERT_NE(font, nullptr);
     // Tight, heavy letters: each quad's outline reaches over its neighbour's stem.
     const auto letters = [&](float outline) {
@@ -530,6 +534,54 @@ TEST_F(RenderTest, AGlyphsOutlineNeverCoversTheFillOfTheGlyphBeforeIt) {
     EXPECT_EQ(covered, 0) << "outline drawn over the fill of " << covered << " pixels";
 }
 
+TEST_F(RenderTest, SymbolsFromTheFallbackFaceDrawWhereTheyStand) {
+    auto plain = Font::open(FONT);
+    auto backed = Font::open(FONT);
+    ASSERT_TRUE(plain && backed && backed->add_fallback(SYMBOL_FONT));
+    const std::string_view text = "A★✓✗☐☑➜⚠";
+    const TextStyle style{.size = 24, .outline = 1};
+    RenderTarget wide(256, 40);
+    const auto draw = [&](Font& font, std::string_view label) {
+        renderer_->begin_frame(wide, CLEAR);
+        renderer_->draw_text(font, label, {4, 4}, style, RED);
+        renderer_->end_frame();
+        return renderer_->capture();
+    };
+    const auto ink = [](const Image& img, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, img.height()); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, img.width()); ++x)
+                n += img.pixel(x, y).a > 0.5f;
+        return n;
+    };
+    const Image with = draw(*backed, text), without = draw(*plain, text);
+    // The pen walks the line as the layout does; each symbol inks its own cell.
+    GlyphAtlas& atlas = backed->atlas(style);
+    double pen = 4;
+    const double baseline = 4 + atlas.ascent();
+    const double after_a = pen + atlas.glyph(U'A').advance;
+    char32_t previous = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        const char32_t cp = next_code_point(text, pos);
+        if (previous) pen += atlas.kerning(previous, cp);
+        previous = cp;
+        const Glyph g = atlas.glyph(cp);
+        const int x0 = static_cast<int>(pen + g.offset.x),
+                  y0 = static_cast<int>(baseline + g.offset.y);
+        EXPECT_GT(ink(with, x0, y0, x0 + g.w, y0 + g.h), 20) << text.substr(start, pos - start);
+        pen += g.advance;
+    }
+    EXPECT_GT(pen, 4 + 7 * style.size * 0.5) << "the symbols take room on the line";
+    EXPECT_GT(ink(without, 0, 0, static_cast<int>(after_a), 40), 20) << "the A alone";
+    EXPECT_EQ(ink(without, static_cast<int>(after_a) + 1, 0, 256, 40), 0)
+        << "without the fallback the symbols draw nothing";
+
+    // Characters neither face has draw nothing at all.
+    EXPECT_EQ(ink(draw(*backed, "🔒\U0010FFFD"), 0, 0, 256, 40), 0);
+    EXPECT_EQ(renderer_->last_frame_stats().draw_calls, 0);
+}
+
 TEST_F(RenderTest, TextureCacheSharesLoadedPictures) {
     TextureCache cache(TARVENZA_SOURCE_DIR);
     const auto a = cache.load_texture("tests/platform/gfx/fixtures/badge.svg", {24, 24});
@@ -542,7 +594,7 @@ TEST_F(RenderTest, TextureCacheSharesLoadedPictures) {
 }
 
 TEST_F(RenderTest, ASteadyFrameAllocatesNothing) {
-    auto font = Font::open(std::string(TARVENZA_SOURCE_DIR) + "/assets/fonts/Fredoka.ttf");
+    auto font = Font::open(FONT);
     ASSERT_NE(font, nullptr);
     const auto tex = two_texels(RED, BLUE);
     MeshData data;
