@@ -118,7 +118,11 @@ std::optional<WindowSize> parse_size(std::string_view text) {
 std::unique_ptr<Font> open_interface_font(const std::filesystem::path& app_dir) {
     const std::filesystem::path fredoka = app_dir / "assets/fonts/Fredoka.ttf";
     if (std::filesystem::exists(fredoka))
-        if (auto font = Font::open(fredoka.string())) return font;
+        if (auto font = Font::open(fredoka.string())) {
+            // Fredoka draws no symbols (stars, ticks, boxes, arrows, warnings).
+            font->add_fallback(FALLBACK_FONT);
+            return font;
+        }
     return Font::open(FALLBACK_FONT);
 }
 

@@ -26,25 +26,40 @@ std::uint64_t variant_key(const TextStyle& style) {
 
 }  // namespace
 
-Font::Font(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+Font::Font(std::vector<std::uint8_t> bytes) { faces_.push_back(std::move(bytes)); }
 Font::~Font() = default;
 
-std::unique_ptr<Font> Font::open(const std::string& path) {
+std::optional<std::vector<std::uint8_t>> Font::read(const std::string& path) {
     const auto data = read_file(path);
     if (!data) {
         std::printf("GFX cannot read font %s\n", path.c_str());
-        return nullptr;
+        return std::nullopt;
     }
-    return from_bytes(std::vector<std::uint8_t>(data->begin(), data->end()), path);
+    return std::vector<std::uint8_t>(data->begin(), data->end());
+}
+
+bool Font::usable(const std::vector<std::uint8_t>& bytes, std::string_view name) {
+    if (GlyphAtlas(std::span(&bytes, 1), pixel_size(TextStyle{}), 0.0, 0.0).valid()) return true;
+    std::printf("GFX %.*s is not a usable font\n", static_cast<int>(name.size()), name.data());
+    return false;
+}
+
+std::unique_ptr<Font> Font::open(const std::string& path) {
+    auto bytes = read(path);
+    return bytes ? from_bytes(std::move(*bytes), path) : nullptr;
 }
 
 std::unique_ptr<Font> Font::from_bytes(std::vector<std::uint8_t> bytes, std::string_view name) {
-    std::unique_ptr<Font> font(new Font(std::move(bytes)));
-    if (!font->atlas(TextStyle{}).valid()) {
-        std::printf("GFX %.*s is not a usable font\n", static_cast<int>(name.size()), name.data());
-        return nullptr;
-    }
-    return font;
+    if (!usable(bytes, name)) return nullptr;
+    return std::unique_ptr<Font>(new Font(std::move(bytes)));
+}
+
+bool Font::add_fallback(const std::string& path) {
+    auto bytes = read(path);
+    if (!bytes || !usable(*bytes, path)) return false;
+    faces_.push_back(std::move(*bytes));
+    atlases_.clear();
+    return true;
 }
 
 double Font::embolden_pixels(const TextStyle& style) {
@@ -54,7 +69,7 @@ double Font::embolden_pixels(const TextStyle& style) {
 GlyphAtlas& Font::atlas(const TextStyle& style) {
     auto& slot = atlases_[variant_key(style)];
     if (!slot)
-        slot = std::make_unique<GlyphAtlas>(bytes_, pixel_size(style), embolden_pixels(style),
+        slot = std::make_unique<GlyphAtlas>(faces_, pixel_size(style), embolden_pixels(style),
                                             std::max(style.outline, 0.0f));
     return *slot;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // A typeface: measures and wraps text, and owns one glyph atlas per size, emboldening and
-// outline in use, shared by every label drawn in that variant.
+// outline in use, shared by every label drawn in that variant. A typeface is a main face and
+// the fallback faces that supply, glyph by glyph, the characters it lacks.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,6 +24,12 @@ public:
     static std::unique_ptr<Font> from_bytes(std::vector<std::uint8_t> bytes, std::string_view name);
     ~Font();
 
+    // Adds a face behind the ones already there: text takes from it only the characters they
+    // lack, measured, wrapped, emboldened and outlined as the rest. False (with one "GFX" line,
+    // the typeface unchanged) when the file cannot be read or is not a font. Atlases made before
+    // are dropped, so add fallbacks before drawing.
+    bool add_fallback(const std::string& path);
+
     GlyphAtlas& atlas(const TextStyle& style);
     double line_height(const TextStyle& style);
     double ascent(const TextStyle& style);
@@ -38,10 +46,12 @@ public:
 
 private:
     explicit Font(std::vector<std::uint8_t> bytes);
+    static std::optional<std::vector<std::uint8_t>> read(const std::string& path);
+    static bool usable(const std::vector<std::uint8_t>& bytes, std::string_view name);
     void wrap_paragraph(std::string_view para, const TextStyle& style, double max_width,
                         std::vector<std::string>& out);
 
-    std::vector<std::uint8_t> bytes_;
+    std::vector<std::vector<std::uint8_t>> faces_;  // the main face first
     std::unordered_map<std::uint64_t, std::unique_ptr<GlyphAtlas>> atlases_;
 };
 

@@ -74,24 +74,34 @@ struct GlyphAtlas::Face {
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
 
+    bool has(char32_t code_point) const { return font && TTF_GlyphIsProvided32(font, code_point); }
+
     bool initialised = false;
     TTF_Font* font = nullptr;  // owned; closed above
 };
 
-GlyphAtlas::GlyphAtlas(std::span<const std::uint8_t> font_bytes, int pixel_size, double embolden_px,
-                       double outline_px)
-    : face_(std::make_unique<Face>(font_bytes, std::max(pixel_size, 1))),
-      embolden_px_(std::max(embolden_px, 0.0)),
+GlyphAtlas::GlyphAtlas(std::span<const std::vector<std::uint8_t>> faces, int pixel_size,
+                       double embolden_px, double outline_px)
+    : embolden_px_(std::max(embolden_px, 0.0)),
       outline_px_(std::max(outline_px, 0.0)),
       image_(ATLAS_WIDTH, 64) {
-    if (!face_->font) return;
-    ascent_ = TTF_FontAscent(face_->font);
-    line_height_ = TTF_FontLineSkip(face_->font);
+    for (const auto& bytes : faces)
+        faces_.push_back(std::make_unique<Face>(bytes, std::max(pixel_size, 1)));
+    if (!valid()) return;
+    ascent_ = TTF_FontAscent(faces_.front()->font);
+    line_height_ = TTF_FontLineSkip(faces_.front()->font);
 }
 
 GlyphAtlas::~GlyphAtlas() = default;
 
-bool GlyphAtlas::valid() const { return face_->font != nullptr; }
+bool GlyphAtlas::valid() const { return !faces_.empty() && faces_.front()->font != nullptr; }
+
+const GlyphAtlas::Face* GlyphAtlas::face_for(char32_t code_point) const {
+    if (!valid()) return nullptr;
+    for (const auto& face : faces_)
+        if (face->has(code_point)) return face.get();
+    return nullptr;
+}
 
 const Glyph& GlyphAtlas::glyph(char32_t code_point) {
     if (const auto it = glyphs_.find(code_point); it != glyphs_.end()) return it->second;
@@ -99,15 +109,15 @@ const Glyph& GlyphAtlas::glyph(char32_t code_point) {
 }
 
 double GlyphAtlas::kerning(char32_t left, char32_t right) const {
-    if (!face_->font) return 0.0;
-    return TTF_GetFontKerningSizeGlyphs32(face_->font, left, right);
+    const Face* face = face_for(left);
+    if (!face || face != face_for(right)) return 0.0;
+    return TTF_GetFontKerningSizeGlyphs32(face->font, left, right);
 }
 
 Glyph GlyphAtlas::rasterise(char32_t code_point) {
-    TTF_Font* font = face_->font;
-    if (!font) return {};
-    // A face without the character shows a question mark in its place.
-    if (!TTF_GlyphIsProvided32(font, code_point)) code_point = U'?';
+    const Face* face = face_for(code_point);
+    if (!face) return {};
+    TTF_Font* font = face->font;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     TTF_GlyphMetrics32(font, code_point, &minx, &maxx, &miny, &maxy, &advance);
     const double step = advance + embolden_px_;
@@ -150,9 +160,10 @@ Glyph GlyphAtlas::rasterise(char32_t code_point) {
             p[1] = to_byte(outline[y * w + x]);
             p[3] = 255;
         }
-    // SDL_ttf puts the pen at x = max(0, -minx) and the ascent line at the top row.
+    // SDL_ttf puts the pen at x = max(0, -minx) and the face's own ascent line at the top row,
+    // so glyphs of every face sit on one baseline.
     const Vec2 offset{static_cast<double>(x0 - pad - std::max(0, -minx)),
-                      static_cast<double>(y0 - pad) - ascent_};
+                      static_cast<double>(y0 - pad - TTF_FontAscent(font))};
     return place(cell, offset, step);
 }
 

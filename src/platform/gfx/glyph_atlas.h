@@ -1,11 +1,14 @@
 #pragma once
-// The glyphs of one face at one size, emboldening and outline, packed into one texture.
+// The glyphs of a typeface at one size, emboldening and outline, packed into one texture.
+// Each character comes from the first face that has it, so a display face without symbols
+// borrows them from a fuller one and a label still draws from one texture.
 // Glyphs are rasterised the first time they are asked for; the texture is uploaded lazily,
 // so measuring text needs no GL context.
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/base/vec2.h"
 #include "platform/gfx/image.h"
@@ -22,15 +25,19 @@ struct Glyph {
 
 class GlyphAtlas {
 public:
-    // `font_bytes` must outlive the atlas. Emboldening and outline are in pixels per side.
-    GlyphAtlas(std::span<const std::uint8_t> font_bytes, int pixel_size, double embolden_px,
+    // `faces` (font files, the main face first, then its fallbacks) must outlive the atlas; the
+    // main face sets the line metrics. Emboldening and outline are in pixels per side.
+    GlyphAtlas(std::span<const std::vector<std::uint8_t>> faces, int pixel_size, double embolden_px,
                double outline_px);
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
+    // Whether the main face opened.
     bool valid() const;
+    // A character that no face has is an empty glyph: no ink and no advance.
     const Glyph& glyph(char32_t code_point);
+    // Kerning exists only between two glyphs of the same face.
     double kerning(char32_t left, char32_t right) const;
     double ascent() const { return ascent_; }
     double line_height() const { return line_height_; }
@@ -45,7 +52,9 @@ private:
     Glyph place(const Image& cell, Vec2 offset, double advance);
 
     struct Face;
-    std::unique_ptr<Face> face_;
+    const Face* face_for(char32_t code_point) const;
+
+    std::vector<std::unique_ptr<Face>> faces_;  // the main face first, opened or not
     double embolden_px_;
     double outline_px_;
     double ascent_ = 0.0;

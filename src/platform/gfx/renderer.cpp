@@ -20,15 +20,32 @@ namespace {
 
 constexpr std::size_t RESERVED_COMMANDS = 4096;
 constexpr std::size_t RESERVED_VERTICES = 65536;
+constexpr std::size_t RESERVED_CLIPS = 32;
 
 struct View {
     Affine matrix;  // to normalised device coordinates
     Color tint;
 };
 
+// A scissor box in framebuffer pixels, GL's way up (row 0 at the bottom of a window).
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool operator==(const PixelBox&) const = default;
+};
+
+PixelBox intersection(const PixelBox& a, const PixelBox& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+// A pixel is inside an edge when its centre is, as the rasteriser decides for a quad with the
+// same edges: a clip and a rectangle drawn over the same box cover the same pixels.
+int pixel_edge(double v) { return static_cast<int>(std::ceil(v - 0.5)); }
+
 struct Command {
     int layer = 0;
     std::uint32_t view = 0;
+    PixelBox clip{};
     Blend blend = Blend::Alpha;
     Wrap wrap = Wrap::Clamp;
     const Texture* texture = nullptr;
@@ -42,8 +59,9 @@ struct Command {
 
 // Two stream draws can share a GL draw call when nothing but their geometry differs.
 bool same_state(const Command& a, const Command& b) {
-    return !a.mesh && !b.mesh && a.view == b.view && a.blend == b.blend && a.wrap == b.wrap &&
-           a.texture == b.texture && a.tint == b.tint && a.material == b.material;
+    return !a.mesh && !b.mesh && a.view == b.view && a.clip == b.clip && a.blend == b.blend &&
+           a.wrap == b.wrap && a.texture == b.texture && a.tint == b.tint &&
+           a.material == b.material;
 }
 
 struct Batch {
@@ -83,6 +101,7 @@ struct Renderer::Impl {
     std::vector<Vertex> upload_vertices;
     std::vector<std::uint32_t> upload_indices;
     std::vector<Batch> batches;
+    std::vector<PixelBox> clips;  // the pushed clips, each already cut by the one below it
     MeshData scratch;
 
     const RenderTarget* target = nullptr;
@@ -112,6 +131,7 @@ struct Renderer::Impl {
         commands.reserve(RESERVED_COMMANDS);
         order.reserve(RESERVED_COMMANDS);
         batches.reserve(RESERVED_COMMANDS);
+        clips.reserve(RESERVED_CLIPS);
         frame_vertices.reserve(RESERVED_VERTICES);
         upload_vertices.reserve(RESERVED_VERTICES);
         frame_indices.reserve(RESERVED_VERTICES * 3 / 2);
@@ -134,6 +154,7 @@ struct Renderer::Impl {
         commands.clear();
         frame_vertices.clear();
         frame_indices.clear();
+        clips.clear();
         camera = {};
         canvas_tint = Color::white();
         space = Space::Screen;
@@ -150,10 +171,32 @@ struct Renderer::Impl {
 
     std::uint32_t current_view() const { return space == Space::World ? world_view : screen_view; }
 
+    PixelBox current_clip() const {
+        return clips.empty() ? PixelBox{0, 0, viewport_w, viewport_h} : clips.back();
+    }
+    bool clipped_out() const { return current_clip().empty(); }
+
+    // The rectangle through the current view into framebuffer pixels.
+    PixelBox to_pixels(const Rect& rect) const {
+        if (!(rect.w > 0.0 && rect.h > 0.0)) return {};
+        const Affine& to_ndc = views[current_view()].matrix;
+        double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (const Vec2 corner : {rect.position(), Vec2{rect.x + rect.w, rect.y},
+                                  Vec2{rect.x, rect.y + rect.h}, rect.position() + rect.size()}) {
+            const Vec2 ndc = to_ndc.apply(corner);
+            const double px = (ndc.x + 1.0) * 0.5 * viewport_w;
+            const double py = (ndc.y + 1.0) * 0.5 * viewport_h;
+            x0 = std::min(x0, px), x1 = std::max(x1, px);
+            y0 = std::min(y0, py), y1 = std::max(y1, py);
+        }
+        return {pixel_edge(x0), pixel_edge(y0), pixel_edge(x1), pixel_edge(y1)};
+    }
+
     Command& record(const DrawState& state, const Texture* texture) {
         Command& c = commands.emplace_back();
         c.layer = state.layer;
         c.view = current_view();
+        c.clip = current_clip();
         c.blend = state.blend;
         c.wrap = state.wrap;
         c.texture = texture ? texture : white.get();
@@ -165,7 +208,7 @@ struct Renderer::Impl {
     // different tints still batch together.
     void stream(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices,
                 const Texture* texture, const DrawState& state) {
-        if (vertices.empty() || indices.empty()) return;
+        if (vertices.empty() || indices.empty() || clipped_out()) return;
         Command& c = record(state, texture);
         c.first_vertex = static_cast<std::uint32_t>(frame_vertices.size());
         c.vertex_count = static_cast<std::uint32_t>(vertices.size());
@@ -233,8 +276,14 @@ struct Renderer::Impl {
         unsigned bound_program = ~0u, bound_texture = ~0u, bound_mask = ~0u, bound_vao = ~0u;
         GLuint bound_sampler = ~0u;
         int bound_blend = -1;
+        PixelBox bound_clip{0, 0, -1, -1};
+        glEnable(GL_SCISSOR_TEST);
         for (const Batch& b : batches) {
             const Command& c = commands[b.command];
+            if (c.clip != bound_clip) {
+                bound_clip = c.clip;
+                glScissor(c.clip.x0, c.clip.y0, c.clip.x1 - c.clip.x0, c.clip.y1 - c.clip.y0);
+            }
             const ShaderLibrary::Program& p = shaders.program(c.material.effect);
             if (p.name != bound_program) glUseProgram(bound_program = p.name);
             const View& view = views[c.view];
@@ -279,6 +328,7 @@ struct Renderer::Impl {
             ++stats.draw_calls;
         }
         stats.vertices += static_cast<int>(upload_vertices.size());
+        glDisable(GL_SCISSOR_TEST);
         glBindVertexArray(0);
         glBindSampler(0, 0);
         glUseProgram(0);
@@ -336,6 +386,14 @@ void Renderer::set_canvas_tint(Color tint) {
     impl_->world_view = static_cast<std::uint32_t>(impl_->views.size() - 1);
 }
 
+void Renderer::push_clip(const Rect& rect) {
+    impl_->clips.push_back(intersection(impl_->current_clip(), impl_->to_pixels(rect)));
+}
+
+void Renderer::pop_clip() {
+    if (!impl_->clips.empty()) impl_->clips.pop_back();
+}
+
 void Renderer::draw_sprite(const Sprite& s, const DrawState& state) {
     const Texture* tex = s.texture ? s.texture : impl_->white.get();
     const Vec2 tex_size = tex->size();
@@ -378,7 +436,7 @@ void Renderer::draw_triangles(std::span<const Vertex> vertices,
 
 void Renderer::draw_mesh(const Mesh& mesh, const Affine& transform, const Texture* texture,
                          const DrawState& state) {
-    if (mesh.index_count() == 0) return;
+    if (mesh.index_count() == 0 || impl_->clipped_out()) return;
     Command& c = impl_->record(state, texture);
     c.mesh = &mesh;
     c.model = transform;
@@ -427,7 +485,7 @@ void Renderer::draw_text(Font& font, std::string_view text, Vec2 position, const
     const double k = impl_->space == Space::Screen ? text_raster_scale(fit_.scale) : 1.0;
     const TextStyle raster = k == 1.0 ? style : scaled(style, k);
     GlyphAtlas& atlas = font.atlas(raster);
-    if (!atlas.valid() || text.empty()) return;
+    if (!atlas.valid() || text.empty() || impl_->clipped_out()) return;
     // Layout in raster pixels, drawn at 1/k: measuring rasterised every glyph of the text, so
     // the upload below holds them all.
     const Vec2 box = font.measure(text, raster) / k;

@@ -48,6 +48,14 @@ public:
     // Multiplies every world-space draw from here on (night maps); screen space is untouched.
     void set_canvas_tint(Color tint);
 
+    // Following draws show only inside `rect`, given in the current space (canvas pixels on
+    // screen, world pixels under the camera) and fixed in window pixels when pushed, so that a
+    // scroll panel or a portrait keeps its content in its box. A clip pushed inside another
+    // shows only where both overlap. Every push needs its pop within the frame; a frame starts
+    // unclipped.
+    void push_clip(const Rect& rect);
+    void pop_clip();
+
     void draw_sprite(const Sprite& sprite, const DrawState& state = {});
     void draw_rect(const Rect& rect, Color color, const DrawState& state = {},
                    const Texture* texture = nullptr);

@@ -6,11 +6,13 @@
 #include <numbers>
 
 #include "platform/gfx/font.h"
+#include "platform/gfx/glyph_atlas.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/texture.h"
 #include "platform/gfx/texture_cache.h"
+#include "platform/gfx/utf8.h"
 #include "platform/gfx/window.h"
 #include "support/allocation_counter.h"
 
@@ -20,6 +22,8 @@ namespace {
 constexpr Color CLEAR{0, 0, 0, 0};
 constexpr Color RED{1, 0, 0, 1};
 constexpr Color BLUE{0, 0, 1, 1};
+const std::string FONT = std::string(TARVENZA_SOURCE_DIR) + "/assets/fonts/Fredoka.ttf";
+const std::string SYMBOL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -276,6 +280,202 @@ TEST_F(RenderTest, SpriteMirrorsAboutItsAnchorAndRotates) {
     EXPECT_TRUE(color_is(img, 50, 16, CLEAR));
 }
 
+// Every pixel inside `box` (whole pixels) is `inside` and every other one `outside`.
+::testing::AssertionResult only_box_is(const Image& img, const Rect& box, Color inside,
+                                       Color outside) {
+    int wrong = 0;
+    ::testing::AssertionResult first = ::testing::AssertionSuccess();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const bool in = box.contains({x + 0.5, y + 0.5});
+            auto result = color_is(img, x, y, in ? inside : outside);
+            if (!result && wrong++ == 0) first = result << (in ? " inside" : " outside");
+        }
+    if (wrong == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << wrong << " pixels wrong, first: " << first.message();
+}
+
+TEST_F(RenderTest, DrawsShowOnlyInsideTheirClipAndNestedClipsOverlap) {
+    struct Case {
+        const char* name;
+        std::function<void(Renderer&)> clip;
+        Rect visible;  // in target pixels; empty: nothing shows
+    };
+    const Case cases[] = {
+        {"one clip",
+         [](Renderer& r) {
+             r.push_clip({8, 4, 16, 8});
+         },
+         {8, 4, 16, 8}},
+        {"nested clips overlap",
+         [](Renderer& r) {
+             r.push_clip({8, 4, 32, 16});
+             r.push_clip({24, 0, 40, 32});
+         },
+         {24, 4, 16, 16}},
+        {"an inner clip never widens the outer one",
+         [](Renderer& r) {
+             r.push_clip({8, 4, 16, 8});
+             r.push_clip({0, 0, 64, 32});
+         },
+         {8, 4, 16, 8}},
+        {"popping brings back the outer clip",
+         [](Renderer& r) {
+             r.push_clip({8, 4, 32, 16});
+             r.push_clip({0, 0, 4, 4});
+             r.pop_clip();
+         },
+         {8, 4, 32, 16}},
+        {"disjoint clips leave nothing",
+         [](Renderer& r) {
+             r.push_clip({0, 0, 16, 16});
+             r.push_clip({32, 16, 16, 16});
+         },
+         {}},
+        {"an empty clip draws nothing",
+         [](Renderer& r) {
+             r.push_clip({10, 10, 0, 5});
+         },
+         {}},
+        {"a clip past the canvas is cut to it",
+         [](Renderer& r) {
+             r.push_clip({48, -10, 40, 20});
+         },
+         {48, 0, 16, 10}},
+        {"fractional edges go by pixel centres",
+         [](Renderer& r) {
+             r.push_clip({7.6, 3.4, 8.0, 8.2});
+         },
+         {8, 3, 8, 9}},
+        {"a world clip goes through the camera and stays when the space changes",
+         [](Renderer& r) {
+             r.set_camera({{100, 100}, 2.0});
+             r.push_clip({96, 96, 8, 4});
+             r.set_space(Space::Screen);
+         },
+         {24, 8, 16, 8}},
+        {"a popped clip leaves the frame whole",
+         [](Renderer& r) {
+             r.push_clip({8, 4, 16, 8});
+             r.pop_clip();
+             r.pop_clip();  // one too many is ignored
+         },
+         {0, 0, 64, 32}},
+    };
+    MeshData data;
+    data.add_quad({0, 0}, {64, 32}, Color::white());
+    const Mesh sheet(data);
+    for (const Case& c : cases) {
+        const auto drawn = [&](bool mesh) {
+            return render([&](Renderer& r) {
+                r.draw_rect({0, 0, 64, 32}, BLUE);  // before any clip: stays outside it
+                c.clip(r);
+                if (mesh)
+                    r.draw_mesh(sheet, Affine::identity(), nullptr, {.tint = RED});
+                else
+                    r.draw_rect({0, 0, 64, 32}, RED);
+            });
+        };
+        EXPECT_TRUE(only_box_is(drawn(false), c.visible, RED, BLUE)) << c.name;
+        EXPECT_TRUE(only_box_is(drawn(true), c.visible, RED, BLUE)) << c.name << ", a mesh";
+    }
+}
+
+TEST_F(RenderTest, AWindowFrameClipsInItsOwnPixelsTopRowFirst) {
+    // The 64 x 64 window shows a 1280 x 1280 canvas: twenty canvas pixels to a window pixel.
+    renderer_->begin_frame(64, 64, CLEAR);
+    renderer_->push_clip({160, 0, 960, 640});
+    renderer_->push_clip({0, 160, 640, 1280});
+    renderer_->draw_rect({0, 0, 1280, 1280}, RED);
+    renderer_->end_frame();
+    EXPECT_TRUE(only_box_is(renderer_->capture(), {8, 8, 24, 24}, RED, Color::black()));
+}
+
+TEST_F(RenderTest, DrawsUnderOneClipBatchAndDifferentClipsNeverMerge) {
+    const auto tex = two_texels(RED, BLUE);
+    const auto sprites = [&](Renderer& r, double x) {
+        for (int i = 0; i < 5; ++i)
+            r.draw_sprite({.texture = tex.get(), .position = {x + i, 16.0}, .size = {4, 4}});
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Renderer&)> draw;
+        int draw_calls;
+    };
+    const Case cases[] = {
+        {"one clip",
+         [&](Renderer& r) {
+             r.push_clip({0, 0, 32, 32});
+             sprites(r, 4);
+             r.pop_clip();
+         },
+         1},
+        {"the same box pushed twice",
+         [&](Renderer& r) {
+             for (int k = 0; k < 2; ++k) {
+                 r.push_clip({0, 0, 32, 32});
+                 sprites(r, 4 + k * 8);
+                 r.pop_clip();
+             }
+         },
+         1},
+        {"two boxes taken in turns",
+         [&](Renderer& r) {
+             for (int k = 0; k < 4; ++k) {
+                 r.push_clip({k % 2 * 32.0, 0, 32, 32});
+                 sprites(r, k * 16);
+                 r.pop_clip();
+             }
+         },
+         4},
+        {"a clip then none",
+         [&](Renderer& r) {
+             r.push_clip({0, 0, 32, 32});
+             sprites(r, 4);
+             r.pop_clip();
+             sprites(r, 40);
+         },
+         2},
+        {"an empty clip costs no draw",
+         [&](Renderer& r) {
+             r.push_clip({0, 0, 0, 32});
+             sprites(r, 4);
+             r.pop_clip();
+             sprites(r, 40);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        render(c.draw);
+        EXPECT_EQ(renderer_->last_frame_stats().draw_calls, c.draw_calls) << c.name;
+    }
+}
+
+TEST_F(RenderTest, ClippedTextShowsOnlyItsPartInsideTheBox) {
+    auto font = Font::open(FONT);
+    ASSERT_NE(font, nullptr);
+    const auto text = [&](bool clipped) {
+        return render([&](Renderer& r) {
+            if (clipped) r.push_clip({0, 0, 32, 32});
+            r.draw_text(*font, "HHHH", {32, 16}, {.size = 24}, RED, {0.5, 0.5});
+        });
+    };
+    const Image whole = text(false), cut = text(true);
+    int left = 0, right = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x) {
+            if (x < 32) {
+                left += whole.pixel(x, y).a > 0.5f;
+                ASSERT_TRUE(color_is(cut, x, y, whole.pixel(x, y)));
+            } else {
+                right += whole.pixel(x, y).a > 0.5f;
+                ASSERT_TRUE(color_is(cut, x, y, CLEAR));
+            }
+        }
+    EXPECT_GT(left, 20);
+    EXPECT_GT(right, 20) << "the text reaches past the clip when it is not clipped";
+}
+
 TEST_F(RenderTest, RenderTargetTextureDrawsUpright) {
     RenderTarget inner(8, 8);
     renderer_->begin_frame(inner, CLEAR);
@@ -290,7 +490,7 @@ TEST_F(RenderTest, RenderTargetTextureDrawsUpright) {
 }
 
 TEST_F(RenderTest, OutlinedTextShowsFillInsideOutlineColour) {
-    auto font = Font::open(std::string(TARVENZA_SOURCE_DIR) + "/assets/fonts/Fredoka.ttf");
+    auto font = Font::open(FONT);
     ASSERT_NE(font, nullptr);
     const Image img = render([&](Renderer& r) {
         r.draw_rect({0, 0, 64, 32}, Color::black());
@@ -311,7 +511,7 @@ TEST_F(RenderTest, OutlinedTextShowsFillInsideOutlineColour) {
 }
 
 TEST_F(RenderTest, AGlyphsOutlineNeverCoversTheFillOfTheGlyphBeforeIt) {
-    auto font = Font::open(std::string(TARVENZA_SOURCE_DIR) + "/assets/fonts/Fredoka.ttf");
+    auto font = Font::open(FONT);
     ASSERT_NE(font, nullptr);
     // Tight, heavy letters: each quad's outline reaches over its neighbour's stem.
     const auto letters = [&](float outline) {
@@ -334,6 +534,54 @@ TEST_F(RenderTest, AGlyphsOutlineNeverCoversTheFillOfTheGlyphBeforeIt) {
     EXPECT_EQ(covered, 0) << "outline drawn over the fill of " << covered << " pixels";
 }
 
+TEST_F(RenderTest, SymbolsFromTheFallbackFaceDrawWhereTheyStand) {
+    auto plain = Font::open(FONT);
+    auto backed = Font::open(FONT);
+    ASSERT_TRUE(plain && backed && backed->add_fallback(SYMBOL_FONT));
+    const std::string_view text = "A★✓✗☐☑➜⚠";
+    const TextStyle style{.size = 24, .outline = 1};
+    RenderTarget wide(256, 40);
+    const auto draw = [&](Font& font, std::string_view label) {
+        renderer_->begin_frame(wide, CLEAR);
+        renderer_->draw_text(font, label, {4, 4}, style, RED);
+        renderer_->end_frame();
+        return renderer_->capture();
+    };
+    const auto ink = [](const Image& img, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, img.height()); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, img.width()); ++x)
+                n += img.pixel(x, y).a > 0.5f;
+        return n;
+    };
+    const Image with = draw(*backed, text), without = draw(*plain, text);
+    // The pen walks the line as the layout does; each symbol inks its own cell.
+    GlyphAtlas& atlas = backed->atlas(style);
+    double pen = 4;
+    const double baseline = 4 + atlas.ascent();
+    const double after_a = pen + atlas.glyph(U'A').advance;
+    char32_t previous = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        const char32_t cp = next_code_point(text, pos);
+        if (previous) pen += atlas.kerning(previous, cp);
+        previous = cp;
+        const Glyph g = atlas.glyph(cp);
+        const int x0 = static_cast<int>(pen + g.offset.x),
+                  y0 = static_cast<int>(baseline + g.offset.y);
+        EXPECT_GT(ink(with, x0, y0, x0 + g.w, y0 + g.h), 20) << text.substr(start, pos - start);
+        pen += g.advance;
+    }
+    EXPECT_GT(pen, 4 + 7 * style.size * 0.5) << "the symbols take room on the line";
+    EXPECT_GT(ink(without, 0, 0, static_cast<int>(after_a), 40), 20) << "the A alone";
+    EXPECT_EQ(ink(without, static_cast<int>(after_a) + 1, 0, 256, 40), 0)
+        << "without the fallback the symbols draw nothing";
+
+    // Characters neither face has draw nothing at all.
+    EXPECT_EQ(ink(draw(*backed, "🔒\U0010FFFD"), 0, 0, 256, 40), 0);
+    EXPECT_EQ(renderer_->last_frame_stats().draw_calls, 0);
+}
+
 TEST_F(RenderTest, TextureCacheSharesLoadedPictures) {
     TextureCache cache(TARVENZA_SOURCE_DIR);
     const auto a = cache.load_texture("tests/platform/gfx/fixtures/badge.svg", {24, 24});
@@ -346,7 +594,7 @@ TEST_F(RenderTest, TextureCacheSharesLoadedPictures) {
 }
 
 TEST_F(RenderTest, ASteadyFrameAllocatesNothing) {
-    auto font = Font::open(std::string(TARVENZA_SOURCE_DIR) + "/assets/fonts/Fredoka.ttf");
+    auto font = Font::open(FONT);
     ASSERT_NE(font, nullptr);
     const auto tex = two_texels(RED, BLUE);
     MeshData data;
@@ -364,6 +612,16 @@ TEST_F(RenderTest, ASteadyFrameAllocatesNothing) {
         r.draw_polygon(flame, RED, {.blend = Blend::Additive});
         r.set_space(Space::Screen);
         r.draw_text(*font, "Ação 123 m", {2, 2}, {.size = 12, .outline = 1}, Color::white());
+        // A scroll panel: a clipped list with a clipped portrait in each row.
+        r.push_clip({4, 4, 56, 24});
+        for (int row = 0; row < 4; ++row) {
+            r.draw_rect({4, 4 + row * 8.0, 56, 7}, BLUE);
+            r.push_clip({6, 4 + row * 8.0, 6, 6});
+            r.draw_sprite({.texture = tex.get(), .position = {9, 7 + row * 8.0}});
+            r.pop_clip();
+            r.draw_text(*font, "Piloto", {14, 4 + row * 8.0}, {.size = 8}, Color::white());
+        }
+        r.pop_clip();
     };
     render(frame);
     render(frame);

@@ -11,6 +11,36 @@ namespace tarvenza {
 namespace {
 
 const std::string FONT = std::string(TARVENZA_SOURCE_DIR) + "/assets/fonts/Fredoka.ttf";
+const std::string SYMBOL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// Drawn by the symbol face only, and by neither face.
+constexpr std::string_view SYMBOLS = "★✓✗☐☑➜⚠";
+constexpr std::string_view NOWHERE = "🔒\U0010FFFD";
+
+struct Character {
+    char32_t code_point;
+    std::string_view text;
+};
+
+std::vector<Character> characters(std::string_view text) {
+    std::vector<Character> out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        const char32_t cp = next_code_point(text, pos);
+        out.push_back({cp, text.substr(start, pos - start)});
+    }
+    return out;
+}
+
+// The sum of one channel over a glyph's cell: red is the fill, green the outline.
+double ink(GlyphAtlas& atlas, char32_t cp, int channel) {
+    const Glyph g = atlas.glyph(cp);
+    double sum = 0;
+    for (int y = 0; y < g.h; ++y)
+        for (int x = 0; x < g.w; ++x)
+            sum +=
+                atlas.image().pixels()[((g.y + y) * atlas.image().width() + g.x + x) * 4 + channel];
+    return sum;
+}
 
 class TextTest : public ::testing::Test {
 protected:
@@ -20,6 +50,17 @@ protected:
     }
     std::unique_ptr<Font> font_;
     TextStyle style_{.size = 28, .embolden = 0.3f};
+};
+
+class SymbolTextTest : public TextTest {
+protected:
+    void SetUp() override {
+        TextTest::SetUp();
+        symbols_ = Font::open(FONT);
+        ASSERT_NE(symbols_, nullptr);
+        ASSERT_TRUE(symbols_->add_fallback(SYMBOL_FONT));
+    }
+    std::unique_ptr<Font> symbols_;  // the same face with the symbol face behind it
 };
 
 TEST(Utf8, DecodesAccentsAndReplacesMalformedBytes) {
@@ -85,15 +126,6 @@ TEST_F(TextTest, WrapKeepsLineBreaksAndCutsWordsTooLongForTheWidth) {
 }
 
 TEST_F(TextTest, EmboldeningThickensAndTheOutlineSurroundsTheFill) {
-    auto ink = [](GlyphAtlas& atlas, char32_t cp, int channel) {
-        const Glyph g = atlas.glyph(cp);
-        double sum = 0;
-        for (int y = 0; y < g.h; ++y)
-            for (int x = 0; x < g.w; ++x)
-                sum += atlas.image()
-                           .pixels()[((g.y + y) * atlas.image().width() + g.x + x) * 4 + channel];
-        return sum;
-    };
     GlyphAtlas& thin = font_->atlas({.size = 40, .embolden = 0.0f});
     GlyphAtlas& bold = font_->atlas({.size = 40, .embolden = 0.75f});
     GlyphAtlas& outlined = font_->atlas({.size = 40, .embolden = 0.75f, .outline = 6});
@@ -112,14 +144,86 @@ TEST_F(TextTest, EmboldeningThickensAndTheOutlineSurroundsTheFill) {
         }
 }
 
+TEST_F(SymbolTextTest, SymbolsTheMainFaceLacksComeFromTheFallback) {
+    GlyphAtlas& plain = font_->atlas(style_);
+    GlyphAtlas& backed = symbols_->atlas(style_);
+    for (const auto& [cp, text] : characters(SYMBOLS)) {
+        EXPECT_EQ(plain.glyph(cp).advance, 0.0) << text << " is not in the main face";
+        EXPECT_GT(backed.glyph(cp).advance, style_.size * 0.4) << text;
+        EXPECT_GT(ink(backed, cp, 0), 20 * 255.0) << text << " has ink";
+    }
+    // The faces' ascents differ: each glyph is placed by its own, so the box stands on the
+    // letters' baseline as the flat-bottomed H does.
+    GlyphAtlas& thin = symbols_->atlas({.size = 28, .embolden = 0.0f});
+    for (const char32_t cp : {U'☐', U'H'}) {
+        const Glyph g = thin.glyph(cp);
+        EXPECT_NEAR(g.offset.y + g.h, 0.0, 1.0) << static_cast<int>(cp);
+    }
+    for (const auto& [cp, text] : characters("Ação7")) {
+        const Glyph a = plain.glyph(cp), b = backed.glyph(cp);
+        EXPECT_EQ(std::tie(a.w, a.h, a.advance), std::tie(b.w, b.h, b.advance))
+            << text << " still comes from the main face";
+    }
+    EXPECT_EQ(backed.line_height(), plain.line_height()) << "the main face sets the lines";
+    EXPECT_EQ(backed.ascent(), plain.ascent());
+}
+
+TEST_F(SymbolTextTest, MeasuringAndWrappingCountTheSymbols) {
+    const std::string_view mixed = "Pista ★★ ✓ Feito ✗ Falhou ☐ ☑ ➜ Seguinte ⚠";
+    double symbols = 0;
+    for (const auto& [cp, text] : characters("★★✓✗☐☑➜⚠"))
+        symbols += symbols_->atlas(style_).glyph(cp).advance;
+    EXPECT_NEAR(symbols_->measure(mixed, style_).x, font_->measure(mixed, style_).x + symbols, 1.0);
+
+    const double width = symbols_->line_width("★★★ ✓", style_) + 1;
+    const auto lines = symbols_->wrap("★★★ ✓ ☑☑ ➜ ⚠⚠⚠ ✗", style_, width);
+    EXPECT_EQ(lines, (std::vector<std::string>{"★★★ ✓", "☑☑ ➜", "⚠⚠⚠ ✗"}));
+    for (const auto& line : lines) EXPECT_LE(symbols_->line_width(line, style_), width) << line;
+}
+
+TEST_F(SymbolTextTest, SymbolsAreEmboldenedAndOutlinedLikeLetters) {
+    GlyphAtlas& thin = symbols_->atlas({.size = 40, .embolden = 0.0f});
+    GlyphAtlas& bold = symbols_->atlas({.size = 40, .embolden = 0.75f});
+    GlyphAtlas& outlined = symbols_->atlas({.size = 40, .embolden = 0.75f, .outline = 6});
+    for (const auto& [cp, text] : characters("★✓➜")) {
+        EXPECT_GT(ink(bold, cp, 0), ink(thin, cp, 0) * 1.1) << text;
+        EXPECT_GT(bold.glyph(cp).advance, thin.glyph(cp).advance) << text;
+        EXPECT_NEAR(ink(outlined, cp, 0), ink(bold, cp, 0), ink(bold, cp, 0) * 0.01) << text;
+        EXPECT_NEAR(outlined.glyph(cp).w, bold.glyph(cp).w + 12, 2) << text;
+    }
+}
+
+TEST_F(SymbolTextTest, ACharacterNoFaceHasTakesNoRoom) {
+    for (Font* font : {font_.get(), symbols_.get()}) {
+        GlyphAtlas& atlas = font->atlas(style_);
+        for (const auto& [cp, text] : characters(NOWHERE)) {
+            const Glyph g = atlas.glyph(cp);
+            EXPECT_EQ(g.w * g.h, 0) << text;
+            EXPECT_EQ(g.advance, 0.0) << text;
+            const std::string between = "A" + std::string(text) + "B";
+            EXPECT_DOUBLE_EQ(font->line_width(between, style_),
+                             font->line_width("A", style_) + font->line_width("B", style_));
+        }
+    }
+}
+
 TEST(Font, AFileThatIsNotAFontGivesNothing) {
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(Font::open(std::string(TARVENZA_SOURCE_DIR) +
                          "/tests/platform/gfx/fixtures/not_a_picture.png"),
               nullptr);
     EXPECT_EQ(Font::open("/no/such/font.ttf"), nullptr);
+    // Nor as a fallback, and the typeface stays as it was.
+    const auto font = Font::open(FONT);
+    ASSERT_NE(font, nullptr);
+    const double width = font->line_width("Ação", {});
+    EXPECT_FALSE(font->add_fallback(std::string(TARVENZA_SOURCE_DIR) +
+                                    "/tests/platform/gfx/fixtures/not_a_picture.png"));
+    EXPECT_FALSE(font->add_fallback("/no/such/font.ttf"));
+    EXPECT_EQ(font->line_width("Ação", {}), width);
+    EXPECT_EQ(font->atlas({}).glyph(U'★').advance, 0.0);
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 4) << out;
 }
 
 }  // namespace
