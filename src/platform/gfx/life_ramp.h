@@ -10,9 +10,6 @@
 
 namespace tarvenza {
 
-inline double mix(double a, double b, double t) { return a + (b - a) * t; }
-inline Color mix(Color a, Color b, double t) { return a.lerp(b, static_cast<float>(t)); }
-
 template <class T>
 class LifeRamp {
 public:
@@ -35,14 +32,17 @@ public:
         for (std::size_t i = 1; i < stops_.size(); ++i) {
             const Stop& to = stops_[i];
             if (life > to.at) continue;
+            // Past the previous stop, so the two never share one `at` here.
             const Stop& from = stops_[i - 1];
-            const double span = to.at - from.at;
-            return span > 0.0 ? mix(from.value, to.value, (life - from.at) / span) : to.value;
+            return mix(from.value, to.value, (life - from.at) / (to.at - from.at));
         }
         return stops_.back().value;
     }
 
 private:
+    static double mix(double a, double b, double t) { return a + (b - a) * t; }
+    static Color mix(Color a, Color b, double t) { return a.lerp(b, static_cast<float>(t)); }
+
     std::vector<Stop> stops_;
 };
 

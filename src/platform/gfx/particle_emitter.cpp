@@ -122,8 +122,8 @@ void ParticleEmitter::spawn(Particle& p, double age) {
     Vec2 at = c.box_center + Vec2{rng_.randf_range(-c.box_half_extents.x, c.box_half_extents.x),
                                   rng_.randf_range(-c.box_half_extents.y, c.box_half_extents.y)};
     const double heading = c.direction.angle() + rng_.randf_range(-c.spread, c.spread) * DEGREES;
-    Vec2 velocity = Vec2{std::cos(heading), std::sin(heading)} *
-                    rng_.randf_range(c.speed.min, c.speed.max);
+    Vec2 velocity =
+        Vec2{std::cos(heading), std::sin(heading)} * rng_.randf_range(c.speed.min, c.speed.max);
     const double damping = rng_.randf_range(c.damping.min, c.damping.max);
     const double size = rng_.randf_range(c.size.min, c.size.max);
     if (c.space == ParticleSpace::World) {

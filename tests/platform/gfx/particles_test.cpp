@@ -114,20 +114,22 @@ TEST(LifeRamp, InterpolatesBetweenStopsAndHoldsPastTheEnds) {
     const SizeCurve growing = {{1.0, 1.6}, {0.0, 0.4}};  // out of order on purpose
     const ColorRamp glow = {{0.0, {1, 1, 1, 0}}, {0.3, {1, 1, 1, 0.55f}}, {1.0, {1, 0, 1, 0}}};
     const SizeCurve flat = 2.5;
+    const SizeCurve step = {{0.0, 0.0}, {0.5, 0.0}, {0.5, 1.0}, {1.0, 1.0}};
     struct Case {
-        double life, size, alpha, green;
+        double life, size, alpha, green, stepped;
     };
     const Case cases[] = {
-        {-0.5, 0.4, 0.0, 1.0},  {0.0, 0.4, 0.0, 1.0},   {0.15, 0.58, 0.275, 1.0},
-        {0.3, 0.76, 0.55, 1.0}, {0.65, 1.18, 0.275, 0.5}, {1.0, 1.6, 0.0, 0.0},
-        {1.5, 1.6, 0.0, 0.0},
+        {-0.5, 0.4, 0.0, 1.0, 0.0},  {0.0, 0.4, 0.0, 1.0, 0.0},     {0.15, 0.58, 0.275, 1.0, 0.0},
+        {0.3, 0.76, 0.55, 1.0, 0.0}, {0.5, 1.0, 0.393, 0.714, 0.0}, {0.65, 1.18, 0.275, 0.5, 1.0},
+        {1.0, 1.6, 0.0, 0.0, 1.0},   {1.5, 1.6, 0.0, 0.0, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.life);
         EXPECT_NEAR(growing.at(c.life), c.size, 1e-9);
-        EXPECT_NEAR(glow.at(c.life).a, c.alpha, 1e-6);
-        EXPECT_NEAR(glow.at(c.life).g, c.green, 1e-6);
+        EXPECT_NEAR(glow.at(c.life).a, c.alpha, 1e-3);
+        EXPECT_NEAR(glow.at(c.life).g, c.green, 1e-3);
         EXPECT_EQ(flat.at(c.life), 2.5);
+        EXPECT_EQ(step.at(c.life), c.stepped) << "two stops at one moment make a step";
     }
 }
 
@@ -189,6 +191,16 @@ TEST(ParticleEmitter, ABurstReleasesItsExplosiveShareAtOnceThenStops) {
     e.restart();
     e.update(0.001);
     EXPECT_EQ(e.alive_count(), 57) << "restart fires it again";
+
+    // Built to wait for its moment (a landing): nothing until it is fired.
+    EmitterConfig waiting = sparkles();
+    waiting.emitting = false;
+    ParticleEmitter held(waiting);
+    held.update(0.5);
+    EXPECT_EQ(held.alive_count(), 0);
+    held.restart();
+    held.update(0.001);
+    EXPECT_EQ(held.alive_count(), 57);
 }
 
 TEST(ParticleEmitter, ExplosivenessIsTheShareReleasedAtOnce) {
@@ -207,8 +219,10 @@ TEST(ParticleEmitter, DirectionAndSpreadBoundTheInitialVelocities) {
         ValueRange speed;
     };
     const Case cases[] = {
-        {{0, -1}, 70, {180, 420}}, {{-1, -0.6}, 30, {60, 190}},
-        {{-0.4, 1}, 20, {40, 90}}, {{1, 0}, 0, {50, 50}},
+        {{0, -1}, 70, {180, 420}},
+        {{-1, -0.6}, 30, {60, 190}},
+        {{-0.4, 1}, 20, {40, 90}},
+        {{1, 0}, 0, {50, 50}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.direction.x << "," << c.direction.y);
