@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "platform/gfx/image.h"
 #include "platform/gfx/renderer.h"
