@@ -1,5 +1,6 @@
-// What a player feels of drawing: a frame full of sprites against a bare frame, and the cost
-// of tessellating one terrain band (48 steps).
+// What a player feels of drawing: a frame full of sprites and a frame of the race's particles
+// (the backdrop's snow and a wheel's dust) against a bare frame, and the cost of tessellating
+// one terrain band (48 steps).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -9,6 +10,7 @@
 
 #include "platform/gfx/image.h"
 #include "platform/gfx/mesh_data.h"
+#include "platform/gfx/particle_emitter.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/texture.h"
@@ -69,6 +71,64 @@ BENCHMARK(BM_BareFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_Frame10000Sprites(benchmark::State& state) { run_frame(state, 10000); }
 BENCHMARK(BM_Frame10000Sprites)->Unit(benchmark::kMicrosecond);
+
+EmitterConfig snow() {
+    return {.amount = 160,
+            .lifetime = 7.0,
+            .pre_run = 7.0,
+            .box_center = {768, -20},
+            .box_half_extents = {896, 10},
+            .direction = {-0.4, 1.0},
+            .spread = 20.0,
+            .speed = {40, 90},
+            .gravity = {0, 6},
+            .size = {1.5, 4.0},
+            .color = Color::white().with_alpha(0.85f),
+            .color_ramp = {{0.0, {1, 1, 1, 0}}, {0.15, {1, 1, 1, 0.9f}}, {1.0, {1, 1, 1, 0.6f}}}};
+}
+
+EmitterConfig dust() {
+    const Color earth{0.85f, 0.66f, 0.42f, 1.0f};
+    return {.amount = 36,
+            .lifetime = 0.9,
+            .direction = {-1.0, -0.6},
+            .spread = 30.0,
+            .speed = {60, 190},
+            .damping = {40, 90},
+            .gravity = {0, -30},
+            .size = {7, 18},
+            .size_curve = {{0.0, 0.4}, {1.0, 1.6}},
+            .color_ramp = {{0.0, earth.with_alpha(0.55f)}, {1.0, earth.with_alpha(0.0f)}},
+            .space = ParticleSpace::World};
+}
+
+// Snow in screen space and the dust of a wheel rolling through the world, each frame updated
+// and drawn, against the bare frame above.
+void BM_FrameSnowAndDust(benchmark::State& state) {
+    Gpu& gpu = Gpu::get();
+    Renderer& r = *gpu.renderer;
+    ParticleEmitter flakes(snow());
+    ParticleEmitter wheel(dust());
+    double x = 0.0;
+    FrameStats stats;
+    for (auto _ : state) {
+        x += 8.0;
+        wheel.set_transform({x, 400});
+        flakes.update(1.0 / 60.0);
+        wheel.update(1.0 / 60.0);
+        r.begin_frame(*gpu.target, Color::black());
+        r.set_space(Space::Screen);
+        flakes.draw(r, -4);
+        r.set_camera({{x, 400}, 1.0});
+        wheel.draw(r, 7);
+        r.end_frame();
+        glFinish();
+        stats = r.last_frame_stats();
+    }
+    state.counters["draw_calls"] = stats.draw_calls;
+    state.counters["particles"] = flakes.alive_count() + wheel.alive_count();
+}
+BENCHMARK(BM_FrameSnowAndDust)->Unit(benchmark::kMicrosecond);
 
 void BM_TessellateBand48(benchmark::State& state) {
     std::vector<Vec2> surface;
