@@ -15,6 +15,7 @@
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/texture.h"
 #include "platform/gfx/window.h"
+#include "support/game_emitters.h"
 
 namespace tarvenza {
 namespace {
@@ -72,35 +73,7 @@ BENCHMARK(BM_BareFrame)->Unit(benchmark::kMicrosecond);
 void BM_Frame10000Sprites(benchmark::State& state) { run_frame(state, 10000); }
 BENCHMARK(BM_Frame10000Sprites)->Unit(benchmark::kMicrosecond);
 
-EmitterConfig snow() {
-    return {.amount = 160,
-            .lifetime = 7.0,
-            .pre_run = 7.0,
-            .box_center = {768, -20},
-            .box_half_extents = {896, 10},
-            .direction = {-0.4, 1.0},
-            .spread = 20.0,
-            .speed = {40, 90},
-            .gravity = {0, 6},
-            .size = {1.5, 4.0},
-            .color = Color::white().with_alpha(0.85f),
-            .color_ramp = {{0.0, {1, 1, 1, 0}}, {0.15, {1, 1, 1, 0.9f}}, {1.0, {1, 1, 1, 0.6f}}}};
-}
-
-EmitterConfig dust() {
-    const Color earth{0.85f, 0.66f, 0.42f, 1.0f};
-    return {.amount = 36,
-            .lifetime = 0.9,
-            .direction = {-1.0, -0.6},
-            .spread = 30.0,
-            .speed = {60, 190},
-            .damping = {40, 90},
-            .gravity = {0, -30},
-            .size = {7, 18},
-            .size_curve = {{0.0, 0.4}, {1.0, 1.6}},
-            .color_ramp = {{0.0, earth.with_alpha(0.55f)}, {1.0, earth.with_alpha(0.0f)}},
-            .space = ParticleSpace::World};
-}
+using namespace test::emitters;
 
 // Snow in screen space and the dust of a wheel rolling through the world, each frame updated
 // and drawn, against the bare frame above.

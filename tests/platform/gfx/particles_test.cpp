@@ -11,80 +11,16 @@
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/window.h"
 #include "support/allocation_counter.h"
+#include "support/game_emitters.h"
 
 namespace tarvenza {
 namespace {
 
+using namespace test::emitters;
+
 using Particle = ParticleEmitter::Particle;
 
 constexpr double FRAME = 1.0 / 60.0;
-
-// The backdrop's drifting motes: a screen kept full from the first frame.
-EmitterConfig motes() {
-    return {.amount = 70,
-            .lifetime = 9.0,
-            .pre_run = 9.0,
-            .box_half_extents = {640, 360},
-            .direction = {-1.0, -0.2},
-            .spread = 40.0,
-            .speed = {8, 26},
-            .gravity = {0, -2},
-            .size = {1.2, 3.2},
-            .color = {1.0f, 0.88f, 0.6f, 1.0f},
-            .color_ramp = {{0.0, {1, 1, 1, 0}}, {0.3, {1, 1, 1, 0.55f}}, {1.0, {1, 1, 1, 0}}},
-            .blend = Blend::Additive,
-            .seed = 11};
-}
-
-EmitterConfig snow() {
-    return {.amount = 160,
-            .lifetime = 7.0,
-            .pre_run = 7.0,
-            .box_center = {768, -20},
-            .box_half_extents = {896, 10},
-            .direction = {-0.4, 1.0},
-            .spread = 20.0,
-            .speed = {40, 90},
-            .gravity = {0, 6},
-            .size = {1.5, 4.0},
-            .color = Color::white().with_alpha(0.85f),
-            .color_ramp = {{0.0, {1, 1, 1, 0}}, {0.15, {1, 1, 1, 0.9f}}, {1.0, {1, 1, 1, 0.6f}}},
-            .seed = 12};
-}
-
-// Thrown back and up from under a spinning tyre and left behind in the world.
-EmitterConfig dust() {
-    const Color earth{0.85f, 0.66f, 0.42f, 1.0f};
-    return {.amount = 36,
-            .lifetime = 0.9,
-            .direction = {-1.0, -0.6},
-            .spread = 30.0,
-            .speed = {60, 190},
-            .damping = {40, 90},
-            .gravity = {0, -30},
-            .size = {7, 18},
-            .size_curve = {{0.0, 0.4}, {1.0, 1.6}},
-            .color_ramp = {{0.0, earth.with_alpha(0.55f)}, {1.0, earth.with_alpha(0.0f)}},
-            .space = ParticleSpace::World,
-            .seed = 13};
-}
-
-// The garage's upgrade burst.
-EmitterConfig sparkles() {
-    return {.amount = 60,
-            .lifetime = 0.9,
-            .one_shot = true,
-            .explosiveness = 0.95,
-            .box_center = {0, -80},
-            .box_half_extents = {220, 40},
-            .direction = {0, -1},
-            .spread = 70.0,
-            .speed = {180, 420},
-            .gravity = {0, 600},
-            .size = {4, 9},
-            .color_ramp = {{0.0, {1.0f, 0.9f, 0.6f, 1}}, {1.0, {1.0f, 0.74f, 0.16f, 0}}},
-            .seed = 14};
-}
 
 // One particle, born on the first update, with nothing random about it.
 EmitterConfig lone(Vec2 direction, double speed, Vec2 gravity, double damping) {
