@@ -6,10 +6,9 @@
 #include <numbers>
 #include <vector>
 
+#include "offscreen_canvas.h"
 #include "platform/gfx/particle_emitter.h"
-#include "platform/gfx/render_target.h"
 #include "platform/gfx/renderer.h"
-#include "platform/gfx/window.h"
 #include "support/allocation_counter.h"
 #include "support/game_emitters.h"
 
@@ -291,20 +290,12 @@ TEST(ParticleEmitter, AWorldEmitterThrowsAlongItsTurn) {
 
 constexpr Color CLEAR{0, 0, 0, 0};
 
-class ParticleDrawTest : public ::testing::Test {
+class ParticleDrawTest : public OffscreenCanvasTest {
 protected:
-    void SetUp() override {
-        window_ = Window::create({.width = 64, .height = 64, .headless = true, .hidden = true});
-        ASSERT_NE(window_, nullptr);
-        renderer_ = std::make_unique<Renderer>();
-        target_ = std::make_unique<RenderTarget>(96, 48);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(open(96, 48)); }
 
     Image render(const ParticleEmitter& e, const Affine& view = Affine::identity()) {
-        renderer_->begin_frame(*target_, CLEAR);
-        e.draw(*renderer_, 0, view);
-        renderer_->end_frame();
-        return renderer_->capture();
+        return OffscreenCanvasTest::render([&](Renderer& r) { e.draw(r, 0, view); });
     }
 
     // The coverage-weighted centre of what was drawn.
@@ -319,10 +310,6 @@ protected:
             }
         return weight > 0 ? sum / weight : Vec2{-1, -1};
     }
-
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<Renderer> renderer_;
-    std::unique_ptr<RenderTarget> target_;
 };
 
 TEST_F(ParticleDrawTest, LocalParticlesMoveWithTheEmitterAndWorldOnesStayBehind) {

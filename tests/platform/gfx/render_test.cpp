@@ -5,6 +5,7 @@
 #include <functional>
 #include <numbers>
 
+#include "offscreen_canvas.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/glyph_atlas.h"
 #include "platform/gfx/mesh.h"
@@ -13,7 +14,6 @@
 #include "platform/gfx/texture.h"
 #include "platform/gfx/texture_cache.h"
 #include "platform/gfx/utf8.h"
-#include "platform/gfx/window.h"
 #include "support/allocation_counter.h"
 
 namespace tarvenza {
@@ -25,21 +25,9 @@ constexpr Color BLUE{0, 0, 1, 1};
 const std::string FONT = std::string(TARVENZA_SOURCE_DIR) + "/assets/fonts/Fredoka.ttf";
 const std::string SYMBOL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public OffscreenCanvasTest {
 protected:
-    void SetUp() override {
-        window_ = Window::create({.width = 64, .height = 64, .headless = true, .hidden = true});
-        ASSERT_NE(window_, nullptr);
-        renderer_ = std::make_unique<Renderer>();
-        target_ = std::make_unique<RenderTarget>(64, 32);
-    }
-
-    Image render(const std::function<void(Renderer&)>& draw) {
-        renderer_->begin_frame(*target_, CLEAR);
-        draw(*renderer_);
-        renderer_->end_frame();
-        return renderer_->capture();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(open(64, 32)); }
 
     static std::unique_ptr<Texture> two_texels(Color left, Color right) {
         Image img(2, 1);
@@ -47,10 +35,6 @@ protected:
         img.set_pixel(1, 0, right);
         return Texture::from_image(img, {.mipmaps = false});
     }
-
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<Renderer> renderer_;
-    std::unique_ptr<RenderTarget> target_;
 };
 
 ::testing::AssertionResult color_is(const Image& img, int x, int y, Color want,

@@ -3,12 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
-#include "platform/gfx/render_target.h"
+#include "offscreen_canvas.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/texture.h"
-#include "platform/gfx/window.h"
 
 namespace tarvenza {
 namespace {
@@ -68,26 +66,16 @@ Color over(Color top, Color below) {
            << want.r << ", " << want.g << ", " << want.b << ", " << want.a << ")";
 }
 
-class StripeTest : public ::testing::Test {
+class StripeTest : public OffscreenCanvasTest {
 protected:
     void SetUp() override {
-        window_ = Window::create({.width = 64, .height = 32, .headless = true, .hidden = true});
-        ASSERT_NE(window_, nullptr);
-        renderer_ = std::make_unique<Renderer>();
-        target_ = std::make_unique<RenderTarget>(64, 32);
+        ASSERT_NO_FATAL_FAILURE(open(64, 32));
         Image body(4 * CELL_TEXELS, 2 * CELL_TEXELS);
         for (int y = 0; y < body.height(); ++y)
             for (int x = 0; x < body.width(); ++x)
                 body.set_pixel(x, y, BODY[y / CELL_TEXELS][x / CELL_TEXELS]);
         body_ = Texture::from_image(body, {.mipmaps = false});
         stripe_ = Texture::from_image(Image(2, 2, STRIPE_TEXEL), {.mipmaps = false});
-    }
-
-    Image render(const std::function<void(Renderer&)>& draw) {
-        renderer_->begin_frame(*target_, CLEAR);
-        draw(*renderer_);
-        renderer_->end_frame();
-        return renderer_->capture();
     }
 
     // The painted body over the whole canvas, red moved to blue.
@@ -105,9 +93,6 @@ protected:
                       {.material = Material::stripe(*body_, BAND_AT, BAND_SIZE)});
     }
 
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<Renderer> renderer_;
-    std::unique_ptr<RenderTarget> target_;
     std::unique_ptr<Texture> body_;
     std::unique_ptr<Texture> stripe_;
 };
