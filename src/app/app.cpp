@@ -9,8 +9,6 @@
 #include <string_view>
 
 #include "app/main_loop.h"
-#include "app/scene.h"
-#include "app/screen_stack.h"
 #include "app/services.h"
 #include "app/test_card.h"
 #include "app/title_scene.h"
@@ -24,6 +22,8 @@
 #include "platform/io/data_dir.h"
 #include "platform/io/vfs.h"
 #include "platform/sys/command_line.h"
+#include "ui/kit/scene.h"
+#include "ui/kit/screen_stack.h"
 
 namespace tarvenza {
 
@@ -220,8 +220,9 @@ int App::run(int argc, char** argv) {
     Services services(std::move(*vfs),
                       {.data_dir = data_dir_of(args, test_mode), .silent = headless}, textures);
 
-    SceneContext context{renderer, textures, *font, services};
     ScreenStack screens;
+    SceneRoutes routes;
+    SceneContext context = services.scene_context(renderer, textures, *font, screens, routes);
     screens.push([&] { return make_scene(scene_name, context); });
     return MainLoop(*window, renderer, services, loop).run(screens);
 }

@@ -4,12 +4,12 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/scene.h"
-#include "app/screen_stack.h"
 #include "app/services.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/window.h"
+#include "ui/kit/scene.h"
+#include "ui/kit/screen_stack.h"
 
 namespace tarvenza {
 

@@ -51,4 +51,10 @@ void Services::update(const FrameTime& frame) {
     http_.poll();
 }
 
+SceneContext Services::scene_context(Renderer& renderer, TextureCache& textures, Font& font,
+                                     ScreenStack& screens, SceneRoutes& routes) {
+    return {renderer, textures, font,      *audio_, input_,  device_, clock_,
+            timers_,  tweens_,  content(), game(),  screens, routes};
+}
+
 }  // namespace tarvenza

@@ -21,11 +21,14 @@
 #include "platform/io/vfs.h"
 #include "platform/net/curl_http_client.h"
 #include "platform/sys/device.h"
+#include "ui/kit/scene.h"
 
 union SDL_Event;
 
 namespace tarvenza {
 
+class Font;
+class Renderer;
 class TextureCache;
 
 struct ServicesSetup {
@@ -51,6 +54,10 @@ public:
     Tweens& tweens() { return tweens_; }
     Content& content() { return core_.content(); }
     Game& game() { return core_.game(); }
+
+    // What the scenes see of the running game, beside the drawing the application owns.
+    SceneContext scene_context(Renderer& renderer, TextureCache& textures, Font& font,
+                               ScreenStack& screens, SceneRoutes& routes);
 
     // Every event of the window, before the scene sees it.
     void handle_event(const SDL_Event& event);

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/scene.h"
 #include "platform/gfx/draw_types.h"
 #include "platform/gfx/texture_cache.h"
+#include "ui/kit/scene.h"
 
 namespace tarvenza {
 

@@ -39,14 +39,14 @@ Sprite cover(const Texture& texture, Vec2 canvas) {
 }  // namespace
 
 TitleScene::TitleScene(SceneContext& context) : context_(context) {
-    const Content& content = context.services.content();
+    const Content& content = context.content;
     backdrop_ = content.tex(PICTURES[0]);
     logo_ = content.tex(PICTURES[1]);
     coin_ = content.tex(PICTURES[2]);
-    context.services.game().music(true);
+    context.game.music(true);
 }
 
-TitleScene::~TitleScene() { context_.services.game().music(false); }
+TitleScene::~TitleScene() { context_.game.music(false); }
 
 void TitleScene::fit_plate(Plate& plate, double width) {
     if (plate.mesh && plate.width == width) return;
@@ -64,7 +64,7 @@ void TitleScene::fit_plate(Plate& plate, double width) {
 
 void TitleScene::update(const FrameTime& frame) {
     time_ += frame.real;
-    const Game& game = context_.services.game();
+    const Game& game = context_.game;
     coins_text_ = game.translations().fmt(game.coins());
 }
 
@@ -100,7 +100,7 @@ void TitleScene::draw_logo(Renderer& r) {
 }
 
 void TitleScene::draw_player(Renderer& r) {
-    const auto name = context_.services.game().setting<std::string_view>("player_name", "");
+    const auto name = context_.game.setting<std::string_view>("player_name", "");
     if (name.empty()) return;
     const double text_width = context_.font.line_width(name, BAR_TEXT);
     fit_plate(name_plate_, std::ceil(text_width + 2 * PLATE_PADDING));

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/scene.h"
 #include "content/content.h"
+#include "ui/kit/scene.h"
 
 namespace tarvenza {
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/main_loop.h"
-#include "app/scene.h"
 #include "app/services.h"
 #include "app/title_scene.h"
 #include "platform/gfx/font.h"
@@ -16,6 +15,8 @@
 #include "platform/io/vfs.h"
 #include "support/allocation_counter.h"
 #include "support/temp_dir.h"
+#include "ui/kit/scene.h"
+#include "ui/kit/screen_stack.h"
 
 namespace tarvenza {
 namespace {
@@ -42,7 +43,9 @@ TEST_P(TitleFrame, ASteadyFrameAllocatesNothing) {
     services.game().settings()["player_name"] = GetParam().name;
     services.game().settings()["coins"] = GetParam().coins;
 
-    SceneContext context{renderer, textures, *font, services};
+    ScreenStack screens;
+    SceneRoutes routes;
+    SceneContext context = services.scene_context(renderer, textures, *font, screens, routes);
     TitleScene title(context);
     MainLoop loop(*window, renderer, services,
                   {.max_frames = 0, .screenshot = "", .fixed_clock = true});

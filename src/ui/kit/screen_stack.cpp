@@ -1,8 +1,8 @@
-#include "app/screen_stack.h"
+#include "ui/kit/screen_stack.h"
 
 #include <utility>
 
-#include "app/scene.h"
+#include "ui/kit/scene.h"
 
 namespace tarvenza {
 

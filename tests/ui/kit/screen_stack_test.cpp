@@ -1,6 +1,6 @@
 // Switching screens: requests wait for the gap between frames, a screen left is destroyed
 // before the next one is made, and a screen asking for a switch outlives its own call.
-#include "app/screen_stack.h"
+#include "ui/kit/screen_stack.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scene.h"
+#include "ui/kit/scene.h"
 
 namespace tarvenza {
 namespace {

@@ -1,6 +1,9 @@
 #pragma once
 // One screen of the program (the front end, a race, the test card). The main loop steps it at
 // the fixed physics rate, updates it per frame and lets it draw.
+#include <functional>
+#include <memory>
+
 #include "platform/base/color.h"
 #include "platform/base/time_source.h"
 
@@ -8,17 +11,43 @@ union SDL_Event;
 
 namespace tarvenza {
 
+class Audio;
+class Content;
+class Device;
 class Font;
+class Game;
+class GameClock;
+class Input;
 class Renderer;
-class Services;
+class Scene;
+class ScreenStack;
 class TextureCache;
+class Timers;
+class Tweens;
+
+// How a scene leaves for the other one: the race and the front end make each other without
+// knowing each other's type. Each maker builds its scene from the state of Game (`current`,
+// `mode`, `menu_screen`), so a switch is only `screens.replace(routes.race)`.
+struct SceneRoutes {
+    std::function<std::unique_ptr<Scene>()> race;
+    std::function<std::unique_ptr<Scene>()> front_end;
+};
 
 // What a scene may use while it lives; the application owns all of it.
 struct SceneContext {
     Renderer& renderer;
     TextureCache& textures;
     Font& font;
-    Services& services;
+    Audio& audio;
+    Input& input;
+    Device& device;
+    GameClock& clock;
+    Timers& timers;
+    Tweens& tweens;
+    Content& content;
+    Game& game;
+    ScreenStack& screens;
+    SceneRoutes& routes;
 };
 
 class Scene {
