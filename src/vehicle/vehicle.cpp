@@ -29,7 +29,7 @@ constexpr double NITRO_LOAD = 0.5;
 // Rig.
 constexpr double MOUNT_ABOVE = 6.0;  // px from the wheel anchor up to the top of the groove
 constexpr double SPRING_PRELOAD = 4.0;
-constexpr double REST_SHARE = 0.35;  // of the travel, where the wheel sits when built
+constexpr double REST_SHARE = CarGeometry::REST_SHARE;
 constexpr double CHASSIS_FRICTION = 0.6;
 constexpr double CHASSIS_ANGULAR_DAMPING = 0.6;
 constexpr double DEFAULT_AIR_DRAG = 0.02;
@@ -90,13 +90,6 @@ CarParams rig_safe(CarParams p) {
     return p;
 }
 
-Vec2 point_of(const Json& def, std::string_view key, Vec2 fallback) {
-    const Json v = jget<Json>(def, key, Json());
-    if (!v.is_array() || v.size() < 2 || !v[0].is_number() || !v[1].is_number()) return fallback;
-    const Vec2 p{v[0].get<double>(), v[1].get<double>()};
-    return std::isfinite(p.x) && std::isfinite(p.y) ? p : fallback;
-}
-
 std::array<double, 2> drive_shares(Drive drive) {
     switch (drive) {
         case Drive::Rear:
@@ -108,9 +101,6 @@ std::array<double, 2> drive_shares(Drive drive) {
     }
     return {0.5, 0.5};
 }
-
-constexpr std::array<std::string_view, 2> WHEEL_KEYS = {"wheel_rear", "wheel_front"};
-constexpr std::array<Vec2, 2> WHEEL_FALLBACK = {Vec2{-60.0, 20.0}, Vec2{60.0, 20.0}};
 
 }  // namespace
 
@@ -139,11 +129,7 @@ void Vehicle::setup_def(const Json& def, const UpgradeLevels& levels, Vec2 start
     fuel = params_.tank;
     fuel_x_ = start.x;
     build_chassis(start);
-    for (int i = 0; i < 2; ++i)
-        build_wheel(i,
-                    point_of(def_, WHEEL_KEYS[static_cast<std::size_t>(i)],
-                             WHEEL_FALLBACK[static_cast<std::size_t>(i)]),
-                    start);
+    for (int i = 0; i < 2; ++i) build_wheel(i, CarGeometry::wheel_anchor(def_, i), start);
     last_rot_ = world_.angle(chassis_);
 }
 
@@ -163,15 +149,15 @@ void Vehicle::build_chassis(Vec2 start) {
             poly.push_back({v[0].get<double>(), v[1].get<double>()});
     if (world_.add_polygon(chassis_, poly, body_material).empty()) {
         // An unusable outline still gets a body: a slab over the wheels.
-        const Vec2 rear = point_of(def_, WHEEL_KEYS[0], WHEEL_FALLBACK[0]);
-        const Vec2 front = point_of(def_, WHEEL_KEYS[1], WHEEL_FALLBACK[1]);
+        const Vec2 rear = CarGeometry::wheel_anchor(def_, REAR);
+        const Vec2 front = CarGeometry::wheel_anchor(def_, FRONT);
         const double half_w = std::max(std::abs(front.x - rear.x) / 2.0 + params_.radius, 10.0);
         const Vec2 center{(rear.x + front.x) / 2.0, std::min(rear.y, front.y) - 20.0};
         world_.add_box(chassis_, center, {half_w, 20.0}, 0.0, body_material);
     }
     world_.set_mass(chassis_, params_.mass, CENTER_OF_MASS);
     head_ = world_.add_circle(
-        chassis_, point_of(def_, "helmet", {0.0, -40.0}), HEAD_RADIUS,
+        chassis_, CarGeometry::point(def_, "helmet", CarGeometry::HELMET_FALLBACK), HEAD_RADIUS,
         {.density = 0.0, .category = layer::NONE, .mask = layer::WORLD, .sensor = true});
 }
 

@@ -18,6 +18,7 @@
 #include "platform/base/signal.h"
 #include "platform/base/vec2.h"
 #include "platform/io/json_util.h"
+#include "vehicle/car_geometry.h"
 #include "vehicle/ground_probe.h"
 #include "vehicle/trick_kind.h"
 
