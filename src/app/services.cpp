@@ -10,7 +10,11 @@ namespace tarvenza {
 
 Services::Services(Vfs vfs, const ServicesSetup& setup, TextureCache& textures)
     : audio_(setup.silent ? Audio::silent() : Audio::open()),
-      core_(std::move(vfs), core_setup(setup, textures)) {}
+      core_(std::move(vfs), core_setup(setup, textures)),
+      ads_(ads_setup(setup), timers_),
+      race_ads_(ads_, Device::is_debug_build() || setup.data_dir.empty()) {
+    core_.game().set_ads(&race_ads_);
+}
 
 Services::~Services() = default;
 
@@ -32,6 +36,21 @@ CoreSetup Services::core_setup(const ServicesSetup& setup, TextureCache& texture
     return core;
 }
 
+AdsSetup Services::ads_setup(const ServicesSetup& setup) {
+    return {.plugin = nullptr,
+            .debug_build = Device::is_debug_build(),
+            .test_modes = setup.data_dir.empty(),
+            .data_dir = setup.data_dir,
+            .units = {},
+            .personalised =
+                [this] {
+                    const Json consent = core_.game().setting<Json>("consent", Json());
+                    return jget<bool>(consent, "ads_personalised", false);
+                },
+            .terms_accepted = [this] { return !core_.game().needs_consent(); },
+            .now_ms = [this] { return clock_.real_elapsed() * 1000.0; }};
+}
+
 std::shared_ptr<const Sound> Services::decode_sound(const AssetFile& file) {
     std::shared_ptr<const Sound>& decoded = decoded_sounds_[std::string(file.path)];
     if (!decoded)
@@ -47,6 +66,7 @@ void Services::handle_event(const SDL_Event& event) {
 void Services::update(const FrameTime& frame) {
     timers_.update(frame);
     tweens_.update(frame);
+    race_ads_.update(frame.real);
     audio_->update();
     http_.poll();
 }

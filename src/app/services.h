@@ -11,6 +11,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "ads/ads.h"
+#include "ads/race_ads.h"
 #include "app/key_device.h"
 #include "core/core_services.h"
 #include "platform/audio/audio.h"
@@ -54,6 +56,9 @@ public:
     Tweens& tweens() { return tweens_; }
     Content& content() { return core_.content(); }
     Game& game() { return core_.game(); }
+    Ads& ads() { return ads_; }
+    // The race's rewarded offers; the ad overlay draws the simulated ad and the notice from it.
+    const RaceAds& race_ads() const { return race_ads_; }
 
     // What the scenes see of the running game, beside the drawing the application owns.
     SceneContext scene_context(Renderer& renderer, TextureCache& textures, Font& font,
@@ -68,6 +73,7 @@ public:
 
 private:
     CoreSetup core_setup(const ServicesSetup& setup, TextureCache& textures);
+    AdsSetup ads_setup(const ServicesSetup& setup);
     std::shared_ptr<const Sound> decode_sound(const AssetFile& file);
 
     std::unique_ptr<Audio> audio_;
@@ -82,6 +88,10 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const Sound>> decoded_sounds_;
     KeyDevice keys_{input_};
     CoreServices core_;
+    // No advertising plugin exists on desktops: the ads stay off, and the race's offers are the
+    // simulated ad of development builds.
+    Ads ads_;
+    RaceAds race_ads_;
 };
 
 }  // namespace tarvenza

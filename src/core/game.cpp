@@ -471,6 +471,13 @@ void Game::music(bool on) {
     music_voice_ = setup_.sound->play("audio/music_menu.wav", BUS_MUSIC, MUSIC_LEVEL_DB, 1.0, true);
 }
 
+void Game::show_rewarded(std::string_view placement, std::function<void(bool)> done) {
+    if (ads_)
+        ads_->show_rewarded(placement, std::move(done));
+    else if (done)
+        done(false);
+}
+
 void Game::vibrate(int ms) {
     if (setup_.vibrator && setting<bool>("vibrate", true)) setup_.vibrator(ms);
 }

@@ -20,6 +20,7 @@
 #include "core/defs.h"
 #include "core/key_binder.h"
 #include "core/race_mode.h"
+#include "core/rewarded_ads.h"
 #include "core/run_result.h"
 #include "core/run_stats.h"
 #include "core/save_files.h"
@@ -176,6 +177,13 @@ public:
     // The level a linear volume 0..1 gives its bus: 0 is -80 dB, not a mute.
     static double volume_db(double volume);
 
+    // ---- Rewarded ads for the race ---------------------------------------------------
+    // The ads object, once the application has made it; none: no offers.
+    void set_ads(RewardedAds* ads) { ads_ = ads; }
+    bool ads_available() const { return ads_ != nullptr && ads_->available(); }
+    // `done` gets whether the reward was earned; false at once without ads.
+    void show_rewarded(std::string_view placement, std::function<void(bool)> done);
+
     // ---- Texts of time, date and place ------------------------------------------------
     // "m:ss.cc", minutes not wrapped at 60; "--:--.--" for no time.
     static std::string fmt_time(double seconds);
@@ -225,6 +233,7 @@ private:
     Json current_ = Json::object();
     RaceMode mode_ = RaceMode::career;
     std::string menu_screen_;
+    RewardedAds* ads_ = nullptr;
 
     SoundOut::Voice music_voice_ = SoundOut::NO_VOICE;
 };
