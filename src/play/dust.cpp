@@ -8,9 +8,10 @@
 
 namespace tarvenza {
 
-Dust::Dust(const Json& art)
-    : emitters_{ParticleEmitter(config(art_color(art, "dust", DEFAULT_COLOR), 1)),
-                ParticleEmitter(config(art_color(art, "dust", DEFAULT_COLOR), 2))} {}
+Dust::Dust(const Json& art) : Dust(art_color(art, "dust", DEFAULT_COLOR)) {}
+
+Dust::Dust(Color color)
+    : emitters_{ParticleEmitter(config(color, 1)), ParticleEmitter(config(color, 2))} {}
 
 EmitterConfig Dust::config(Color color, std::uint64_t seed) {
     return {.amount = 36,

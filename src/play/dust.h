@@ -45,6 +45,8 @@ public:
     static EmitterConfig config(Color color, std::uint64_t seed);
 
 private:
+    explicit Dust(Color color);
+
     std::array<ParticleEmitter, WHEELS> emitters_;
 };
 

@@ -15,8 +15,8 @@ class Content;
 
 // What the engine hears of the car each frame.
 struct EngineInput {
-    bool running = false;  // a run under way with fuel in the tank
-    double rpm = 0.0;      // 0..1, the rear wheel's rim speed as a share of top speed
+    bool running = false;   // a run under way with fuel in the tank
+    double rpm = 0.0;       // 0..1, the rear wheel's rim speed as a share of top speed
     double throttle = 0.0;  // 1 gas, -1 brake
     bool airborne = false;
     bool nitro_active = false;

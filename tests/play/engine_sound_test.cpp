@@ -102,11 +102,9 @@ TEST_F(EngineSoundTest, TheCarsSoundRecordSetsPitchAndVolumeAndMissingFilesFallB
     EXPECT_DOUBLE_EQ(plain.pitch_factor(), 1.0);
     EXPECT_DOUBLE_EQ(plain.volume_offset_db(), 0.0);
 
-    const Json car = {{"sound",
-                       {{"low", "audio/no_such_loop.wav"},
-                        {"high", 7},
-                        {"pitch", 1.2},
-                        {"volume", -3.0}}}};
+    const Json car = {
+        {"sound",
+         {{"low", "audio/no_such_loop.wav"}, {"high", 7}, {"pitch", 1.2}, {"volume", -3.0}}}};
     const EngineSound odd = engine(car);
     EXPECT_DOUBLE_EQ(odd.pitch_factor(), 1.2);
     EXPECT_DOUBLE_EQ(odd.volume_offset_db(), -3.0);

@@ -43,11 +43,10 @@ TEST(RaceCameraLookAhead, LeadsTheCarWithinItsBounds) {
         Vec2 offset;
     };
     for (const Case c : {
-             Case{{0, 0}, {150, -95}},
-             Case{{500, 300}, {260, -65}},
-             Case{{5000, 5000}, {450, -5}},      // both clamps at their top
-             Case{{-5000, -5000}, {30, -145}},   // and at their bottom
-             Case{{-400, -200}, {62, -115}},     // reversing and climbing, inside the bounds
+             Case{{0, 0}, {150, -95}}, Case{{500, 300}, {260, -65}},
+             Case{{5000, 5000}, {450, -5}},     // both clamps at their top
+             Case{{-5000, -5000}, {30, -145}},  // and at their bottom
+             Case{{-400, -200}, {62, -115}},    // reversing and climbing, inside the bounds
          }) {
         SCOPED_TRACE(testing::Message() << c.velocity.x << "," << c.velocity.y);
         const Vec2 got = RaceCamera::look_ahead(c.velocity);
