@@ -32,7 +32,8 @@ public:
     virtual ~AdPlugin() = default;
 
     // ---- Consent ----------------------------------------------------------------------
-    virtual void update_consent(const ConsentRequest& request, std::function<void(bool ok)> done) = 0;
+    virtual void update_consent(const ConsentRequest& request,
+                                std::function<void(bool ok)> done) = 0;
     virtual std::string consent_status() const = 0;
     virtual bool consent_required() const = 0;
     virtual bool consent_form_available() const = 0;

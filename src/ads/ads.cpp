@@ -136,7 +136,8 @@ void Ads::load_failed(AdKind kind, const std::string& message) {
     ++s.retries;
     std::printf("ADS %s failed to load: %s\n", name(kind), message.c_str());
     const double wait = std::min(RETRY_MAX_S, RETRY_STEP_S * s.retries);
-    timers_.after(wait, [this, kind] { request(kind); }, real_time(lifetime_));
+    timers_.after(
+        wait, [this, kind] { request(kind); }, real_time(lifetime_));
 }
 
 bool Ads::run_ended() {

@@ -27,9 +27,9 @@ struct AdUnits {
 };
 
 struct AdsSetup {
-    AdPlugin* plugin = nullptr;  // none: the ads are off
-    bool debug_build = false;    // the network's test units, the marker files
-    bool test_modes = false;     // the command-line test modes: never an ad
+    AdPlugin* plugin = nullptr;      // none: the ads are off
+    bool debug_build = false;        // the network's test units, the marker files
+    bool test_modes = false;         // the command-line test modes: never an ad
     std::filesystem::path data_dir;  // where the debug marker files are read
     AdUnits units;
     // Whether the player's consent allows personalised ads; read at every request.

@@ -275,7 +275,7 @@ TEST_F(AdsTest, TheRacesOffersWithoutAPlugin) {
 
 TEST_F(AdsTest, TheRacesOffersWithAPluginPassTheAdOnOrSayNoneIsReady) {
     Ads& a = make();
-    a.start();  // nothing loaded yet
+    a.start();                // nothing loaded yet
     RaceAds offers(a, true);  // a plugin is there: no simulated ad
     EXPECT_TRUE(offers.available());
     std::optional<bool> result;

@@ -2,8 +2,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <alsa/asoundlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -22,6 +24,23 @@ struct ContextDestroyer {
         if (alcGetCurrentContext() == c) alcMakeContextCurrent(nullptr);
         alcDestroyContext(c);
     }
+};
+
+void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
+// Looking for a device on a machine without a sound card makes the ALSA library and OpenAL
+// Soft print a screenful of errors; the game says in one line that it runs silent instead.
+// ALSA's own reports come back once the search is over, for a device that fails mid-game.
+// OpenAL reads its log level once, at its first call; a level the player set is kept.
+class QuietDeviceSearch {
+public:
+    QuietDeviceSearch() {
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        snd_lib_error_set_handler(ignore_alsa_error);
+    }
+    ~QuietDeviceSearch() { snd_lib_error_set_handler(nullptr); }
+    QuietDeviceSearch(const QuietDeviceSearch&) = delete;
+    QuietDeviceSearch& operator=(const QuietDeviceSearch&) = delete;
 };
 
 }  // namespace
@@ -65,7 +84,10 @@ struct AlOutput::Device {
 
 std::unique_ptr<AlOutput> AlOutput::open() {
     auto device = std::make_unique<Device>();
-    device->device.reset(alcOpenDevice(nullptr));
+    {
+        const QuietDeviceSearch quiet;
+        device->device.reset(alcOpenDevice(nullptr));
+    }
     if (!device->device) {
         std::printf("AUDIO no sound device: running silent\n");
         return nullptr;

@@ -1,5 +1,6 @@
 #include "platform/audio/audio.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -188,6 +189,20 @@ TEST(AudioDevice, OpensAndPlaysWithoutASoundCard) {
     // Many plays of one sound share its buffer; the sound can go while the device stays.
     for (int i = 0; i < 20; ++i) audio->play(click, "SFX");
     audio.reset();
+}
+
+// A machine without a sound card: the search through ALSA fails, and the game alone tells so,
+// on stdout; nothing of the sound libraries' own reports reaches stderr.
+TEST(AudioDevice, AFailedSearchThroughAlsaPrintsNoLibraryErrors) {
+    // A fresh process: OpenAL reads its drivers and log level once, at its first call.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("ALSOFT_DRIVERS", "alsa", 1);
+            const auto audio = Audio::open();
+            std::exit(audio ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), ::testing::IsEmpty());
 }
 
 }  // namespace
