@@ -44,7 +44,7 @@ inline EmitterConfig dust() {
     return {.amount = 36,
             .lifetime = 0.9,
             .direction = {-1.0, -0.6},
-            .spread = 30.0,
+            .spread = 15.0,  // a 30° fan
             .speed = {60, 190},
             .damping = {40, 90},
             .gravity = {0, -30},
