@@ -28,6 +28,8 @@ constexpr LayerShape MID_SHAPE{0.6, 1.02, 0.1};
 constexpr Range HEIGHT_RANGE{0.0, 4.0};
 constexpr Range BOTTOM_RANGE{-4.0, 4.0};
 constexpr Range FACTOR_RANGE{-4.0, 4.0};
+// The sky's lift and the sun's place, in screen fractions: within a few screens of it.
+constexpr Range SCREEN_RANGE{-4.0, 4.0};
 
 // How far each layer drifts with the camera's height, and the most it may.
 constexpr double FAR_DRIFT = 0.00004;
@@ -74,8 +76,7 @@ LayerShape layer_shape(const Json& art, const char* key, LayerShape fallback) {
 Vec2 sun_of(const Json& art, Vec2 fallback) {
     const Json list = jarray(art, "sun");
     if (list.size() < 2 || !list[0].is_number() || !list[1].is_number()) return fallback;
-    constexpr Range ON_SCREENISH{-4.0, 4.0};
-    return {jrange(list[0], ON_SCREENISH, fallback.x), jrange(list[1], ON_SCREENISH, fallback.y)};
+    return {jrange(list[0], SCREEN_RANGE, fallback.x), jrange(list[1], SCREEN_RANGE, fallback.y)};
 }
 
 // Always in [0, 1), whichever way the camera has gone.
@@ -88,7 +89,7 @@ double wrap01(double v) {
 
 ParallaxBG::ParallaxBG(TextureCache& textures, const Json& art) {
     sky_ = load_picture(textures, art, "sky", DEFAULT_SKY);
-    sky_shift_ = jrange(art, "sky_shift", {-4.0, 4.0}, 0.0);
+    sky_shift_ = jrange(art, "sky_shift", SCREEN_RANGE, 0.0);
     sun_ = sun_of(art, sun_);
 
     const Color tint = art_color(art, "tint", Color::white());
@@ -189,8 +190,7 @@ Rect ParallaxBG::sky_rect(Vec2 canvas) const {
 
 Vec2 ParallaxBG::sun_origin(Vec2 canvas) const { return {canvas.x * sun_.x, canvas.y * sun_.y}; }
 
-std::optional<ParallaxBG::LayerView> ParallaxBG::layer_view(const Layer& layer,
-                                                            Vec2 canvas) const {
+std::optional<ParallaxBG::LayerView> ParallaxBG::layer_view(const Layer& layer, Vec2 canvas) const {
     const double h = canvas.y * layer.height;
     if (!(h > 0.0) || !(canvas.x > 0.0)) return std::nullopt;
     const double picture_w = layer.picture->width();
@@ -232,13 +232,13 @@ void ParallaxBG::draw_sky(Renderer& r, Vec2 canvas) const {
     const Vec2 picture = sky_->size();
     const double scale = std::max(rect.w / picture.x, rect.h / picture.y);
     const Vec2 shown = Vec2{rect.w, rect.h} / scale;
-    r.draw_sprite({.texture = sky_.get(),
-                   .position = rect.position(),
-                   .anchor = {0, 0},
-                   .region = {(picture.x - shown.x) * 0.5, (picture.y - shown.y) * 0.5, shown.x,
-                              shown.y},
-                   .size = rect.size()},
-                  {.layer = draw_layer::BACKDROP});
+    r.draw_sprite(
+        {.texture = sky_.get(),
+         .position = rect.position(),
+         .anchor = {0, 0},
+         .region = {(picture.x - shown.x) * 0.5, (picture.y - shown.y) * 0.5, shown.x, shown.y},
+         .size = rect.size()},
+        {.layer = draw_layer::BACKDROP});
 }
 
 void ParallaxBG::draw_layer(Renderer& r, const LayerView& view, const Layer& layer) const {

@@ -136,7 +136,8 @@ TEST_F(ParallaxBGTest, LayersSlideByTheirShareOfTheCameraTravel) {
         {1000.0, 1000 * 0.02 / far_tile, 1000 * 0.1 / mid_tile},
         // One tile width over the factor brings the same picture back.
         {far_tile / 0.02, 0.0, std::fmod(far_tile / 0.02 * 0.1 / mid_tile, 1.0)},
-        {far_tile / 0.02 + 1000.0, 1000 * 0.02 / far_tile, std::fmod((far_tile / 0.02 + 1000) * 0.1 / mid_tile, 1.0)},
+        {far_tile / 0.02 + 1000.0, 1000 * 0.02 / far_tile,
+         std::fmod((far_tile / 0.02 + 1000) * 0.1 / mid_tile, 1.0)},
         // Behind the start the shift stays within one tile, counted forward.
         {-1000.0, 1.0 - 1000 * 0.02 / far_tile, 1.0 - std::fmod(1000 * 0.1 / mid_tile, 1.0)},
     };
@@ -160,9 +161,8 @@ TEST_F(ParallaxBGTest, LayersDriftWithTheCameraHeightUpToALimit) {
         double camera_y, far_offset, mid_offset;
     };
     const Case cases[] = {
-        {0.0, 0.0, 0.0},       {500.0, 0.02, 0.05},     {-500.0, -0.02, -0.05},
-        {2000.0, 0.08, 0.08},  {-2000.0, -0.08, -0.08}, {1e6, 0.08, 0.08},
-        {-1e6, -0.08, -0.08},
+        {0.0, 0.0, 0.0},         {500.0, 0.02, 0.05}, {-500.0, -0.02, -0.05}, {2000.0, 0.08, 0.08},
+        {-2000.0, -0.08, -0.08}, {1e6, 0.08, 0.08},   {-1e6, -0.08, -0.08},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.camera_y);
@@ -219,8 +219,8 @@ TEST_F(ParallaxBGTest, SnowRefillsAWiderCanvasFromAStripAboveIt) {
     EXPECT_EQ(bg.snow(), nullptr);
     for (const Vec2 size : {Vec2{160, 90}, Vec2{320, 90}}) {
         SCOPED_TRACE(size.x);
-        target_ = std::make_unique<RenderTarget>(static_cast<int>(size.x),
-                                                 static_cast<int>(size.y));
+        target_ =
+            std::make_unique<RenderTarget>(static_cast<int>(size.x), static_cast<int>(size.y));
         render([&](Renderer& r) { bg.draw(r); });
         ASSERT_NE(bg.snow(), nullptr);
         EXPECT_EQ(bg.snow()->config().box_half_extents, (Vec2{0.7 * size.x, 10}));
