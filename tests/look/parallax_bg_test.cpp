@@ -11,6 +11,7 @@
 
 #include "platform/gfx/offscreen_canvas.h"
 #include "platform/gfx/renderer.h"
+#include "support/allocation_counter.h"
 #include "support/temp_dir.h"
 
 namespace tarvenza {
@@ -283,6 +284,25 @@ TEST_F(ParallaxBGTest, SunRaysLightTheSkyTheSameWayOnEveryMap) {
     EXPECT_GT(brightness(lit), brightness(shot_of(dark)) * 1.02);
     const Image again = shot_of(calm);
     EXPECT_TRUE(std::equal(lit.pixels().begin(), lit.pixels().end(), again.pixels().begin()));
+}
+
+TEST_F(ParallaxBGTest, ASteadyFrameAllocatesNothing) {
+    ParallaxBG bg(textures_, art({{"snow", true}}));
+    Vec2 camera{};
+    // Not read back: the capture is the test's, not the game's.
+    const auto frame = [&] {
+        camera += {9.0, -2.0};
+        bg.follow(camera);
+        bg.update(1.0 / 60.0);
+        renderer_->begin_frame(*target_, {0, 0, 0, 0});
+        bg.draw(*renderer_);
+        renderer_->end_frame();
+    };
+    // The first frames fit the particles to the canvas and warm the renderer's batches.
+    for (int i = 0; i < 5; ++i) frame();
+    const test::AllocationCounter allocations;
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_EQ(allocations.count(), 0);
 }
 
 }  // namespace
