@@ -120,7 +120,8 @@ void MeshData::add_polyline(std::span<const Vec2> points, const PolylineStyle& s
         if (pts.empty() || (p - pts.back()).length_squared() > 1e-12) pts.push_back(p);
     const bool closed = style.closed && pts.size() >= 3;
     if (closed && (pts.front() - pts.back()).length_squared() <= 1e-12) pts.pop_back();
-    if (pts.size() < 2 || style.width <= 0.0) return;
+    const std::size_t begin = style.lead_in && !closed ? 1 : 0;
+    if (pts.size() < begin + 2 || style.width <= 0.0) return;
 
     const double half = style.width * 0.5;
     const bool feathered = style.feather > 0.0;
@@ -146,10 +147,11 @@ void MeshData::add_polyline(std::span<const Vec2> points, const PolylineStyle& s
 
     const std::size_t n = pts.size();
     const std::size_t last = n - 1;
-    for (std::size_t i = 0; i <= last; ++i) {
-        if (!closed && (i == 0 || i == last)) {
-            const Vec2 d =
-                i == 0 ? (pts[1] - pts[0]).normalized() : (pts[last] - pts[last - 1]).normalized();
+    for (std::size_t i = begin; i <= last; ++i) {
+        if (!closed && (i == begin || i == last)) {
+            // A lead-in start is squared across the segment that leads to it, as an end is.
+            const Vec2 d = i == begin ? (pts[1] - pts[0]).normalized()
+                                      : (pts[last] - pts[last - 1]).normalized();
             const Vec2 nrm = perpendicular(d);
             push({pts[i], nrm, -nrm});
             continue;

@@ -33,6 +33,11 @@ struct PolylineStyle {
     double feather = 1.2;
     bool round_joints = true;
     bool closed = false;  // joins the last point back to the first (frames, rings)
+    // The first point only aims the start: the band begins at the second point, squared off
+    // across the segment from the first, exactly as a band ending at that segment stops. A
+    // line laid in pieces that each lead in from the last point of the piece before meets
+    // edge to edge, with no gap at a bend and no doubled colour where translucent pieces join.
+    bool lead_in = false;
 };
 
 // The outline of a rectangle with corners rounded by `radius` (clamped to half the shorter
