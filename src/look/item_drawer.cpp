@@ -10,8 +10,8 @@ namespace tarvenza {
 namespace {
 
 bool near_view(Vec2 pos, double reach, const Rect& view) {
-    return pos.x + reach >= view.x && pos.x - reach <= view.x + view.w &&
-           pos.y + reach >= view.y && pos.y - reach <= view.y + view.h;
+    return pos.x + reach >= view.x && pos.x - reach <= view.x + view.w && pos.y + reach >= view.y &&
+           pos.y - reach <= view.y + view.h;
 }
 
 double reach_of(const TextureCache::Handle& texture, double scale) {

@@ -15,7 +15,7 @@ public:
     static constexpr const char* COIN_PICTURE = "assets/paint/coin.webp";
     static constexpr const char* FUEL_PICTURE = "assets/paint/fuel.webp";
     static constexpr int LAYER = draw_layer::ITEMS;
-    static constexpr int BIG_COIN = 25;     // coins worth this or more are drawn larger
+    static constexpr int BIG_COIN = 25;           // coins worth this or more are drawn larger
     static constexpr double SPIN_REACH = 1600.0;  // px from the camera's x a coin spins within
     static constexpr double SPIN_RATE = 3.0;      // radians per second
     static constexpr double SPIN_PHASE = 0.01;    // radians per px along the track

@@ -30,10 +30,13 @@ void moved(std::span<const Vec2> line, Vec2 by, std::vector<Vec2>& out) {
     for (const Vec2 p : line) out.push_back(p + by);
 }
 
-MeshData& layer_mesh(std::vector<TerrainDrawer::LayerGeometry>& layers, int layer) {
-    for (TerrainDrawer::LayerGeometry& g : layers)
-        if (g.layer == layer && !g.textured) return g.mesh;
-    return layers.emplace_back(TerrainDrawer::LayerGeometry{layer, false, {}}).mesh;
+// Bands of one kind in one layer share a mesh. A change of kind or layer starts the next
+// pass: every chunk's fringe is drawn before any chunk's lines, since a fringe reaches back
+// over the previous chunk's lines.
+MeshData& pass_mesh(std::vector<TerrainDrawer::LayerGeometry>& passes, const GroundBand& band) {
+    TerrainDrawer::LayerGeometry& last = passes.back();
+    if (last.layer == band.layer && !last.textured && last.kind == band.kind) return last.mesh;
+    return passes.emplace_back(TerrainDrawer::LayerGeometry{band.layer, false, band.kind, {}}).mesh;
 }
 
 bool overlaps(double left, double right, const Rect& view) {
@@ -50,19 +53,19 @@ TerrainDrawer::ChunkGeometry TerrainDrawer::tessellate(const TerrainChunk& chunk
     const Vec2 to_local = -g.origin;
     std::vector<Vec2> line;
 
-    LayerGeometry& fill = g.layers.emplace_back(LayerGeometry{look.fill_layer, true, {}});
+    LayerGeometry& fill = g.layers.emplace_back(LayerGeometry{look.fill_layer, true, {}, {}});
     moved(chunk.fill, to_local, line);
     const UvMap uv = dirt_uv(g.origin, dirt_size, look.dirt_uv_scale);
     fill.textured = uv.scale.x != 0.0;
     fill.mesh.add_polygon(line, look.fill, uv);
 
-    // The band line starts a sample before the chunk when there is one. A translucent band
-    // only aims its start along that segment and so continues the previous chunk's band edge
-    // to edge, never doubling its colour; an opaque band draws the segment again, so that it
-    // lies over this chunk's fringe, which reaches back over it too.
+    // The band line starts a sample before the chunk when there is one. A line band only aims
+    // its start along that segment, and every band is cut upright at the chunk's ends, so each
+    // continues the previous chunk's band edge to edge and no band reaches across a seam over
+    // another: translucent bands never double there. The opaque fringe does overlap.
     const bool continues = chunk.band_line.size() > chunk.surface.size();
     for (const GroundBand& band : look.bands) {
-        MeshData& mesh = layer_mesh(g.layers, band.layer);
+        MeshData& mesh = pass_mesh(g.layers, band);
         if (band.kind == BandKind::Fringe) {
             moved(chunk.fringe, to_local, line);
             mesh.add_polygon(line, band.color, {}, FRINGE_FEATHER);
@@ -71,7 +74,8 @@ TerrainDrawer::ChunkGeometry TerrainDrawer::tessellate(const TerrainChunk& chunk
         moved(chunk.band_line, to_local + Vec2{0.0, band.offset}, line);
         mesh.add_polyline(line, {.width = band.width,
                                  .color = band.color,
-                                 .lead_in = continues && band.color.a < 1.0f});
+                                 .lead_in = continues,
+                                 .vertical_ends = true});
     }
     return g;
 }
@@ -81,7 +85,8 @@ TerrainDrawer::TerrainDrawer(TextureCache& textures, Font& font)
 
 std::size_t TerrainDrawer::mesh_count() const {
     std::size_t n = 0;
-    for (const ChunkLook& c : chunks_) n += c.layers.size();
+    for (const ChunkLook& c : chunks_)
+        for (const LayerMesh& m : c.layers) n += m.mesh.index_count() > 0 ? 1 : 0;
     return n;
 }
 
@@ -99,7 +104,7 @@ TerrainDrawer::ChunkLook TerrainDrawer::build(const TerrainChunk& chunk, const G
     ChunkGeometry g = tessellate(chunk, look, dirt_ ? dirt_->size() : Vec2{});
     c.origin = g.origin;
     for (LayerGeometry& layer : g.layers)
-        if (!layer.mesh.empty()) c.layers.push_back({layer.layer, layer.textured, Mesh(layer.mesh)});
+        c.layers.push_back({layer.layer, layer.textured, Mesh(layer.mesh)});
     if (!chunk.band_line.empty()) {
         c.left = chunk.band_line.front().x - GROUND_REACH;
         c.right = chunk.band_line.back().x + GROUND_REACH;
@@ -183,18 +188,21 @@ void TerrainDrawer::draw_props(Renderer& r, const Props& props) const {
 void TerrainDrawer::draw(Renderer& r) const {
     r.set_space(Space::World);
     const Rect view = r.world_view();
-    for (const ChunkLook& c : chunks_) {
-        if (overlaps(c.left, c.right, view)) {
-            const Affine place = Affine::translation(c.origin);
-            for (const LayerMesh& m : c.layers) {
-                const DrawState state{.layer = m.layer,
-                                      .wrap = m.textured ? Wrap::Repeat : Wrap::Clamp};
-                r.draw_mesh(m.mesh, place, m.textured ? dirt_.get() : nullptr, state);
-            }
+    // Pass by pass: each chunk has its meshes in the same passes, from the same look.
+    const std::size_t passes = chunks_.empty() ? 0 : chunks_.front().layers.size();
+    for (std::size_t pass = 0; pass < passes; ++pass) {
+        for (const ChunkLook& c : chunks_) {
+            if (pass >= c.layers.size() || !overlaps(c.left, c.right, view)) continue;
+            const LayerMesh& m = c.layers[pass];
+            const DrawState state{.layer = m.layer,
+                                  .wrap = m.textured ? Wrap::Repeat : Wrap::Clamp};
+            r.draw_mesh(m.mesh, Affine::translation(c.origin), m.textured ? dirt_.get() : nullptr,
+                        state);
         }
+    }
+    for (const ChunkLook& c : chunks_)
         if (!c.props.sprites.empty() && overlaps(c.props.left, c.props.right, view))
             draw_props(r, c.props);
-    }
     if (!loose_.sprites.empty() && overlaps(loose_.left, loose_.right, view)) draw_props(r, loose_);
 }
 

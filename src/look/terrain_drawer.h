@@ -26,12 +26,13 @@ public:
     static constexpr Rect SIGN_TEXT_BOX{-44.0, -38.0, 88.0, 36.0};
     static constexpr double FRINGE_FEATHER = 1.0;  // px of soft edge around the grass fringe
 
-    // The triangles of one chunk's ground, in chunk coordinates (world minus `origin`), one
-    // set per drawing layer in the look's order; the fill is textured by `dirt_size` (none:
-    // a plain colour).
+    // The triangles of one chunk's ground, in chunk coordinates (world minus `origin`), in
+    // drawing passes: the fill, textured by `dirt_size` (none: a plain colour), then the
+    // look's bands, one pass for each run of bands of one kind in one layer.
     struct LayerGeometry {
         int layer = 0;
         bool textured = false;
+        BandKind kind = BandKind::Line;
         MeshData mesh;
     };
     struct ChunkGeometry {
@@ -50,6 +51,7 @@ public:
     void draw(Renderer& r) const;
 
     std::size_t chunk_count() const { return chunks_.size(); }
+    // Meshes holding geometry, over all chunks.
     std::size_t mesh_count() const;
     // Chunks tessellated since the drawer was made: each chunk once, however many frames.
     std::uint64_t chunks_built() const { return chunks_built_; }
@@ -71,14 +73,14 @@ private:
     };
     struct Props {
         std::vector<PropSprite> sprites;
-        std::size_t source_count = 0;  // props of the terrain already resolved
+        std::size_t source_count = 0;    // props of the terrain already resolved
         double left = 0.0, right = 0.0;  // x extent of the pictures
     };
     struct ChunkLook {
         std::uint64_t id = 0;
         Vec2 origin;
         double left = 0.0, right = 0.0;  // x extent of the ground drawn
-        std::vector<LayerMesh> layers;
+        std::vector<LayerMesh> layers;   // in drawing passes
         Props props;
     };
 

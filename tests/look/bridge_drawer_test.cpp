@@ -41,8 +41,8 @@ TEST_F(BridgeDrawerTest, PlanksPostsAndRopesAreDrawnWhereTheBridgeIs) {
         // Between the deck and the handrail there is nothing.
         EXPECT_EQ(at(image, b.plank_position(i) + Vec2{0, -25}).a, 0.0f) << "plank " << i;
     }
-    EXPECT_TRUE(near_color(at(image, b.plank_position(0) + Vec2{0, -50}), Bridge::HANDRAIL.color,
-                           0.02f));
+    EXPECT_TRUE(
+        near_color(at(image, b.plank_position(0) + Vec2{0, -50}), Bridge::HANDRAIL.color, 0.02f));
     for (const Vec2 anchor : {b.a_pt(), b.b_pt()})
         EXPECT_TRUE(near_color(at(image, anchor + Vec2{0, -30}), b.post_color(), 0.02f));
 }

@@ -46,9 +46,9 @@ struct SpinCase {
 TEST_F(ItemDrawerTest, CoinsSpinWithTheClockAndTheirPlaceAlongTheTrack) {
     const SpinCase cases[] = {
         {0.0, 0.0, 1.0},
-        {PI / 9, 0.0, 0.5},       // 3t = 60 degrees
+        {PI / 9, 0.0, 0.5},        // 3t = 60 degrees
         {0.0, 100 * PI / 3, 0.5},  // the same turn reached by the place
-        {PI / 6, 0.0, 0.0},       // edge on
+        {PI / 6, 0.0, 0.0},        // edge on
     };
     items.add_coin({0, 0}, 5);
     const int widest = span(draw_items(0.0, 0.0), {0, 0}, true);
@@ -56,9 +56,8 @@ TEST_F(ItemDrawerTest, CoinsSpinWithTheClockAndTheirPlaceAlongTheTrack) {
     for (const SpinCase& c : cases) {
         items = {};
         items.add_coin({c.coin_x, 0}, 5);
-        const Image image = render_at({c.coin_x, 0}, [&](Renderer& r) {
-            drawer->draw(r, items, c.t, c.coin_x);
-        });
+        const Image image =
+            render_at({c.coin_x, 0}, [&](Renderer& r) { drawer->draw(r, items, c.t, c.coin_x); });
         EXPECT_NEAR(span(image, {c.coin_x, 0}, true), c.width * widest, 2.0)
             << "t " << c.t << ", x " << c.coin_x;
     }

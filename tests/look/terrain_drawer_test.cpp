@@ -42,8 +42,8 @@ TEST_F(TerrainDrawerTest, MeshesAreBuiltOncePerChunkAndReleasedWhenTheTerrainRec
 
         ASSERT_GT(terrain.chunks().size(), 2u);
         EXPECT_EQ(drawer.chunk_count(), terrain.chunks().size()) << "step " << step;
-        // Fill, shade bands and grass: one mesh each.
-        EXPECT_EQ(drawer.mesh_count(), 3 * terrain.chunks().size()) << "step " << step;
+        // Fill, shade bands, grass fringe and grass lines: one mesh each.
+        EXPECT_EQ(drawer.mesh_count(), 4 * terrain.chunks().size()) << "step " << step;
         EXPECT_EQ(drawer.chunks_built(), seen.size()) << "step " << step;
     }
     EXPECT_GT(seen.size(), terrain.chunks().size()) << "the run must have recycled chunks";
@@ -57,36 +57,37 @@ struct GroundRow {
 
 // The default look over a plain fill (its picture is missing): the grass and the light edge
 // at the surface, the plain dirt colour below, the translucent shade bands darkening it, and
-// all of it the same across the seam between two chunks at x = 1200.
-TEST_F(TerrainDrawerTest, FlatGroundShowsGrassAtTheSurfaceAndDirtBelowAcrossChunkSeams) {
+// all of it the same across the seam between two chunks at x = 1200, on ground that climbs.
+TEST_F(TerrainDrawerTest, GroundShowsGrassAtTheSurfaceAndDirtBelowAcrossChunkSeams) {
     Terrain terrain(world);
-    terrain.build(flat_map({{"dirt", "assets/paint/no_such_dirt.jpg"}}));
+    terrain.build({{"id", "slope"},
+                   {"points", {{0, 0}, {100, 10}}},
+                   {"art", {{"dirt", "assets/paint/no_such_dirt.jpg"}}}});
     ASSERT_EQ(terrain.chunks()[1].i0, Terrain::CHUNK);
     TerrainDrawer drawer(*textures, *font);
     drawer.sync(terrain);
-    const Image image = render_at({1200, 150}, [&](Renderer& r) { drawer.draw(r); });
+    const double seam_y = terrain.height_at(1200);
+    const Image image = render_at({1200, seam_y + 150}, [&](Renderer& r) { drawer.draw(r); });
 
     const Color dirt{0.6f, 0.6f, 0.6f, 1.0f};
     const auto shaded = [&](float alpha) {
         return Color{dirt.r * (1 - alpha), dirt.g * (1 - alpha), dirt.b * (1 - alpha), 1.0f};
     };
     const GroundRow rows[] = {
-        {"edge", 4, {0.85f, 0.68f, 0.45f, 1.0f}},
-        {"grass", 32, {0.352f, 0.44f, 0.1408f, 1.0f}},
-        {"deep shade", 70, shaded(0.2f)},
-        {"first shade band", 150, shaded(0.1f)},
-        {"plain dirt", 230, dirt},
+        {"top line", 0.5, {0.43f, 0.525f, 0.202f, 1.0f}}, {"edge", 5, {0.85f, 0.68f, 0.45f, 1.0f}},
+        {"grass", 32, {0.352f, 0.44f, 0.1408f, 1.0f}},    {"deep shade", 70, shaded(0.2f)},
+        {"first shade band", 150, shaded(0.1f)},          {"plain dirt", 230, dirt},
         {"second shade band", 290, shaded(0.13f)},
     };
     for (const GroundRow& row : rows) {
-        for (const double x : {1100.0, 1180.0, 1199.0, 1200.0, 1210.0, 1300.0}) {
-            const Color got = at(image, {x, row.depth});
+        for (double x = 1100.0; x < 1300.0; x += x < 1170.0 || x > 1230.0 ? 10.0 : 1.0) {
+            const Color got = at(image, {x + 0.5, terrain.height_at(x + 0.5) + row.depth});
             EXPECT_TRUE(near_color(got, row.expected))
                 << row.what << " at x " << x << ": " << describe(got) << " instead of "
                 << describe(row.expected);
         }
     }
-    EXPECT_EQ(at(image, {1200, -20}).a, 0.0f) << "nothing above the ground";
+    EXPECT_EQ(at(image, {1200, seam_y - 20}).a, 0.0f) << "nothing above the ground";
 }
 
 TEST_F(TerrainDrawerTest, DirtPictureTilesTheFillInItsColour) {

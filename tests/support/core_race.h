@@ -22,6 +22,7 @@ public:
         race_.emplace(content_, std::move(setup));
     }
     Race& race() { return *race_; }
+    const Race& race() const { return *race_; }
     const Content& content() const { return content_; }
 
 private:

@@ -152,8 +152,10 @@ void MeshData::add_polyline(std::span<const Vec2> points, const PolylineStyle& s
             // A lead-in start is squared across the segment that leads to it, as an end is.
             const Vec2 d = i == begin ? (pts[1] - pts[0]).normalized()
                                       : (pts[last] - pts[last - 1]).normalized();
-            const Vec2 nrm = perpendicular(d);
-            push({pts[i], nrm, -nrm});
+            // Upright, reaching the band's sides: (0, 1/d.x) has a unit share across the band.
+            const bool upright_cut = style.vertical_ends && std::abs(d.x) > 1.0 / MAX_MITER;
+            const Vec2 side = upright_cut ? Vec2{0.0, 1.0 / d.x} : perpendicular(d);
+            push({pts[i], side, -side});
             continue;
         }
         const Vec2 d0 = (pts[i] - pts[(i + n - 1) % n]).normalized();

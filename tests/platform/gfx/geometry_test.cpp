@@ -157,31 +157,43 @@ TEST(Polyline, ClosedLoopJoinsTheEndsAndRepeatedPointsAreIgnored) {
 }
 
 // Ground bands are laid chunk by chunk: each piece leads in from the last point of the piece
-// before, and the two must meet on one cross-section, neither overlapping nor gaping at a bend.
+// before, and the two must meet on one cross-section, neither overlapping nor gaping at a bend;
+// cut upright, that cross-section is the vertical through the joining point.
 TEST(Polyline, LeadInPieceStartsOnTheCrossSectionThePieceBeforeEndsOn) {
     const std::vector<Vec2> line{{0, 0}, {25, 4}, {50, 12}, {75, 9}, {100, 20}};
-    const PolylineStyle style{.width = 30, .feather = 2};
-    MeshData before, after;
-    before.add_polyline(std::span(line).first(3), style);
-    PolylineStyle led = style;
-    led.lead_in = true;
-    after.add_polyline(std::span(line).subspan(1), led);
+    for (const bool upright : {false, true}) {
+        SCOPED_TRACE(upright ? "upright ends" : "square ends");
+        const PolylineStyle style{.width = 30, .feather = 2, .vertical_ends = upright};
+        MeshData before, after;
+        before.add_polyline(std::span(line).first(3), style);
+        PolylineStyle led = style;
+        led.lead_in = true;
+        after.add_polyline(std::span(line).subspan(1), led);
 
-    const std::size_t columns = 4;
-    ASSERT_GE(before.vertices.size(), columns);
-    ASSERT_GE(after.vertices.size(), columns);
-    for (std::size_t k = 0; k < columns; ++k) {
-        const Vec2 end = before.vertices[before.vertices.size() - columns + k].position();
-        const Vec2 start = after.vertices[k].position();
-        EXPECT_NEAR((end - start).length(), 0.0, 1e-4) << "column " << k;
+        const std::size_t columns = 4;
+        ASSERT_GE(before.vertices.size(), columns);
+        ASSERT_GE(after.vertices.size(), columns);
+        for (std::size_t k = 0; k < columns; ++k) {
+            const Vec2 end = before.vertices[before.vertices.size() - columns + k].position();
+            const Vec2 start = after.vertices[k].position();
+            EXPECT_NEAR((end - start).length(), 0.0, 1e-4) << "column " << k;
+            if (upright) {
+                EXPECT_NEAR(start.x, line[2].x, 1e-4) << "column " << k;
+            }
+        }
+        // Nothing of the led piece reaches back over the segment it leads in from.
+        const Vec2 dir = (line[2] - line[1]).normalized();
+        for (const Vertex& v : after.vertices) {
+            if (upright) {
+                EXPECT_GE(v.x, line[2].x - 1e-3);
+            } else {
+                EXPECT_GE((v.position() - line[2]).dot(dir), -1e-3);
+            }
+        }
+        MeshData lone;
+        lone.add_polyline(std::vector<Vec2>{{0, 0}, {10, 0}}, led);
+        EXPECT_TRUE(lone.empty()) << "a lead-in and one point draw nothing";
     }
-    // Nothing of the led piece reaches back over the segment it leads in from.
-    const Vec2 dir = (line[2] - line[1]).normalized();
-    for (const Vertex& v : after.vertices) EXPECT_GE((v.position() - line[2]).dot(dir), -1e-3);
-
-    MeshData lone;
-    lone.add_polyline(std::vector<Vec2>{{0, 0}, {10, 0}}, led);
-    EXPECT_TRUE(lone.empty()) << "a lead-in and one point draw nothing";
 }
 
 TEST(Polygon, FeatherRingFadesOutsideTheOutline) {
