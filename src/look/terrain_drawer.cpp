@@ -64,6 +64,9 @@ TerrainDrawer::ChunkGeometry TerrainDrawer::tessellate(const TerrainChunk& chunk
     // continues the previous chunk's band edge to edge and no band reaches across a seam over
     // another: translucent bands never double there. The opaque fringe does overlap.
     const bool continues = chunk.band_line.size() > chunk.surface.size();
+    std::vector<Vec2> surface;
+    moved(chunk.band_line, to_local, surface);
+    MeshData band_mesh;
     for (const GroundBand& band : look.bands) {
         MeshData& mesh = pass_mesh(g.layers, band);
         if (band.kind == BandKind::Fringe) {
@@ -72,10 +75,17 @@ TerrainDrawer::ChunkGeometry TerrainDrawer::tessellate(const TerrainChunk& chunk
             continue;
         }
         moved(chunk.band_line, to_local + Vec2{0.0, band.offset}, line);
-        mesh.add_polyline(line, {.width = band.width,
-                                 .color = band.color,
-                                 .lead_in = continues,
-                                 .vertical_ends = true});
+        const PolylineStyle style{
+            .width = band.width, .color = band.color, .lead_in = continues, .vertical_ends = true};
+        // A band deeper than its half width belongs inside the ground; where the ground falls
+        // steeply its width would reach out of the wall into the air, so it is cut there.
+        if (band.offset <= band.width * 0.5) {
+            mesh.add_polyline(line, style);
+            continue;
+        }
+        band_mesh.clear();
+        band_mesh.add_polyline(line, style);
+        mesh.append_below(band_mesh, surface);
     }
     return g;
 }

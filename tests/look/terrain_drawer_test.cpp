@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "look_canvas.h"
@@ -88,6 +89,40 @@ TEST_F(TerrainDrawerTest, GroundShowsGrassAtTheSurfaceAndDirtBelowAcrossChunkSea
         }
     }
     EXPECT_EQ(at(image, {1200, seam_y - 20}).a, 0.0f) << "nothing above the ground";
+}
+
+// Where the ground drops as a cliff, the deep bands follow the wall down: their width must not
+// reach out of it into the air. Only the surface lines may stand a little proud of the ground.
+TEST_F(TerrainDrawerTest, NothingOfTheGroundReachesOutOfASteepWall) {
+    Terrain terrain(world);
+    terrain.build({{"id", "cliff"}, {"points", {{0, 0}, {40, 0}, {42, -8}, {100, -8}}}});
+    TerrainDrawer drawer(*textures, *font);
+    drawer.sync(terrain);
+    const Vec2 centre{2050, terrain.height_at(2050)};
+    const Image image = render_at(centre, [&](Renderer& r) { drawer.draw(r); });
+
+    std::vector<Vec2> surface;
+    for (double x = centre.x - WIDTH; x <= centre.x + WIDTH; x += Terrain::STEP)
+        surface.push_back({x, terrain.height_at(x)});
+    const auto distance = [&](Vec2 p) {
+        double best = 1e300;
+        for (std::size_t i = 0; i + 1 < surface.size(); ++i) {
+            const Vec2 a = surface[i], ab = surface[i + 1] - a;
+            const double t = std::clamp((p - a).dot(ab) / ab.length_squared(), 0.0, 1.0);
+            best = std::min(best, (p - (a + ab * t)).length());
+        }
+        return best;
+    };
+    constexpr double LIP = 12.0;  // the edge band's reach past a wall
+    int stray = 0;
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            const Vec2 p = centre + Vec2{x + 0.5 - WIDTH / 2.0, y + 0.5 - HEIGHT / 2.0};
+            if (image.pixel(x, y).a > 0.02f && p.y < terrain.height_at(p.x) && distance(p) > LIP)
+                ++stray;
+        }
+    }
+    EXPECT_EQ(stray, 0);
 }
 
 TEST_F(TerrainDrawerTest, DirtPictureTilesTheFillInItsColour) {

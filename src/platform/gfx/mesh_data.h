@@ -74,6 +74,10 @@ public:
 
     // Appends another mesh, moving its vertices by `offset`.
     void append(const MeshData& other, Vec2 offset = {});
+    // Appends the part of another mesh that lies below `line` (larger y, as on screen) and
+    // within its x range; the line runs left to right. Cut triangles take their colours and
+    // texture coordinates from where the cut falls, so a soft edge stays soft up to the cut.
+    void append_below(const MeshData& other, std::span<const Vec2> line);
 
     std::uint32_t next_index() const { return static_cast<std::uint32_t>(vertices.size()); }
 };
