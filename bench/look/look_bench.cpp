@@ -91,9 +91,9 @@ void BM_BuildChunkMeshes(benchmark::State& state) {
     for (auto _ : state) {
         const TerrainDrawer::ChunkGeometry g =
             TerrainDrawer::tessellate(chunks[next++ % chunks.size()], look, dirt);
-        for (const TerrainDrawer::LayerGeometry& layer : g.layers) {
-            const Mesh mesh(layer.mesh);
-            vertices += layer.mesh.vertices.size();
+        for (const TerrainDrawer::PassGeometry& pass : g.passes) {
+            const Mesh mesh(pass.mesh);
+            vertices += pass.mesh.vertices.size();
         }
     }
     glFinish();

@@ -12,8 +12,7 @@ namespace {
 
 // The bands' rounded joints and feathered sides reach a little past the chunk's samples.
 constexpr double GROUND_REACH = 64.0;
-const TextStyle SIGN_STYLE_AT_UNIT_SCALE{.size = static_cast<float>(TerrainDrawer::SIGN_TEXT_SIZE),
-                                         .embolden = 0.75f};
+constexpr float BOLD = 0.75f;  // the interface font's bold emboldening
 
 double fraction(double v) { return v - std::floor(v); }
 
@@ -33,10 +32,10 @@ void moved(std::span<const Vec2> line, Vec2 by, std::vector<Vec2>& out) {
 // Bands of one kind in one layer share a mesh. A change of kind or layer starts the next
 // pass: every chunk's fringe is drawn before any chunk's lines, since a fringe reaches back
 // over the previous chunk's lines.
-MeshData& pass_mesh(std::vector<TerrainDrawer::LayerGeometry>& passes, const GroundBand& band) {
-    TerrainDrawer::LayerGeometry& last = passes.back();
+MeshData& pass_mesh(std::vector<TerrainDrawer::PassGeometry>& passes, const GroundBand& band) {
+    TerrainDrawer::PassGeometry& last = passes.back();
     if (last.layer == band.layer && !last.textured && last.kind == band.kind) return last.mesh;
-    return passes.emplace_back(TerrainDrawer::LayerGeometry{band.layer, false, band.kind, {}}).mesh;
+    return passes.emplace_back(TerrainDrawer::PassGeometry{band.layer, false, band.kind, {}}).mesh;
 }
 
 bool overlaps(double left, double right, const Rect& view) {
@@ -53,7 +52,7 @@ TerrainDrawer::ChunkGeometry TerrainDrawer::tessellate(const TerrainChunk& chunk
     const Vec2 to_local = -g.origin;
     std::vector<Vec2> line;
 
-    LayerGeometry& fill = g.layers.emplace_back(LayerGeometry{look.fill_layer, true, {}, {}});
+    PassGeometry& fill = g.passes.emplace_back(PassGeometry{look.fill_layer, true, {}, {}});
     moved(chunk.fill, to_local, line);
     const UvMap uv = dirt_uv(g.origin, dirt_size, look.dirt_uv_scale);
     fill.textured = uv.scale.x != 0.0;
@@ -68,7 +67,7 @@ TerrainDrawer::ChunkGeometry TerrainDrawer::tessellate(const TerrainChunk& chunk
     moved(chunk.band_line, to_local, surface);
     MeshData band_mesh;
     for (const GroundBand& band : look.bands) {
-        MeshData& mesh = pass_mesh(g.layers, band);
+        MeshData& mesh = pass_mesh(g.passes, band);
         if (band.kind == BandKind::Fringe) {
             moved(chunk.fringe, to_local, line);
             mesh.add_polygon(line, band.color, {}, FRINGE_FEATHER);
@@ -96,7 +95,7 @@ TerrainDrawer::TerrainDrawer(TextureCache& textures, Font& font)
 std::size_t TerrainDrawer::mesh_count() const {
     std::size_t n = 0;
     for (const ChunkLook& c : chunks_)
-        for (const LayerMesh& m : c.layers) n += m.mesh.index_count() > 0 ? 1 : 0;
+        for (const PassMesh& m : c.passes) n += m.mesh.index_count() > 0 ? 1 : 0;
     return n;
 }
 
@@ -113,8 +112,8 @@ TerrainDrawer::ChunkLook TerrainDrawer::build(const TerrainChunk& chunk, const G
     c.id = chunk.id;
     ChunkGeometry g = tessellate(chunk, look, dirt_ ? dirt_->size() : Vec2{});
     c.origin = g.origin;
-    for (LayerGeometry& layer : g.layers)
-        c.layers.push_back({layer.layer, layer.textured, Mesh(layer.mesh)});
+    for (PassGeometry& pass : g.passes)
+        c.passes.push_back({pass.layer, pass.textured, Mesh(pass.mesh)});
     if (!chunk.band_line.empty()) {
         c.left = chunk.band_line.front().x - GROUND_REACH;
         c.right = chunk.band_line.back().x + GROUND_REACH;
@@ -179,7 +178,7 @@ TerrainDrawer::PropSprite TerrainDrawer::resolve(const TerrainProp& prop) {
     if (!prop.text.empty()) {
         s.text = prop.text;
         s.text_pos = prop.pos + SIGN_TEXT_BOX.center() * prop.scale;
-        s.text_size = SIGN_TEXT_SIZE * prop.scale;
+        s.text_style = {.size = static_cast<float>(SIGN_TEXT_SIZE * prop.scale), .embolden = BOLD};
     }
     return s;
 }
@@ -188,9 +187,7 @@ void TerrainDrawer::draw_props(Renderer& r, const Props& props) const {
     for (const PropSprite& s : props.sprites) {
         r.draw_sprite(s.sprite, {.layer = s.layer});
         if (s.text.empty()) continue;
-        TextStyle style = SIGN_STYLE_AT_UNIT_SCALE;
-        style.size = static_cast<float>(s.text_size);
-        r.draw_text(font_, s.text, s.text_pos, style, Color::white(), {0.5, 0.5},
+        r.draw_text(font_, s.text, s.text_pos, s.text_style, Color::white(), {0.5, 0.5},
                     {.layer = s.layer});
     }
 }
@@ -198,12 +195,14 @@ void TerrainDrawer::draw_props(Renderer& r, const Props& props) const {
 void TerrainDrawer::draw(Renderer& r) const {
     r.set_space(Space::World);
     const Rect view = r.world_view();
-    // Pass by pass: each chunk has its meshes in the same passes, from the same look.
-    const std::size_t passes = chunks_.empty() ? 0 : chunks_.front().layers.size();
+    // Pass by pass: every chunk has its meshes in the same passes, from the same look (a chunk
+    // without ground has none).
+    std::size_t passes = 0;
+    for (const ChunkLook& c : chunks_) passes = std::max(passes, c.passes.size());
     for (std::size_t pass = 0; pass < passes; ++pass) {
         for (const ChunkLook& c : chunks_) {
-            if (pass >= c.layers.size() || !overlaps(c.left, c.right, view)) continue;
-            const LayerMesh& m = c.layers[pass];
+            if (pass >= c.passes.size() || !overlaps(c.left, c.right, view)) continue;
+            const PassMesh& m = c.passes[pass];
             const DrawState state{.layer = m.layer,
                                   .wrap = m.textured ? Wrap::Repeat : Wrap::Clamp};
             r.draw_mesh(m.mesh, Affine::translation(c.origin), m.textured ? dirt_.get() : nullptr,

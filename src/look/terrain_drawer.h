@@ -11,6 +11,7 @@
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/mesh_data.h"
 #include "platform/gfx/renderer.h"
+#include "platform/gfx/text_style.h"
 #include "platform/gfx/texture_cache.h"
 #include "world/terrain.h"
 
@@ -29,7 +30,7 @@ public:
     // The triangles of one chunk's ground, in chunk coordinates (world minus `origin`), in
     // drawing passes: the fill, textured by `dirt_size` (none: a plain colour), then the
     // look's bands, one pass for each run of bands of one kind in one layer.
-    struct LayerGeometry {
+    struct PassGeometry {
         int layer = 0;
         bool textured = false;
         BandKind kind = BandKind::Line;
@@ -37,7 +38,7 @@ public:
     };
     struct ChunkGeometry {
         Vec2 origin;
-        std::vector<LayerGeometry> layers;
+        std::vector<PassGeometry> passes;
     };
     static ChunkGeometry tessellate(const TerrainChunk& chunk, const GroundLook& look,
                                     Vec2 dirt_size);
@@ -57,7 +58,7 @@ public:
     std::uint64_t chunks_built() const { return chunks_built_; }
 
 private:
-    struct LayerMesh {
+    struct PassMesh {
         int layer = 0;
         bool textured = false;
         Mesh mesh;
@@ -69,7 +70,7 @@ private:
         int layer = -1;
         std::string text;
         Vec2 text_pos;
-        double text_size = 0.0;
+        TextStyle text_style;  // the sign's frame scales the text with it
     };
     struct Props {
         std::vector<PropSprite> sprites;
@@ -80,7 +81,7 @@ private:
         std::uint64_t id = 0;
         Vec2 origin;
         double left = 0.0, right = 0.0;  // x extent of the ground drawn
-        std::vector<LayerMesh> layers;   // in drawing passes
+        std::vector<PassMesh> passes;
         Props props;
     };
 
