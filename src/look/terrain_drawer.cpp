@@ -123,6 +123,12 @@ TerrainDrawer::ChunkLook TerrainDrawer::build(const TerrainChunk& chunk, const G
 }
 
 void TerrainDrawer::sync(const Terrain& terrain) {
+    if (&terrain != terrain_) {  // another race's ground: its chunk ids start afresh
+        chunks_.clear();
+        loose_ = {};
+        dirt_tried_ = false;
+        terrain_ = &terrain;
+    }
     sync_dirt(terrain.look());
     const auto& source = terrain.chunks();
     // Chunks are made and freed in x order and their ids grow, so both lists are sorted by id:

@@ -46,7 +46,8 @@ public:
     TerrainDrawer(TextureCache& textures, Font& font);
 
     // Once per frame: builds the meshes and pictures of chunks it has not seen and drops those
-    // of chunks the terrain has freed.
+    // of chunks the terrain has freed. A drawer follows one terrain; given another, it starts
+    // afresh.
     void sync(const Terrain& terrain);
     // Under the renderer's current camera, in world space; chunks off the view are skipped.
     void draw(Renderer& r) const;
@@ -93,6 +94,7 @@ private:
 
     TextureCache& textures_;
     Font& font_;
+    const Terrain* terrain_ = nullptr;  // the one synced with; only compared, never read
     std::string dirt_path_;
     bool dirt_tried_ = false;
     TextureCache::Handle dirt_;

@@ -50,6 +50,23 @@ TEST_F(TerrainDrawerTest, MeshesAreBuiltOncePerChunkAndReleasedWhenTheTerrainRec
     EXPECT_GT(seen.size(), terrain.chunks().size()) << "the run must have recycled chunks";
 }
 
+// A new race brings a new terrain whose chunk ids start again at 1: none of the old ground's
+// meshes may stand in for the new one's.
+TEST_F(TerrainDrawerTest, AnotherTerrainIsDrawnAfresh) {
+    Terrain low(world), high(world);
+    low.build(flat_map());
+    high.build({{"id", "high"}, {"points", {{0, 4}, {100, 4}}}});
+    ASSERT_EQ(low.chunks().front().id, high.chunks().front().id);
+    TerrainDrawer drawer(*textures, *font);
+    drawer.sync(low);
+    drawer.sync(high);
+    EXPECT_EQ(drawer.chunks_built(), low.chunks().size() + high.chunks().size());
+    const Image image = render_at({600, -100}, [&](Renderer& r) { drawer.draw(r); });
+    const Color grass{0.352f, 0.44f, 0.1408f, 1.0f};
+    EXPECT_TRUE(near_color(at(image, {600, -200 + 32}), grass));
+    EXPECT_FALSE(near_color(at(image, {600, 32}), grass)) << "the old ground is gone";
+}
+
 struct GroundRow {
     const char* what;
     double depth;  // px below the surface
