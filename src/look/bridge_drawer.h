@@ -14,8 +14,9 @@ namespace tarvenza {
 
 class BridgeDrawer {
 public:
-    // The deck lies in the ground's own layer, drawn after the fill, so the bands and the grass
-    // cover the plank ends and the posts' feet where they sink into the banks.
+    // The deck lies in the ground's own layer, so the bands and the grass cover the plank ends
+    // and the posts' feet where they sink into the banks: draw the bridges after the ground
+    // (TerrainDrawer::draw), whose fill shares the layer.
     static constexpr int DECK_LAYER = draw_layer::GROUND;
     static constexpr int HANDRAIL_LAYER = DECK_LAYER + 1;
     static constexpr double UNDERLINE_WIDTH = 3.0;
