@@ -33,6 +33,32 @@ void emit_slice(MeshData& mesh, const Slice& s, double core, double outer, Color
     if (feathered) put(s.centre + s.right * outer, edge);
 }
 
+Vertex mix(const Vertex& a, const Vertex& b, double t) {
+    const Color ca = a.color(), cb = b.color();
+    const auto f = static_cast<float>(t);
+    const Color c{ca.r + (cb.r - ca.r) * f, ca.g + (cb.g - ca.g) * f, ca.b + (cb.b - ca.b) * f,
+                  ca.a + (cb.a - ca.a) * f};
+    return Vertex::at(a.position().lerp(b.position(), t), Vec2{a.u, a.v}.lerp(Vec2{b.u, b.v}, t),
+                      c);
+}
+
+// A convex polygon of at most a triangle cut by four half-planes.
+using Piece = std::vector<Vertex>;
+
+// Keeps the part of `poly` where side(p) >= 0 (Sutherland-Hodgman against one plane).
+template <typename Side>
+void cut(Piece& poly, Piece& scratch, Side side) {
+    scratch.clear();
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const Vertex& a = poly[i];
+        const Vertex& b = poly[(i + 1) % poly.size()];
+        const double sa = side(a.position()), sb = side(b.position());
+        if (sa >= 0.0) scratch.push_back(a);
+        if ((sa >= 0.0) != (sb >= 0.0)) scratch.push_back(mix(a, b, sa / (sa - sb)));
+    }
+    poly.swap(scratch);
+}
+
 void connect_slices(MeshData& mesh, std::uint32_t a, std::uint32_t b, int columns) {
     for (int k = 0; k + 1 < columns; ++k) {
         const std::uint32_t a0 = a + k, a1 = a + k + 1, b0 = b + k, b1 = b + k + 1;
@@ -120,7 +146,8 @@ void MeshData::add_polyline(std::span<const Vec2> points, const PolylineStyle& s
         if (pts.empty() || (p - pts.back()).length_squared() > 1e-12) pts.push_back(p);
     const bool closed = style.closed && pts.size() >= 3;
     if (closed && (pts.front() - pts.back()).length_squared() <= 1e-12) pts.pop_back();
-    if (pts.size() < 2 || style.width <= 0.0) return;
+    const std::size_t begin = style.lead_in && !closed ? 1 : 0;
+    if (pts.size() < begin + 2 || style.width <= 0.0) return;
 
     const double half = style.width * 0.5;
     const bool feathered = style.feather > 0.0;
@@ -146,12 +173,15 @@ void MeshData::add_polyline(std::span<const Vec2> points, const PolylineStyle& s
 
     const std::size_t n = pts.size();
     const std::size_t last = n - 1;
-    for (std::size_t i = 0; i <= last; ++i) {
-        if (!closed && (i == 0 || i == last)) {
-            const Vec2 d =
-                i == 0 ? (pts[1] - pts[0]).normalized() : (pts[last] - pts[last - 1]).normalized();
-            const Vec2 nrm = perpendicular(d);
-            push({pts[i], nrm, -nrm});
+    for (std::size_t i = begin; i <= last; ++i) {
+        if (!closed && (i == begin || i == last)) {
+            // A lead-in start is squared across the segment that leads to it, as an end is.
+            const Vec2 d = i == begin ? (pts[1] - pts[0]).normalized()
+                                      : (pts[last] - pts[last - 1]).normalized();
+            // Upright, reaching the band's sides: (0, 1/d.x) has a unit share across the band.
+            const bool upright_cut = style.vertical_ends && std::abs(d.x) > 1.0 / MAX_MITER;
+            const Vec2 side = upright_cut ? Vec2{0.0, 1.0 / d.x} : perpendicular(d);
+            push({pts[i], side, -side});
             continue;
         }
         const Vec2 d0 = (pts[i] - pts[(i + n - 1) % n]).normalized();
@@ -206,6 +236,55 @@ void MeshData::append(const MeshData& other, Vec2 offset) {
         vertices.push_back(v);
     }
     for (const std::uint32_t i : other.indices) indices.push_back(base + i);
+}
+
+void MeshData::append_below(const MeshData& other, std::span<const Vec2> line) {
+    if (line.size() < 2 || other.indices.empty()) return;
+    // Triangles wholly below the line's lowest point over their x span are kept as they are,
+    // on the other mesh's own vertices; only the rest are cut, slab by slab between the line's
+    // points.
+    const std::uint32_t base = next_index();
+    vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
+    thread_local Piece piece, scratch;
+    const auto first_at_or_after = [&](double x) {
+        return static_cast<std::size_t>(std::lower_bound(line.begin(), line.end(), x,
+                                                         [](Vec2 p, double v) { return p.x < v; }) -
+                                        line.begin());
+    };
+    for (std::size_t t = 0; t + 2 < other.indices.size(); t += 3) {
+        const Vertex* tri[3] = {&other.vertices[other.indices[t]],
+                                &other.vertices[other.indices[t + 1]],
+                                &other.vertices[other.indices[t + 2]]};
+        double x0 = tri[0]->x, x1 = x0, top = tri[0]->y;
+        for (const Vertex* v : tri) {
+            x0 = std::min<double>(x0, v->x), x1 = std::max<double>(x1, v->x);
+            top = std::min<double>(top, v->y);
+        }
+        if (x1 < line.front().x || x0 > line.back().x) continue;
+        // The line segments under the triangle's span: from the one that ends past x0 to the
+        // one that starts before x1.
+        const std::size_t k0 = std::max<std::size_t>(first_at_or_after(x0), 1) - 1;
+        const std::size_t k1 = std::min(first_at_or_after(x1), line.size() - 1);
+        const bool inside = x0 >= line.front().x && x1 <= line.back().x;
+        double lowest = line[k0].y;
+        for (std::size_t k = k0; k <= k1; ++k) lowest = std::max(lowest, line[k].y);
+        if (inside && top >= lowest) {
+            for (int i = 0; i < 3; ++i) indices.push_back(base + other.indices[t + i]);
+            continue;
+        }
+        for (std::size_t k = k0; k < k1; ++k) {
+            const Vec2 a = line[k], b = line[k + 1];
+            piece.assign({*tri[0], *tri[1], *tri[2]});
+            cut(piece, scratch, [&](Vec2 p) { return p.x - a.x; });
+            cut(piece, scratch, [&](Vec2 p) { return b.x - p.x; });
+            cut(piece, scratch, [&](Vec2 p) { return (b - a).cross(p - a); });
+            if (piece.size() < 3) continue;
+            const std::uint32_t first = next_index();
+            vertices.insert(vertices.end(), piece.begin(), piece.end());
+            for (std::uint32_t i = 1; i + 1 < piece.size(); ++i)
+                indices.insert(indices.end(), {first, first + i, first + i + 1});
+        }
+    }
 }
 
 }  // namespace tarvenza

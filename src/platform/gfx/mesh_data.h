@@ -33,6 +33,16 @@ struct PolylineStyle {
     double feather = 1.2;
     bool round_joints = true;
     bool closed = false;  // joins the last point back to the first (frames, rings)
+    // The first point only aims the start: the band begins at the second point, cut across
+    // as a band ending on the segment from the first stops. A line laid in pieces that each
+    // lead in from the last point of the piece before meets edge to edge, with no gap at a
+    // bend and no doubled colour where translucent pieces join.
+    bool lead_in = false;
+    // Ends cut along the vertical through the end point instead of square across the band
+    // (unless the band runs nearly upright). Bands of different depths laid piece by piece
+    // along one ground line then all end on the same vertical, so a band drawn over another
+    // in one piece never reaches past it into the next.
+    bool vertical_ends = false;
 };
 
 // The outline of a rectangle with corners rounded by `radius` (clamped to half the shorter
@@ -64,6 +74,10 @@ public:
 
     // Appends another mesh, moving its vertices by `offset`.
     void append(const MeshData& other, Vec2 offset = {});
+    // Appends the part of another mesh that lies below `line` (larger y, as on screen) and
+    // within its x range; the line runs left to right. Cut triangles take their colours and
+    // texture coordinates from where the cut falls, so a soft edge stays soft up to the cut.
+    void append_below(const MeshData& other, std::span<const Vec2> line);
 
     std::uint32_t next_index() const { return static_cast<std::uint32_t>(vertices.size()); }
 };

@@ -378,6 +378,14 @@ void Renderer::set_camera(const Camera2D& camera) {
     impl_->space = Space::World;
 }
 
+const Camera2D& Renderer::camera() const { return impl_->camera; }
+
+Rect Renderer::world_view() const {
+    const Camera2D& cam = impl_->camera;
+    const Vec2 half = fit_.size / (2.0 * std::max(cam.zoom, 1e-6));
+    return {cam.center.x - half.x, cam.center.y - half.y, 2.0 * half.x, 2.0 * half.y};
+}
+
 void Renderer::set_space(Space space) { impl_->space = space; }
 
 void Renderer::set_canvas_tint(Color tint) {

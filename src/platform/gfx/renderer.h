@@ -43,6 +43,10 @@ public:
 
     // Following draws go through this camera (and into world space).
     void set_camera(const Camera2D& camera);
+    const Camera2D& camera() const;
+    // The world rectangle the current camera shows on the canvas, for skipping what lies off
+    // it.
+    Rect world_view() const;
     // Which space following draws are in; the camera stays as last set.
     void set_space(Space space);
     // Multiplies every world-space draw from here on (night maps); screen space is untouched.

@@ -156,6 +156,101 @@ TEST(Polyline, ClosedLoopJoinsTheEndsAndRepeatedPointsAreIgnored) {
     EXPECT_EQ(closed.indices.size(), 4u * 6);  // four sides, the last back to the start
 }
 
+// Ground bands are laid chunk by chunk: each piece leads in from the last point of the piece
+// before, and the two must meet on one cross-section, neither overlapping nor gaping at a bend;
+// cut upright, that cross-section is the vertical through the joining point.
+TEST(Polyline, LeadInPieceStartsOnTheCrossSectionThePieceBeforeEndsOn) {
+    const std::vector<Vec2> line{{0, 0}, {25, 4}, {50, 12}, {75, 9}, {100, 20}};
+    for (const bool upright : {false, true}) {
+        SCOPED_TRACE(upright ? "upright ends" : "square ends");
+        const PolylineStyle style{.width = 30, .feather = 2, .vertical_ends = upright};
+        MeshData before, after;
+        before.add_polyline(std::span(line).first(3), style);
+        PolylineStyle led = style;
+        led.lead_in = true;
+        after.add_polyline(std::span(line).subspan(1), led);
+
+        const std::size_t columns = 4;
+        ASSERT_GE(before.vertices.size(), columns);
+        ASSERT_GE(after.vertices.size(), columns);
+        for (std::size_t k = 0; k < columns; ++k) {
+            const Vec2 end = before.vertices[before.vertices.size() - columns + k].position();
+            const Vec2 start = after.vertices[k].position();
+            EXPECT_NEAR((end - start).length(), 0.0, 1e-4) << "column " << k;
+            if (upright) {
+                EXPECT_NEAR(start.x, line[2].x, 1e-4) << "column " << k;
+            }
+        }
+        // Nothing of the led piece reaches back over the segment it leads in from.
+        const Vec2 dir = (line[2] - line[1]).normalized();
+        for (const Vertex& v : after.vertices) {
+            if (upright) {
+                EXPECT_GE(v.x, line[2].x - 1e-3);
+            } else {
+                EXPECT_GE((v.position() - line[2]).dot(dir), -1e-3);
+            }
+        }
+        MeshData lone;
+        lone.add_polyline(std::vector<Vec2>{{0, 0}, {10, 0}}, led);
+        EXPECT_TRUE(lone.empty()) << "a lead-in and one point draw nothing";
+    }
+}
+
+double mesh_area(const MeshData& mesh) {
+    double area = 0.0;
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const Vec2 a = mesh.vertices[mesh.indices[t]].position();
+        const Vec2 b = mesh.vertices[mesh.indices[t + 1]].position();
+        const Vec2 c = mesh.vertices[mesh.indices[t + 2]].position();
+        area += std::abs((b - a).cross(c - a)) / 2.0;
+    }
+    return area;
+}
+
+struct BelowCase {
+    const char* what;
+    Rect square;
+    double area;  // of the square's part below the V and within its x range
+};
+
+// The ground line is a V from (0, 0) down to (10, 10) and up to (20, 0).
+TEST(MeshBelowLine, KeepsOnlyWhatLiesUnderTheLineWithinItsSpan) {
+    const std::vector<Vec2> line{{0, 0}, {10, 10}, {20, 0}};
+    const BelowCase cases[] = {
+        {"wholly below", {5, 12, 10, 5}, 50.0},
+        {"wholly above", {2, -10, 16, 8}, 0.0},
+        {"past the line's end", {25, 12, 10, 5}, 0.0},
+        {"straddling the V", {0, 0, 20, 20}, 400.0 - 100.0},
+        {"half past the end", {15, 12, 10, 5}, 25.0},
+    };
+    for (const BelowCase& c : cases) {
+        MeshData square, kept;
+        square.add_quad(c.square.position(), c.square.size(), Color::white());
+        kept.append_below(square, line);
+        EXPECT_NEAR(mesh_area(kept), c.area, 1e-6) << c.what;
+        for (std::size_t t = 0; t < kept.indices.size(); ++t) {
+            const Vec2 p = kept.vertices[kept.indices[t]].position();
+            EXPECT_GE(p.y, 10.0 - std::abs(p.x - 10.0) - 1e-4) << c.what;
+        }
+    }
+}
+
+TEST(MeshBelowLine, CutEdgesTakeTheColourWhereTheyFall) {
+    MeshData ramp, kept;
+    // Opaque along y = 20, clear along y = 0: cut at y = 10 it is half clear there.
+    ramp.vertices = {Vertex::at({0, 0}, {}, Color::white().with_alpha(0.0f)),
+                     Vertex::at({10, 0}, {}, Color::white().with_alpha(0.0f)),
+                     Vertex::at({10, 20}, {}, Color::white()),
+                     Vertex::at({0, 20}, {}, Color::white())};
+    ramp.indices = {0, 1, 2, 0, 2, 3};
+    kept.append_below(ramp, std::vector<Vec2>{{0, 10}, {10, 10}});
+    EXPECT_NEAR(mesh_area(kept), 100.0, 1e-6);
+    for (std::size_t t = 0; t < kept.indices.size(); ++t) {
+        const Vertex& v = kept.vertices[kept.indices[t]];
+        EXPECT_NEAR(v.color().a, v.y / 20.0, 1.0 / 255.0);
+    }
+}
+
 TEST(Polygon, FeatherRingFadesOutsideTheOutline) {
     const std::vector<Vec2> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     MeshData mesh;
