@@ -197,8 +197,8 @@ std::string CharacterCatalog::item_name(const Json& entry, std::string_view lang
 Json CharacterCatalog::default_cfg() const {
     const Json& presets = list_at("presets");
     if (presets.empty())
-        return {{"base", "m"},  {"hat", "straw"},     {"hair", "short"}, {"beard", "full"},
-                {"skin", 1},    {"hair_color", 0},    {"shirt", 0}};
+        return {{"base", "m"}, {"hat", "straw"},  {"hair", "short"}, {"beard", "full"},
+                {"skin", 1},   {"hair_color", 0}, {"shirt", 0}};
     Json look = Json::object();
     for (const auto& [key, value] : presets.front().items())
         if (one_of(key, LOOK_KEYS)) look[key] = value;
@@ -218,8 +218,8 @@ CharacterConfig CharacterCatalog::read_config(const Json& config) const {
     look.hair = jget(config, "hair", std::string(NO_ITEM));
     look.beard = jget(config, "beard", std::string(NO_ITEM));
     look.skin = held_index(config, "skin", look.skin, list_at("skin").size());
-    look.hair_color = held_index(config, "hair_color", look.hair_color,
-                                 list_at("hair_color").size());
+    look.hair_color =
+        held_index(config, "hair_color", look.hair_color, list_at("hair_color").size());
     look.shirt = held_index(config, "shirt", look.shirt, shirts_.size());
     return look;
 }
@@ -254,7 +254,9 @@ HeadPlacement CharacterCatalog::head_geom() const {
     return {center - neck(), jrange(items_, "head_radius", CANVAS_SPAN, DEFAULT_HEAD_RADIUS)};
 }
 
-std::string CharacterCatalog::body_path() const { return jget(jobject(items_, "body"), "path", ""); }
+std::string CharacterCatalog::body_path() const {
+    return jget(jobject(items_, "body"), "path", "");
+}
 
 Vec2 CharacterCatalog::body_anchor() const {
     return point(jobject(items_, "body"), "anchor", DEFAULT_BODY_ANCHOR);

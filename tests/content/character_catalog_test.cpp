@@ -1,12 +1,13 @@
 // The avatar catalogue over the fixture tree: the core pack's item file, then the installed
 // pack "extra1" with more hats and shirts and a skin list of its own.
+#include "content/character_catalog.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "content/character_catalog.h"
 #include "content/content.h"
 #include "pack_world.h"
 
