@@ -35,7 +35,6 @@ void PortraitCache::draw(Renderer& renderer, const Json& config, const Rect& rec
 }
 
 void PortraitCache::render_pending(Renderer& renderer) {
-    ++frame_;
     for (auto& [key, request] : pending_) {
         RenderTarget target(request.side, request.side);
         renderer.begin_frame(target, Color{0, 0, 0, 0});
@@ -46,6 +45,7 @@ void PortraitCache::render_pending(Renderer& renderer) {
     }
     pending_.clear();
     while (pictures_.size() > MAX_PICTURES) forget_oldest();
+    ++frame_;
 }
 
 void PortraitCache::forget_oldest() {

@@ -202,5 +202,26 @@ TEST_F(CharacterLook, ACachedPortraitLooksLikeTheLiveOne) {
     }
 }
 
+// The creator makes a new look at every press: the pictures drawn longest ago give way.
+TEST_F(CharacterLook, PortraitPicturesStayFewAndKeepTheOnesInUse) {
+    PortraitCache cache(*content_);
+    const auto look = [](int shirt) { return Json{{"hat", "none"}, {"shirt", shirt}}; };
+    constexpr Rect BOX{0, 0, 8, 8};
+    render([&](Renderer& r) { cache.draw(r, look(0), BOX); });
+    cache.render_pending(*renderer_);
+    for (int i = 1; i <= static_cast<int>(PortraitCache::MAX_PICTURES) + 4; ++i) {
+        render([&](Renderer& r) {
+            cache.draw(r, look(0), BOX);  // on screen all along
+            cache.draw(r, look(i), BOX);
+        });
+        cache.render_pending(*renderer_);
+    }
+    EXPECT_EQ(cache.size(), PortraitCache::MAX_PICTURES);
+    render([&](Renderer& r) { cache.draw(r, look(0), BOX); });
+    EXPECT_EQ(cache.pending(), 0u) << "the portrait in use was dropped";
+    render([&](Renderer& r) { cache.draw(r, look(1), BOX); });
+    EXPECT_EQ(cache.pending(), 1u) << "the oldest look was kept";
+}
+
 }  // namespace
 }  // namespace tarvenza
