@@ -128,6 +128,7 @@ void Content::rescan() {
     maps_.clear();
     cars_.clear();
     map_cache_.clear();
+    characters_.reset();
     char_src_ = Json::array();
     liveries_.clear();
     for (const std::string& pack_id : scan_order()) scan_pack(pack_id);
@@ -189,6 +190,17 @@ void Content::scan_car(const Json& entry, const std::string& folder) {
         std::string id = jget(*car, "id", "");
         cars_.put(std::move(id), std::move(*car));
     }
+}
+
+const CharacterCatalog& Content::characters() const {
+    if (!characters_) {
+        std::vector<CharacterSource> files;
+        for (const Json& source : char_src_)
+            if (auto file = read_json(jget(source, "file", "")))
+                files.push_back({std::move(*file), jget(source, "base", "")});
+        characters_ = CharacterCatalog::merged(files);
+    }
+    return *characters_;
 }
 
 std::vector<std::string> Content::car_ids() const {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "content/asset_cache.h"
+#include "content/character_catalog.h"
 #include "content/content_setup.h"
 #include "content/installed_pack.h"
 #include "content/liveries.h"
@@ -50,7 +51,7 @@ public:
     // are dropped from the in-memory registry, the file on disk is left alone), then scans.
     void start();
     // Rebuilds packs, maps, cars, liveries and catalogue sources from the files, empties the
-    // map-data cache and emits content_changed.
+    // map-data cache, forgets the avatar catalogue and emits content_changed.
     void rescan();
 
     const std::vector<InstalledPack>& installed() const { return installed_; }
@@ -61,6 +62,8 @@ public:
     const Json& liveries() const { return liveries_.record(); }
     // Avatar catalogue files in pack order: objects {"file": path, "base": pack folder}.
     const Json& character_sources() const { return char_src_; }
+    // Those files merged, built on the first call after each scan.
+    const CharacterCatalog& characters() const;
 
     // The stripe with that id, or an empty object.
     const Json& stripe(std::string_view id) const { return liveries_.stripe(id); }
@@ -130,6 +133,7 @@ private:
     Json char_src_ = Json::array();
 
     mutable std::unordered_map<std::string, Json> map_cache_;
+    mutable std::optional<CharacterCatalog> characters_;
     mutable AssetCache<Texture> textures_;
     mutable AssetCache<Sound> sounds_;
 };

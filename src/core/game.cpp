@@ -246,6 +246,10 @@ bool Game::spend(std::int64_t amount) {
     return true;
 }
 
+Json Game::avatar() const {
+    return content_.characters().current(preview_, setting<Json>("character", Json::object()));
+}
+
 std::string Game::car() const { return setting("car", "rally"); }
 
 bool Game::owns_car(std::string_view car_id) const {

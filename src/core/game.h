@@ -112,6 +112,12 @@ public:
     // The front-end screen to open after a race ("menu", "garage"); "" for a fresh start.
     const std::string& menu_screen() const { return menu_screen_; }
     void set_menu_screen(std::string screen) { menu_screen_ = std::move(screen); }
+    // The look the character creator shows while it is open; every avatar drawn meanwhile, in
+    // the menus and at the wheel, wears it. Empty while the creator is closed.
+    const Json& preview() const { return preview_; }
+    void set_preview(Json config) { preview_ = std::move(config); }
+    // The avatar in force: the preview, else the saved `character`, else the catalogue's default.
+    Json avatar() const;
 
     // ---- Coins and purchases ----------------------------------------------------------
     std::int64_t coins() const;
@@ -234,6 +240,7 @@ private:
     RaceMode mode_ = RaceMode::career;
     std::string menu_screen_;
     RewardedAds* ads_ = nullptr;
+    Json preview_ = Json::object();
 
     SoundOut::Voice music_voice_ = SoundOut::NO_VOICE;
 };

@@ -21,6 +21,7 @@ void Figure::draw(Renderer& renderer, const Affine& to_world, const DrawState& s
         };
         DrawState s = state;
         s.material = layer.material;
+        if (layer.mask) s.material.mask = layer.mask.get();
         renderer.draw_triangles(quad, QUAD, layer.texture.get(), s);
     }
 }

@@ -21,6 +21,9 @@ struct FigureLayer {
     Vec2 center;          // in the figure's own space
     Vec2 size;            // drawn size in the figure's own space
     Material material{};  // Effect::None draws the picture as it is
+    // The second picture the material reads (the avatar's clip mask), kept alive with the layer
+    // and handed to the material when it draws.
+    std::shared_ptr<const Texture> mask;
 };
 
 class Figure {

@@ -327,6 +327,13 @@ void PhysicsWorld::set_circle(FixtureId fixture, Vec2 center, double radius) {
     circle->m_radius = len_m(radius);
 }
 
+CircleShape PhysicsWorld::circle(FixtureId fixture) const {
+    const b2Fixture* f = impl_->fixtures.get(fixture);
+    if (!f || f->GetType() != b2Shape::e_circle) return {};
+    const auto* shape = static_cast<const b2CircleShape*>(f->GetShape());
+    return {to_px(shape->m_p), shape->m_radius * PPM};
+}
+
 void PhysicsWorld::set_friction(FixtureId fixture, double friction) {
     if (b2Fixture* f = impl_->fixtures.get(fixture); f && all_fit("set_friction", friction))
         f->SetFriction(static_cast<float>(friction));

@@ -137,6 +137,12 @@ struct WheelJointDef {
     bool collide_connected = false;
 };
 
+// A circle fixture as it stands: centre in body-local px and radius.
+struct CircleShape {
+    Vec2 center{};
+    double radius = 0.0;
+};
+
 // A fixture started touching a sensor during the last step.
 struct SensorEvent {
     FixtureId sensor{};
@@ -196,6 +202,8 @@ public:
     BodyId body_of(FixtureId fixture) const;
     // Moves and resizes a circle fixture (the head sensor follows the drawn head).
     void set_circle(FixtureId fixture, Vec2 center, double radius);
+    // Zeros for a fixture that is gone or not a circle.
+    CircleShape circle(FixtureId fixture) const;
     void set_friction(FixtureId fixture, double friction);
     void set_filter(FixtureId fixture, std::uint16_t category, std::uint16_t mask);
 

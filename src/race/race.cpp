@@ -62,6 +62,8 @@ Race::Race(const Content& content, RaceSetup setup) : setup_(std::move(setup)), 
     car_->setup(content, setup_.car_id, setup_.levels,
                 {START_X, terrain_->height_at(START_X) - START_ABOVE});
     car_->apply_map_physics(ph);
+    const HeadPlacement head = content.characters().head_geom();
+    driver_ = DriverHead::of_car(car_->def(), car_->params(), {head.offset, head.radius});
     connect_car();
     load_best(setup_.game);
 }
@@ -182,6 +184,7 @@ void Race::step(Pedals pedals) {
     std::erase_if(bridges_, [&](Bridge& b) { return !b.update(at); });
     keep_origin_near(at);
 
+    move_head();
     car_->step(STEP);
     world_->step(STEP);
     car_->after_world_step();
@@ -190,6 +193,14 @@ void Race::step(Pedals pedals) {
         crash_end_in_.reset();
         end_run(RunEnd::crash);
     }
+}
+
+// The head runs in every run, drawn or not, so that a headless run, its ghost and the drawn race
+// crash on the same bump.
+void Race::move_head() {
+    if (!driver_) return;
+    driver_->step(car_->velocity(), car_->angle(), STEP);
+    car_->set_head(driver_->head_pos(), driver_->head_radius());
 }
 
 void Race::take_pedals(Pedals pedals) {

@@ -7,7 +7,8 @@
 //
 // A run is a pure function of (map, car, levels, pedals per step): nothing here reads a
 // clock, and every step has the fixed length STEP. Each step runs in this order:
-//     race rules (pedals, pickups, progress, stream)  ->  car  ->  world  ->  car's news
+//     race rules (pedals, pickups, progress, stream)  ->  driver's head  ->  car  ->  world
+//     ->  car's news
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "race/ghost_store.h"
 #include "race/input_tape.h"
 #include "race/race_items.h"
+#include "vehicle/driver_head.h"
 #include "vehicle/ground_probe.h"
 #include "vehicle/vehicle.h"
 #include "world/bridge.h"
@@ -172,6 +174,9 @@ public:
     const Terrain& terrain() const { return *terrain_; }
     Vehicle& car() { return *car_; }
     const Vehicle& car() const { return *car_; }
+    // The driver's head on its spring, which carries the car's head sensor; null for a car
+    // without a drawn driver (its sensor stays on the helmet point).
+    const DriverHead* driver_head() const { return driver_ ? &*driver_ : nullptr; }
     const RaceItems& items() const { return items_; }
     const std::vector<Bridge>& bridges() const { return bridges_; }
     // Features the stream has placed ahead but not finished, on endless maps.
@@ -206,6 +211,7 @@ private:
     void load_best(const Game* game);
     void load_ghost();
     void connect_car();
+    void move_head();
 
     void take_pedals(Pedals pedals);
     void count_run_time();
@@ -240,6 +246,7 @@ private:
     std::unique_ptr<Endless> stream_;
     std::vector<Bridge> bridges_;
     std::unique_ptr<Vehicle> car_;
+    std::optional<DriverHead> driver_;
     RaceItems items_;
     std::vector<Connection> car_links_;
 

@@ -84,6 +84,7 @@ public:
 
     // Poses for the drawing and the camera.
     BodyId chassis() const { return chassis_; }
+    FixtureId head_sensor() const { return head_; }
     BodyId wheel(int i) const { return wheels_[static_cast<std::size_t>(i)].body; }
     Vec2 position() const;
     double angle() const;

@@ -245,5 +245,19 @@ TEST_F(ProfileTest, TestModeLoadsNothingAndWritesNothing) {
     EXPECT_FALSE(g.needs_onboarding());
 }
 
+// The creator's preview is never saved, and while it lasts it is the avatar everywhere.
+TEST_F(ProfileTest, TheAvatarIsThePreviewThenTheSavedOneThenTheDefault) {
+    Game& g = launch();
+    const Json fallback = content().characters().default_cfg();
+    EXPECT_EQ(g.avatar(), fallback);
+    g.settings()["character"] = {{"hat", "cap"}};
+    g.save_settings();
+    g.set_preview({{"hat", "crown"}});
+    EXPECT_EQ(g.avatar(), Json({{"hat", "crown"}}));
+    EXPECT_EQ(stored_profile(data)["character"], Json({{"hat", "cap"}}));
+    g.set_preview(Json::object());
+    EXPECT_EQ(g.avatar(), Json({{"hat", "cap"}}));
+}
+
 }  // namespace
 }  // namespace tarvenza::test

@@ -1,6 +1,7 @@
 // A run is a pure function of the map, the car, its levels and the pedals: the same race on
 // any machine and build passes through bit-identical poses. This drives one fixed endless
-// race, with its stream and rope bridges, and hashes every step's poses.
+// race, with its stream and rope bridges, and hashes every step's poses: once in a car without a
+// driver, and once in the jeep, whose head sensor rides on the driver's bobbing head.
 //
 // The constant moves whenever the simulation does on purpose (a new physics rule, a changed
 // rig or ground). Re-pin it then from the failure message, after checking the change is meant.
@@ -18,7 +19,14 @@
 namespace tarvenza::test {
 namespace {
 
-constexpr std::uint64_t PINNED_HASH = 0xfd02b5b440bf2a9aull;
+struct PinnedRace {
+    const char* car;
+    std::uint64_t hash;
+};
+constexpr PinnedRace PINNED[] = {
+    {"rally", 0xfd02b5b440bf2a9aull},
+    {"jeep", 0xf39232ab5f140d94ull},
+};
 constexpr int STEPS = 120 * 60;  // far enough to drive over the first rope bridges
 
 // An endless strip whose gaps get rope bridges at every chance.
@@ -45,8 +53,9 @@ private:
     std::uint64_t hash_ = 0xCBF29CE484222325ull;
 };
 
-std::uint64_t drive_fixed_race(const RaceWorld& world) {
+std::uint64_t drive_fixed_race(const RaceWorld& world, const char* car) {
     RaceSetup setup;
+    setup.car_id = car;
     setup.map = bridge_strip();
     setup.mode = RaceMode::event;
     setup.levels = {3, 2, 4, 1, 1};
@@ -68,10 +77,14 @@ std::string hex(std::uint64_t v) {
 
 TEST(Determinism, AFixedRacePassesThroughThePinnedPoses) {
     RaceWorld world;
-    const std::uint64_t first = drive_fixed_race(world);
-    EXPECT_EQ(drive_fixed_race(world), first) << "two runs of one race in one process differ";
-    EXPECT_EQ(first, PINNED_HASH) << "the fixed race's poses hash to " << hex(first)
-                                  << "; if the simulation was meant to change, pin that";
+    for (const PinnedRace& pinned : PINNED) {
+        const std::uint64_t first = drive_fixed_race(world, pinned.car);
+        EXPECT_EQ(drive_fixed_race(world, pinned.car), first)
+            << "two runs of one race in one process differ in the " << pinned.car;
+        EXPECT_EQ(first, pinned.hash)
+            << "the fixed race's poses in the " << pinned.car << " hash to " << hex(first)
+            << "; if the simulation was meant to change, pin that";
+    }
 }
 
 }  // namespace
