@@ -436,9 +436,12 @@ void Race::print_result(const RunEndInfo& info) const {
     std::cout << line << std::endl;
 }
 
+bool Race::can_continue() const {
+    return end_reason_ && *end_reason_ != RunEnd::finish && continues_used_ < setup_.continues;
+}
+
 bool Race::continue_run() {
-    if (!end_reason_ || *end_reason_ == RunEnd::finish || continues_used_ >= setup_.continues)
-        return false;
+    if (!can_continue()) return false;
     ++continues_used_;
     continued_ = true;
     const double x = std::clamp(car_->position().x - CONTINUE_BACK, START_X, finish_x_ - 10.0);

@@ -123,6 +123,8 @@ public:
     // A second chance after an end that was not a finish; false when refused (a finish, or
     // none of the setup's continues left).
     bool continue_run();
+    // Whether continue_run would give the run a second chance now.
+    bool can_continue() const;
     // The rewarded "double coins": pays the run's coins once more into the player's purse,
     // each coin at most once, so a second end after a continue doubles only the coins since.
     // Returns what it paid; 0 while the run is on or when there is nothing left to double.

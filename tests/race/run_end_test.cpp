@@ -20,17 +20,7 @@ class ScoredRun : public ::testing::Test {
 protected:
     ScoredRun() { game_ = make_game(false); }
 
-    std::unique_ptr<Game> make_game(bool test_mode) {
-        GameSetup s;
-        s.data_dir = data.path();
-        s.locale_dir = data / "locale";
-        s.test_mode = test_mode;
-        s.clock = [] { return std::int64_t{1772927999}; };
-        s.random = [] { return std::uint32_t{0x12345678}; };
-        auto game = std::make_unique<Game>(world.content(), std::move(s));
-        game->start();
-        return game;
-    }
+    std::unique_ptr<Game> make_game(bool test_mode) { return world.game(data.path(), test_mode); }
 
     RaceSetup setup(Json map, RaceMode mode = RaceMode::event) {
         RaceSetup s;
