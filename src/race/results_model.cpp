@@ -45,7 +45,8 @@ ResultsModel::ResultsModel(const Race& race, const Game& game, const Content& co
 
     const bool career = race.mode() == RaceMode::career;
     shows_rank_ = career && race.endless();
-    if (career) next_map_ = next_track(race, game, content, end.finished || !end.result.new_stars.empty());
+    if (career)
+        next_map_ = next_track(race, game, content, end.finished || !end.result.new_stars.empty());
     offers_double_ = ads_available && race.doublable_coins() > 0;
     offers_continue_ = ads_available && !finished() && race.can_continue();
 }

@@ -73,7 +73,9 @@ public:
     RunEnd reason() const { return reason_; }
     bool finished() const { return reason_ == RunEnd::finish; }
     std::string_view title_key() const;
-    TitleTone title_tone() const { return reason_ == RunEnd::crash ? TitleTone::red : TitleTone::gold; }
+    TitleTone title_tone() const {
+        return reason_ == RunEnd::crash ? TitleTone::red : TitleTone::gold;
+    }
 
     const std::string& distance_text() const { return distance_text_; }  // "1.234 m"
     bool record() const { return record_; }

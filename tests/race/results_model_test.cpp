@@ -30,7 +30,8 @@ protected:
     // Drives `metres` from the start line (or only starts the run, for 0) and crashes there.
     static void crash_after(Race& race, double metres) {
         race.step(GAS);
-        ASSERT_TRUE(RaceWorld::run_until(race, GAS, [&](const Race& r) { return r.dist() >= metres; }));
+        ASSERT_TRUE(
+            RaceWorld::run_until(race, GAS, [&](const Race& r) { return r.dist() >= metres; }));
         race.car().crash();
         drive_to_end(race);
     }
@@ -76,7 +77,8 @@ TEST_F(ResultsOfARun, NextIsOfferedAfterAnEarningCareerRunToAnOpenTrack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         game().career() = Json::object();
-        if (c.best_one_before > 0.0) game().career()["track_one"] = {{"best_dist", c.best_one_before}};
+        if (c.best_one_before > 0.0)
+            game().career()["track_one"] = {{"best_dist", c.best_one_before}};
         const auto race = race_on(c.map, c.mode);
         crash_after(*race, c.drive_m);
         EXPECT_EQ(results(*race).next_map(), c.next);
@@ -149,7 +151,8 @@ TEST_F(ResultsOfARun, TheTitleNamesTheWayTheRunEnded) {
             drive_to_end(*race);
         } else {
             race->step(GAS);
-            ASSERT_TRUE(RaceWorld::run_until(*race, GAS, [](const Race& r) { return r.dist() > 10; }));
+            ASSERT_TRUE(
+                RaceWorld::run_until(*race, GAS, [](const Race& r) { return r.dist() > 10; }));
             if (c.dry) {
                 race->car().fuel = 0.0;
                 race->step(GAS);
@@ -253,8 +256,9 @@ TEST(ResultsModelRules, TheRankLineNamesBothPlacesOrSaysOffline) {
     } cases[] = {
         {"en", Json::object(), tr_text(tr, "en", "RANK_OFFLINE")},
         {"en", {{"country_rank", 1234}, {"world_rank", 56789}}, "PT #1,234     World #56,789"},
-        {"pt", {{"country_rank", 1234}, {"world_rank", 3}}, "PT #1.234     " +
-                                                                  tr_text(tr, "pt", "WORLD") + " #3"},
+        {"pt",
+         {{"country_rank", 1234}, {"world_rank", 3}},
+         "PT #1.234     " + tr_text(tr, "pt", "WORLD") + " #3"},
     };
     for (const Case& c : cases) {
         tr.set_locale(c.locale);

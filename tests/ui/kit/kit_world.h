@@ -82,6 +82,7 @@ protected:
         return *ui_;
     }
     Game& game() { return *game_; }
+    Content& content() { return *content_; }
     Font& font() { return *font_; }
 
     // Lets `seconds` of real time pass in frames of `step`, laying the tree out each frame.
