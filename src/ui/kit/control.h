@@ -32,9 +32,9 @@ enum class MouseFilter { Stop, Pass, Ignore };
 // A pointer as one control sees it.
 struct Pointer {
     std::int64_t id = UiEvent::MOUSE;
-    Vec2 local{};   // in the control's own coordinates
-    Vec2 canvas{};  // in canvas coordinates
-    Vec2 pressed_at{};  // canvas point where the press began
+    Vec2 local{};         // in the control's own coordinates
+    Vec2 canvas{};        // in canvas coordinates
+    Vec2 pressed_at{};    // canvas point where the press began
     bool inside = false;  // whether it is over the control now
 };
 
@@ -106,6 +106,8 @@ public:
     // Whether this control decides where its children sit (rows, grids, panels), so that
     // an animation must not move them.
     virtual bool places_children() const { return false; }
+    // Whether children show (and are hit) only inside this control's rectangle.
+    virtual bool clips_children() const { return false; }
 
     // ---- Look ----------------------------------------------------------------------------
     bool visible() const { return visible_; }
@@ -137,7 +139,9 @@ public:
     // From the control's own coordinates to the parent's, and to the canvas.
     Affine transform() const;
     Affine global_transform() const;
-    Vec2 to_local(Vec2 canvas_point) const { return global_transform().inverse().apply(canvas_point); }
+    Vec2 to_local(Vec2 canvas_point) const {
+        return global_transform().inverse().apply(canvas_point);
+    }
     // The canvas box around the control as drawn.
     Rect global_bounds() const;
     virtual bool has_point(Vec2 local) const;
@@ -202,6 +206,11 @@ protected:
         (void)context;
     }
     virtual void end_children(Renderer& renderer) const { (void)renderer; }
+    // After the children, above them (a scroll bar over its content).
+    virtual void draw_over_children(Renderer& renderer, const DrawContext& context) const {
+        (void)renderer;
+        (void)context;
+    }
     virtual void hover_changed() {}
     virtual void focus_changed() {}
     virtual void disabled_changed() {}

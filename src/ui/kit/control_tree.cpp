@@ -39,7 +39,8 @@ void ControlTree::update(Vec2 canvas_size) {
     root_->sweep();
     root_->set_rect({0, 0, canvas_size.x, canvas_size.y});
     root_->layout();
-    if (Control* f = focused(); f && (!f->visible_in_tree() || f->disabled_in_tree())) focus(nullptr);
+    if (Control* f = focused(); f && (!f->visible_in_tree() || f->disabled_in_tree()))
+        focus(nullptr);
 }
 
 void ControlTree::draw(Renderer& renderer, int layer) const {
@@ -58,6 +59,8 @@ void ControlTree::draw(Renderer& renderer, int layer) const {
 
 Control* ControlTree::hit_in(Control& control, Vec2 canvas_point) {
     if (!control.visible() || control.queued_for_free()) return nullptr;
+    const bool inside = control.has_point(control.to_local(canvas_point));
+    if (control.clips_children() && !inside) return nullptr;
     // Children above, then the control itself; on-top children above the rest.
     for (const bool top : {true, false}) {
         const auto& kids = control.children();
@@ -67,7 +70,7 @@ Control* ControlTree::hit_in(Control& control, Vec2 canvas_point) {
         }
     }
     if (control.mouse_filter() == MouseFilter::Ignore) return nullptr;
-    return control.has_point(control.to_local(canvas_point)) ? &control : nullptr;
+    return inside ? &control : nullptr;
 }
 
 Control* ControlTree::hit(Vec2 canvas_point) const { return hit_in(*root_, canvas_point); }
