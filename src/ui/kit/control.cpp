@@ -85,15 +85,7 @@ Affine Control::global_transform() const {
 }
 
 Rect Control::global_bounds() const {
-    const Affine xf = global_transform();
-    const Vec2 corners[] = {xf.apply({0, 0}), xf.apply({size_.x, 0}), xf.apply({0, size_.y}),
-                            xf.apply(size_)};
-    Vec2 lo = corners[0], hi = corners[0];
-    for (const Vec2 p : corners) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    return DrawContext{global_transform()}.bounds({0, 0, size_.x, size_.y});
 }
 
 bool Control::has_point(Vec2 local) const {
@@ -115,10 +107,12 @@ void Control::draw(Renderer& renderer, const DrawContext& parent) const {
     const DrawContext context{parent.transform * transform(), parent.opacity * opacity_,
                               parent.layer};
     draw_self(renderer, context);
-    if (children_.empty()) return;
-    begin_children(renderer, context);
-    for (const Control* c : drawing_order()) c->draw(renderer, context);
-    end_children(renderer);
+    if (!children_.empty()) {
+        begin_children(renderer, context);
+        for (const Control* c : drawing_order()) c->draw(renderer, context);
+        end_children(renderer);
+    }
+    draw_over_children(renderer, context);
 }
 
 bool Control::visible_in_tree() const {

@@ -106,6 +106,8 @@ public:
     // Whether this control decides where its children sit (rows, grids, panels), so that
     // an animation must not move them.
     virtual bool places_children() const { return false; }
+    // Whether children show (and are hit) only inside this control's rectangle.
+    virtual bool clips_children() const { return false; }
 
     // ---- Look ----------------------------------------------------------------------------
     bool visible() const { return visible_; }
@@ -204,6 +206,11 @@ protected:
         (void)context;
     }
     virtual void end_children(Renderer& renderer) const { (void)renderer; }
+    // After the children, above them (a scroll bar over its content).
+    virtual void draw_over_children(Renderer& renderer, const DrawContext& context) const {
+        (void)renderer;
+        (void)context;
+    }
     virtual void hover_changed() {}
     virtual void focus_changed() {}
     virtual void disabled_changed() {}

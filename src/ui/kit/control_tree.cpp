@@ -59,6 +59,8 @@ void ControlTree::draw(Renderer& renderer, int layer) const {
 
 Control* ControlTree::hit_in(Control& control, Vec2 canvas_point) {
     if (!control.visible() || control.queued_for_free()) return nullptr;
+    const bool inside = control.has_point(control.to_local(canvas_point));
+    if (control.clips_children() && !inside) return nullptr;
     // Children above, then the control itself; on-top children above the rest.
     for (const bool top : {true, false}) {
         const auto& kids = control.children();
@@ -68,7 +70,7 @@ Control* ControlTree::hit_in(Control& control, Vec2 canvas_point) {
         }
     }
     if (control.mouse_filter() == MouseFilter::Ignore) return nullptr;
-    return control.has_point(control.to_local(canvas_point)) ? &control : nullptr;
+    return inside ? &control : nullptr;
 }
 
 Control* ControlTree::hit(Vec2 canvas_point) const { return hit_in(*root_, canvas_point); }

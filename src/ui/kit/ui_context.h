@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/prng.h"
 #include "platform/base/tweens.h"
 
 namespace tarvenza {
@@ -24,6 +25,9 @@ struct UIContext {
     Tweens& tweens;
     // Asks the device for typed text (and the phone's keyboard) while a text field has focus.
     std::function<void(bool)> text_input{};
+    // The effects' own random numbers (where each flying coin turns), apart from the game's
+    // seeded streams.
+    mutable Prng random{};
 
     static UIContext from(SceneContext& scene);
 
