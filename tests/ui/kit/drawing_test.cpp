@@ -54,7 +54,8 @@ protected:
         top.set_cross_align(Align::Center);
         top.add(UI::coin_pill(ui(), 1234567, [] {}));
         top.add(UI::round_button(ui(), "gear", [] {}));
-        top.add(UI::round_button(ui(), "close", [] {}, {.d = 64, .col = UI::RED, .ring = UI::WHITE}));
+        top.add(
+            UI::round_button(ui(), "close", [] {}, {.d = 64, .col = UI::RED, .ring = UI::WHITE}));
 
         auto& music = column.add(std::make_unique<BoxContainer>(Axis::Row, 20));
         music.set_cross_align(Align::Center);
@@ -79,7 +80,8 @@ protected:
         buttons.add(UI::wood_button(ui(), "BTN_CANCEL", [] {}, {.size = {200, 56}}));
         buttons.add(UI::button(ui(), "BTN_GARAGE", [] {}, {.size = {220, 64}, .icon = "garage"}));
         buttons.add(UI::gold_button(ui(), "BTN_PLAY", [] {}));
-        auto& off = buttons.add(UI::button(ui(), "BTN_BUY", [] {}, {.col = UI::GREEN, .size = {160, 64}}));
+        auto& off =
+            buttons.add(UI::button(ui(), "BTN_BUY", [] {}, {.col = UI::GREEN, .size = {160, 64}}));
         off.set_disabled(true);
         tree.root().add(UI::center(std::move(panel)));
     }
