@@ -10,6 +10,7 @@
 #include "ui/kit/grid.h"
 #include "ui/kit/margin.h"
 #include "ui/kit/ui.h"
+#include "ui/kit/ui_fx.h"
 
 namespace tarvenza {
 
@@ -21,18 +22,6 @@ constexpr double OFFER_MARGIN = 20.0;
 constexpr Vec2 OFFER_SIZE{290.0, 58.0};
 constexpr Color STAT_KEY_COLOR{0.93f, 0.86f, 0.72f, 1.0f};
 constexpr Color STATS_BOX{0.0f, 0.0f, 0.0f, 0.32f};
-
-constexpr double STAR_POP_SCALE = 1.5;
-constexpr double STAR_POP_GROW = 0.22;
-constexpr double STAR_POP_TURN = 0.3;
-constexpr double STAR_POP_SETTLE = 0.18;
-constexpr double STAR_START_TURN = -0.8;
-constexpr double STAR_SOUND_DB = -8.0;
-constexpr double STAR_SOUND_PITCH = 1.3;
-constexpr double COIN_STAGGER = 0.05;
-constexpr double COIN_OUT = 0.28;
-constexpr double COIN_IN = 0.42;
-constexpr double COIN_LANDED_SCALE = 0.6;
 
 // The animated properties of a control, as tweens read and write them.
 std::function<Vec2()> scale_of(Control& c) {
@@ -126,7 +115,7 @@ void ResultsOverlay::build_stars(Control& column) {
         const bool lit = model_.stars()[static_cast<std::size_t>(i)];
         Control& star = row->add(UI::icon(ui_, lit ? "star" : "star_empty", STAR_SIZE));
         for (int won : model_.new_stars())
-            if (won == i) pop_star(star, ResultsModel::star_pop_at(i));
+            if (won == i) UIFx::star_pop(ui_, star, ResultsModel::star_pop_at(i));
     }
     column.add(std::move(row));
 }
@@ -220,53 +209,12 @@ void ResultsOverlay::enter(Control& column) {
                              ResultsModel::ENTRANCE_GROW, {EaseCurve::Back, EaseDirection::Out}));
 }
 
-void ResultsOverlay::pop_star(Control& star, double delay) {
-    star.set_scale(0.0);
-    star.set_rotation(STAR_START_TURN);
-    ui_.play(
-        Tween(star.lifetime())
-            .wait(delay)
-            .to<Vec2>(scale_of(star), set_scale_about_centre(star),
-                      {STAR_POP_SCALE, STAR_POP_SCALE}, STAR_POP_GROW,
-                      {EaseCurve::Back, EaseDirection::Out})
-            .also<double>([&star] { return star.rotation(); },
-                          [&star](const double& r) { star.set_rotation(r); }, 0.0, STAR_POP_TURN)
-            .to<Vec2>(scale_of(star), set_scale_about_centre(star), {1.0, 1.0}, STAR_POP_SETTLE)
-            .call([this] { ui_.sfx("trick", STAR_SOUND_DB, STAR_SOUND_PITCH); }));
-}
-
 void ResultsOverlay::burst_coins() {
     const int n = model_.burst_coins();
     if (n == 0) return;
     Control& root = tree_.root();
-    const Vec2 canvas = root.size();
-    const Vec2 from{canvas.x * BURST_FROM.x, canvas.y * BURST_FROM.y};
-    const Vec2 to = coin_icon_->global_bounds().center();
-    const Vec2 half{FLYING_COIN * 0.5, FLYING_COIN * 0.5};
-    const auto texture = UI::tex(ui_, "coin");
-    for (int i = 0; i < n; ++i) {
-        auto picture = std::make_unique<Picture>(texture);
-        picture->set_size({FLYING_COIN, FLYING_COIN});
-        picture->set_min_size({FLYING_COIN, FLYING_COIN});
-        picture->set_pivot(half);
-        picture->set_position(from - half);
-        picture->set_on_top(true);
-        Control& coin = root.add(std::move(picture));
-        const Vec2 waypoint = from + Vec2{waypoints_.randf_range(-160.0, 160.0),
-                                          waypoints_.randf_range(-140.0, 40.0)};
-        const auto position = [&coin] { return coin.position(); };
-        const auto place = [&coin](const Vec2& p) { coin.set_position(p); };
-        ui_.play(
-            Tween(coin.lifetime())
-                .wait(i * COIN_STAGGER)
-                .to<Vec2>(position, place, waypoint - half, COIN_OUT,
-                          {EaseCurve::Quad, EaseDirection::Out})
-                .to<Vec2>(position, place, to - half, COIN_IN, {EaseCurve::Quad, EaseDirection::In})
-                .also<Vec2>(
-                    scale_of(coin), [&coin](const Vec2& s) { coin.set_scale(s); },
-                    {COIN_LANDED_SCALE, COIN_LANDED_SCALE}, COIN_IN)
-                .call([&coin] { coin.queue_free(); }));
-    }
+    const Vec2 from{root.size().x * BURST_FROM.x, root.size().y * BURST_FROM.y};
+    UIFx::coin_burst(ui_, root, from, coin_icon_->global_bounds().center(), n);
 }
 
 }  // namespace tarvenza

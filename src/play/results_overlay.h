@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "platform/base/color.h"
-#include "platform/base/prng.h"
 #include "platform/base/time_source.h"
 #include "platform/io/json_util.h"
 #include "play/overlay_tree.h"
@@ -40,7 +39,6 @@ public:
     static constexpr double STAT_SIZE = 24.0;
     static constexpr double RANK_SIZE = 24.0;
     static constexpr double LOGO_SCALE = 0.42;
-    static constexpr double FLYING_COIN = 44.0;
     // Where the coins fly from, as shares of the canvas.
     static constexpr Vec2 BURST_FROM{0.5, 0.62};
 
@@ -84,7 +82,6 @@ private:
     void answered(Button* offer, bool granted);
 
     void enter(Control& column);
-    void pop_star(Control& star, double delay);
     void burst_coins();
 
     UIContext ui_;
@@ -97,7 +94,6 @@ private:
     Button* continue_ = nullptr;
     double elapsed_ = 0.0;
     bool burst_done_ = false;
-    Prng waypoints_;
 };
 
 }  // namespace tarvenza
