@@ -73,10 +73,11 @@ void ResultsOverlay::build_column(Control& parent) {
 
     auto band = std::make_unique<Panel>(UI::box(BAND, 16.0), Margins::symmetric(24.0, 2.0));
     band->set_min_size({COLUMN_WIDTH, 0.0});
-    band->add(UI::label(
-                  ui_, model_.title_key(),
-                  {.size = TITLE_SIZE, .col = title_color(model_.title_tone()), .outline = 8.0}))
-        .set_align(TextAlign::Center);
+    Label& title = band->add(
+        UI::label(ui_, model_.title_key(),
+                  {.size = TITLE_SIZE, .col = title_color(model_.title_tone()), .outline = 8.0}));
+    title.set_align(TextAlign::Center);
+    title.set_name(std::string(TITLE));
     column->add(std::move(band));
     column->add(UI::label(ui_, model_.distance_text(), {.size = DISTANCE_SIZE, .outline = 6.0}));
 

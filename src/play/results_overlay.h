@@ -48,6 +48,7 @@ public:
     static constexpr Color CONTINUE_ORANGE{0.95f, 0.6f, 0.1f, 1.0f};
 
     // Names of the controls the panel rewrites, and that tests look for.
+    static constexpr std::string_view TITLE = "Title";
     static constexpr std::string_view COIN_LINE = "CoinLine";
     static constexpr std::string_view COIN_ICON = "CoinIcon";
     static constexpr std::string_view RANK_LINE = "RankLine";

@@ -3,6 +3,7 @@
 // typeface, pictures and translations, a Game in test mode), real runs on a small flat map
 // played as a track of the game's own registry, and a frame of a panel drawn over a sky into
 // an offscreen canvas.
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -90,6 +91,19 @@ protected:
         Image image = renderer_->capture();
         image.save_png((std::filesystem::path(::testing::TempDir()) / png).string());
         return image;
+    }
+    static bool near(Color a, Color b, float within = 0.1f) {
+        return std::abs(a.r - b.r) < within && std::abs(a.g - b.g) < within &&
+               std::abs(a.b - b.b) < within;
+    }
+    template <class Pred>
+    static bool any_pixel(const Image& image, const Rect& box, Pred pred) {
+        for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.h); ++y)
+            for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.w); ++x)
+                if (x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+                    pred(image.pixel(x, y)))
+                    return true;
+        return false;
     }
     static constexpr Color SKY{0.45f, 0.68f, 0.9f, 1.0f};
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "overlay_world.h"
+#include "ui/kit/ui.h"
 
 namespace tarvenza::test {
 namespace {
@@ -170,24 +171,49 @@ TEST_F(ResultsOverlayTest, TheRankLineWaitsForTheScoreReply) {
     EXPECT_EQ(rank->text(), tr("RANK_OFFLINE"));
 }
 
-// A finished run with a record and its new stars, once its entrance has played:
-// the retry button is gold and the shade darkens the sky around the panel.
-TEST_F(ResultsOverlayTest, AFrameOfTheFinishedPanel) {
-    const auto r = race(flat_map("flat_finish"), RaceMode::event);
-    drive_to_end(*r);
-    ResultsOverlay overlay(ui(), model(*r, true), {});
-    play(overlay, 2.5);
-    const Image image = frame(overlay, "results_overlay.png");
-    const Button* retry = button(overlay.tree().root(), tr("BTN_RETRY"));
-    ASSERT_NE(retry, nullptr);
-    const Vec2 at = retry->global_bounds().center() + Vec2{0.0, retry->size().y * 0.3};
-    const Color gold = image.pixel(static_cast<int>(at.x), static_cast<int>(at.y));
-    EXPECT_GT(gold.r, 0.8f);
-    EXPECT_GT(gold.g, 0.5f);
-    EXPECT_LT(gold.b, 0.4f);
-    const Color corner = image.pixel(4, static_cast<int>(CANVAS.y) - 4);
-    EXPECT_LT(corner.b, SKY.b - 0.2f) << "shaded";
-    EXPECT_GT(corner.b, 0.3f) << "but the race still shows through";
+// Frames of the panel once its entrance has played: the title in the colour of the way the
+// run ended, the retry button gold, and the shade darkening the race around the panel.
+TEST_F(ResultsOverlayTest, FramesOfThePanel) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<Race>()> run;
+        Color title;
+    } cases[] = {
+        {"finish_with_a_record",
+         [&] {
+             auto r = race(flat_map("flat_finish"), RaceMode::event);
+             drive_to_end(*r);
+             return r;
+         },
+         UI::GOLD},
+        {"crash_on_a_career_track",
+         [&] {
+             auto r = race(content().map_data("douro"), RaceMode::career);
+             crash_after(*r, 30.0);
+             return r;
+         },
+         ResultsModel::FLIPPED_RED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = c.run();
+        ResultsOverlay overlay(ui(), model(*r, true), {});
+        play(overlay, 2.5);
+        const Image image = frame(overlay, std::string("results_") + c.name + ".png");
+
+        const auto* title = overlay.tree().root().find_as<Label>(ResultsOverlay::TITLE);
+        ASSERT_NE(title, nullptr);
+        EXPECT_TRUE(
+            any_pixel(image, title->global_bounds(), [&](Color p) { return near(p, c.title); }));
+        const Button* retry = button(overlay.tree().root(), tr("BTN_RETRY"));
+        ASSERT_NE(retry, nullptr);
+        const Vec2 at = retry->global_bounds().center() + Vec2{0.0, retry->size().y * 0.3};
+        EXPECT_TRUE(
+            near(image.pixel(static_cast<int>(at.x), static_cast<int>(at.y)), UI::GOLD, 0.2f));
+        const Color corner = image.pixel(4, static_cast<int>(CANVAS.y) - 4);
+        EXPECT_LT(corner.b, SKY.b - 0.2f) << "shaded";
+        EXPECT_GT(corner.b, 0.3f) << "but the race still shows through";
+    }
 }
 
 }  // namespace
