@@ -115,8 +115,10 @@ protected:
     static constexpr Vec2 CANVAS{1280, 720};
     SoundLog sound;
     Tweens tweens;
-    ControlTree tree;
+    // Before the tree: a text field that still has focus when the tree goes asks for the
+    // keyboard off, and that request is recorded here.
     std::vector<bool> text_input;
+    ControlTree tree;
 
 private:
     std::unique_ptr<Window> window_;
