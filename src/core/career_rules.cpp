@@ -103,7 +103,8 @@ Json CareerRules::daily_entry(double dist, double time, bool finished) {
     return {{"dist", dist}, {"time", finished ? time : 0.0}};
 }
 
-void CareerRules::add_totals(Json& totals, const RunStats& run) {
+void CareerRules::add_totals(Json& totals, const RunStats& run,
+                             const std::optional<RunStats>& counted) {
     if (!totals.is_object()) totals = initial_totals();
     const auto add_count = [&](std::string_view key, std::int64_t n) {
         totals[std::string(key)] = add_sat(count_of(totals, key), n);
@@ -116,14 +117,18 @@ void CareerRules::add_totals(Json& totals, const RunStats& run) {
     const auto keep_max = [&](std::string_view key, double v) {
         totals[std::string(key)] = std::max(real_of(totals, key), v);
     };
-    add_count("runs", 1);
-    add_real("dist", run.dist);
-    add_count("coins", run.coins);
-    add_count("flips", run.flips);
-    add_real("air", run.air);
+    // A continued run adds only what it has gained since its earlier end; a car put back
+    // behind its old end has driven no new distance.
+    const RunStats before = counted.value_or(RunStats{});
+    const auto gain = [](auto now, auto then) { return std::max(now - then, decltype(now){}); };
+    add_count("runs", counted ? 0 : 1);
+    add_real("dist", gain(run.dist, before.dist));
+    add_count("coins", gain(run.coins, before.coins));
+    add_count("flips", gain(run.flips, before.flips));
+    add_real("air", gain(run.air, before.air));
     keep_max("max_air", run.max_air);
     keep_max("top_speed", run.top_speed);
-    add_real("time", run.time);
+    add_real("time", gain(run.time, before.time));
     keep_max("best_run", run.dist);
     add_count("crashes", run.reason == RunEnd::crash ? 1 : 0);
     add_count("fuel_outs", run.reason == RunEnd::fuel ? 1 : 0);

@@ -3,6 +3,7 @@
 // changes in its map's entry, when a daily result beats the day's best and how a run adds to
 // the lifetime totals. Pure functions of the records, so they can be checked without files.
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "core/run_result.h"
@@ -45,7 +46,11 @@ public:
     static bool beats_daily(const Json& best, double dist, double time, bool finished);
     static Json daily_entry(double dist, double time, bool finished);
 
-    static void add_totals(Json& totals, const RunStats& run);
+    // Adds a run's figures to the lifetime totals. `counted` is what earlier ends of the same
+    // run (before a continue) already added: the run then counts once, with what it gained
+    // since; none for a fresh run.
+    static void add_totals(Json& totals, const RunStats& run,
+                           const std::optional<RunStats>& counted = std::nullopt);
     static Json initial_totals();
 };
 

@@ -405,8 +405,8 @@ void Game::submit_daily(const std::string& date, double dist, double time, bool 
     if (!setup_.test_mode) daily_to_post.emit(date, dist, time, finished);
 }
 
-void Game::add_totals(const RunStats& run) {
-    CareerRules::add_totals(totals_, run);
+void Game::add_totals(const RunStats& run, const std::optional<RunStats>& counted) {
+    CareerRules::add_totals(totals_, run, counted);
     save_career();
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -160,7 +161,8 @@ public:
     RunResult submit_run(std::string_view map_id, bool finished, double dist, double time,
                          int coins_run, bool trick_ok, const Json& objectives);
     void submit_daily(const std::string& date, double dist, double time, bool finished);
-    void add_totals(const RunStats& run);
+    // `counted`: what earlier ends of this same run added (see CareerRules::add_totals).
+    void add_totals(const RunStats& run, const std::optional<RunStats>& counted = std::nullopt);
 
     bool needs_consent() const;
     bool needs_onboarding() const;

@@ -88,6 +88,22 @@ void Race::choose_map(const Content& content, Json map) {
     }
     map_ = std::move(map);
     map_id_ = jget(map_, "id", "douro");
+    day_ = day_of_map();
+}
+
+// The day's map carries its date in its id ("daily_" and eight digits). A run that crosses
+// midnight still plays for the day it started on, whatever the clock says when it ends.
+std::string Race::day_of_map() const {
+    constexpr std::string_view prefix = "daily_";
+    const std::string_view id = map_id_;
+    if (mode_ != RaceMode::daily || !id.starts_with(prefix)) return setup_.today;
+    const std::string_view digits = id.substr(prefix.size());
+    const bool eight_digits =
+        digits.size() == 8 &&
+        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!eight_digits) return setup_.today;
+    return std::string(digits.substr(0, 4)) + "-" + std::string(digits.substr(4, 2)) + "-" +
+           std::string(digits.substr(6, 2));
 }
 
 void Race::build_finite() {
@@ -139,14 +155,12 @@ void Race::add_fuel(double x_m) { items_.add_fuel(terrain_->surface_point(x_m, 1
 
 void Race::load_best(const Game* game) {
     if (!game) return;
-    const Json best = mode_ == RaceMode::daily ? jobject(game->daily_best(), setup_.today)
-                                               : game->best_of(map_id_);
+    const Json best =
+        mode_ == RaceMode::daily ? jobject(game->daily_best(), day_) : game->best_of(map_id_);
     best_dist_ = jget<double>(best, "best_dist", jget<double>(best, "dist", 0.0));
 }
 
-std::string Race::ghost_key() const {
-    return tarvenza::ghost_key(mode_name(mode_), map_id_, setup_.today);
-}
+std::string Race::ghost_key() const { return tarvenza::ghost_key(mode_name(mode_), map_id_, day_); }
 
 void Race::load_ghost() { stored_ghost_ = setup_.ghosts.load(ghost_key()); }
 
@@ -339,20 +353,43 @@ void Race::end_run(RunEnd reason) {
     }
     Game* game = setup_.game;
     if (game && mode_ == RaceMode::daily) {
-        game->submit_daily(setup_.today, dist, run_time_, info.finished);
+        game->submit_daily(day_, dist, run_time_, info.finished);
     } else if (game) {
         info.result = game->submit_run(map_id_, info.finished, dist, run_time_, run_coins_,
                                        trick_done_, jobject(map_, "objectives"));
     }
     info.dist = dist;
     info.ghost_saved = save_ghost(info.finished, dist);
-    if (game) game->add_coins(run_coins_);
+    bank_coins(info);
     info.stats = build_stats(reason, dist);
-    if (game && !game->test_mode()) game->add_totals(info.stats);
+    count_totals(info.stats);
     info.fuel_left = fuel_fraction();
     if (game) print_result(info);
     last_end_ = info;
     run_ended.emit(info);
+}
+
+void Race::bank_coins(RunEndInfo& info) {
+    info.coins_credited = run_coins_ - coins_banked_;
+    coins_banked_ = run_coins_;
+    if (setup_.game && info.coins_credited > 0) setup_.game->add_coins(info.coins_credited);
+}
+
+void Race::count_totals(const RunStats& stats) {
+    Game* game = setup_.game;
+    if (!game || game->test_mode()) return;
+    game->add_totals(stats, totals_counted_);
+    totals_counted_ = stats;
+}
+
+int Race::doublable_coins() const { return ended() ? run_coins_ - coins_doubled_ : 0; }
+
+int Race::double_coins() {
+    const int paid = doublable_coins();
+    if (paid <= 0) return 0;
+    coins_doubled_ = run_coins_;
+    if (setup_.game) setup_.game->add_coins(paid);
+    return paid;
 }
 
 RunStats Race::stats_now(RunEnd reason) const {
@@ -410,9 +447,12 @@ void Race::print_result(const RunEndInfo& info) const {
     std::cout << line << std::endl;
 }
 
+bool Race::can_continue() const {
+    return end_reason_ && *end_reason_ != RunEnd::finish && continues_used_ < setup_.continues;
+}
+
 bool Race::continue_run() {
-    if (!end_reason_ || *end_reason_ == RunEnd::finish || continues_used_ >= setup_.continues)
-        return false;
+    if (!can_continue()) return false;
     ++continues_used_;
     continued_ = true;
     const double x = std::clamp(car_->position().x - CONTINUE_BACK, START_X, finish_x_ - 10.0);

@@ -80,6 +80,9 @@ struct RunEndInfo {
     double dist = 0.0;  // metres, unrounded: what the ghost stores
     bool ghost_saved = false;
     double fuel_left = 0.0;  // share of the tank, 0..1
+    // The coins this end put in the player's purse: the run's coins, less what an earlier
+    // end of the same run (before a continue) already paid.
+    int coins_credited = 0;
 };
 
 // Counts of the run's events, for the driver's report and the tests.
@@ -122,6 +125,13 @@ public:
     // A second chance after an end that was not a finish; false when refused (a finish, or
     // none of the setup's continues left).
     bool continue_run();
+    // Whether continue_run would give the run a second chance now.
+    bool can_continue() const;
+    // The rewarded "double coins": pays the run's coins once more into the player's purse,
+    // each coin at most once, so a second end after a continue doubles only the coins since.
+    // Returns what it paid; 0 while the run is on or when there is nothing left to double.
+    int double_coins();
+    int doublable_coins() const;
 
     // ---- The run ----------------------------------------------------------------------
     RaceState state() const { return state_; }
@@ -131,6 +141,8 @@ public:
     std::optional<RunEnd> end_reason() const { return end_reason_; }
     bool continued() const { return continued_; }
     const std::optional<RunEndInfo>& last_end() const { return last_end_; }
+    // The date whose daily record and ghost this run plays for, "YYYY-MM-DD".
+    const std::string& day() const { return day_; }
 
     const Json& map() const { return map_; }
     const std::string& map_id() const { return map_id_; }
@@ -203,6 +215,7 @@ private:
     };
 
     void choose_map(const Content& content, Json map);
+    std::string day_of_map() const;
     void build_finite();
     void build_endless();
     void stream_step();
@@ -228,10 +241,13 @@ private:
     bool save_ghost(bool finished, double dist);
     void print_result(const RunEndInfo& info) const;
     void add_run_coins(int coins);
+    void bank_coins(RunEndInfo& info);
+    void count_totals(const RunStats& stats);
 
     RaceSetup setup_;
     Json map_ = Json::object();
     std::string map_id_;
+    std::string day_;
     RaceMode mode_ = RaceMode::career;
     bool endless_ = false;
     double finish_m_ = 1000.0;
@@ -270,6 +286,11 @@ private:
     bool continued_ = false;
     int continues_used_ = 0;
     std::optional<RunEndInfo> last_end_;
+    // What earlier ends of this run have paid and counted, so a continued run's next end
+    // adds only what came after.
+    int coins_banked_ = 0;
+    int coins_doubled_ = 0;
+    std::optional<RunStats> totals_counted_;
     RaceCounts counts_;
 
     GhostRecord stored_ghost_;

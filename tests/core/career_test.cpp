@@ -208,6 +208,41 @@ TEST_F(CareerTest, TotalsAddUpRunsAndKeepTheMaxima) {
     EXPECT_EQ(g.totals(), expected);
 }
 
+// A run continued after its first end is still one run: its second end adds only what the
+// run gained since, and a car put back behind its first end takes no distance away.
+TEST_F(CareerTest, ASecondEndOfAContinuedRunAddsOnlyWhatCameAfterTheFirst) {
+    Game& g = launch();
+    const RunStats first = {.dist = 100.0,
+                            .time = 30.0,
+                            .coins = 40,
+                            .flips = 1,
+                            .air = 2.0,
+                            .max_air = 1.5,
+                            .top_speed = 90.0,
+                            .reason = RunEnd::crash};
+    g.add_totals(first);
+    g.add_totals({.dist = 160.5,
+                  .time = 45.5,
+                  .coins = 70,
+                  .flips = 3,
+                  .air = 2.5,
+                  .max_air = 1.25,
+                  .top_speed = 95.0,
+                  .reason = RunEnd::fuel},
+                 first);
+    const Json expected = {{"runs", 1},    {"dist", 160.5},  {"coins", 70},       {"flips", 3},
+                           {"air", 2.5},   {"max_air", 1.5}, {"top_speed", 95.0}, {"time", 45.5},
+                           {"crashes", 1}, {"fuel_outs", 1}, {"best_run", 160.5}};
+    EXPECT_EQ(g.totals(), expected);
+
+    // Crashing again at once, a little behind the first end.
+    g.add_totals({.dist = 99.0, .time = 31.0, .coins = 40, .reason = RunEnd::crash}, first);
+    EXPECT_EQ(g.totals()["runs"], 1);
+    EXPECT_DOUBLE_EQ(g.totals()["dist"].get<double>(), 160.5);
+    EXPECT_DOUBLE_EQ(g.totals()["time"].get<double>(), 46.5);
+    EXPECT_EQ(g.totals()["coins"], 70);
+}
+
 // Counts already at the limit (a hand-edited save) stay there rather than wrapping negative.
 TEST_F(CareerTest, CountsAndTotalsAtTheLimitStayThere) {
     constexpr std::int64_t MAX = std::numeric_limits<std::int64_t>::max();

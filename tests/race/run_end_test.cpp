@@ -3,6 +3,7 @@
 // adds the run to the lifetime totals, with the figures of the run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,17 +20,7 @@ class ScoredRun : public ::testing::Test {
 protected:
     ScoredRun() { game_ = make_game(false); }
 
-    std::unique_ptr<Game> make_game(bool test_mode) {
-        GameSetup s;
-        s.data_dir = data.path();
-        s.locale_dir = data / "locale";
-        s.test_mode = test_mode;
-        s.clock = [] { return std::int64_t{1772927999}; };
-        s.random = [] { return std::uint32_t{0x12345678}; };
-        auto game = std::make_unique<Game>(world.content(), std::move(s));
-        game->start();
-        return game;
-    }
+    std::unique_ptr<Game> make_game(bool test_mode) { return world.game(data.path(), test_mode); }
 
     RaceSetup setup(Json map, RaceMode mode = RaceMode::event) {
         RaceSetup s;
@@ -152,6 +143,94 @@ TEST_F(ScoredRun, ADailyRunRecordsTheDaysBestAndPostsIt) {
     EXPECT_TRUE(game().career().empty() || !game().career().contains("daily"));
     EXPECT_EQ(game().coins(), coins_before + FLAT_COINS);
     EXPECT_EQ(jget<int>(game().totals(), "runs", 0), 1);
+}
+
+// A day's run that ends after midnight still plays for the day of its map: the best and the
+// ghost go under that date, and a new race on that map finds them there.
+TEST_F(ScoredRun, ADailyRunRecordsUnderTheDateOfItsMap) {
+    constexpr const char* MAP_DAY = "2026-03-06";
+    std::vector<std::string> posted;
+    const Connection on_post = game().daily_to_post.connect(
+        [&](std::string date, double, double, bool) { posted.push_back(date); });
+    Json map = world.map("flat");
+    map["id"] = "daily_20260306";
+    RaceSetup s = setup(map, RaceMode::daily);  // today is the 7th
+    s.ghosts = GhostStore(data / "ghosts");
+    Race race(world.content(), std::move(s));
+    EXPECT_EQ(race.day(), MAP_DAY);
+    EXPECT_EQ(race.ghost_key(), std::string("daily_") + MAP_DAY);
+    drive_to_end(race);
+    ASSERT_EQ(race.end_reason(), RunEnd::finish);
+
+    EXPECT_TRUE(game().daily_best().contains(MAP_DAY));
+    EXPECT_FALSE(game().daily_best().contains(TODAY));
+    EXPECT_EQ(posted, std::vector<std::string>{MAP_DAY});
+    EXPECT_TRUE(race.last_end()->ghost_saved);
+    EXPECT_TRUE(std::filesystem::exists(data / "ghosts" / "daily_2026-03-06.ghost"));
+
+    RaceSetup again = setup(map, RaceMode::daily);
+    again.ghosts = GhostStore(data / "ghosts");
+    const Race next(world.content(), std::move(again));
+    EXPECT_DOUBLE_EQ(next.best_dist(), 76.0);
+    EXPECT_TRUE(next.stored_ghost().playable());
+}
+
+// A continue gives the run a second end, but it stays one run: the purse gets each coin
+// once, the totals count one run with its figures up to the last end, and the rewarded
+// double pays each coin at most once.
+TEST_F(ScoredRun, AContinuedRunPaysAndCountsEachCoinOnce) {
+    const std::int64_t purse = game().coins();
+    const int first_trick = award_of(TrickKind::Perfect).coins;
+    const int second_trick = award_of(TrickKind::Backflip).coins;
+    Race race(world.content(), setup(flat_map(150)));
+    ASSERT_TRUE(RaceWorld::run_until(race, GAS, [](const Race& r) { return past(r, 20); }));
+    pay_trick(race, TrickKind::Perfect);
+    race.car().crash();
+    drive_to_end(race);
+    EXPECT_EQ(race.last_end()->coins_credited, first_trick);
+    EXPECT_EQ(game().coins(), purse + first_trick);
+    EXPECT_EQ(race.double_coins(), first_trick);
+    EXPECT_EQ(race.double_coins(), 0) << "the offer pays once";
+    EXPECT_EQ(game().coins(), purse + 2 * first_trick);
+
+    ASSERT_TRUE(race.continue_run());
+    EXPECT_EQ(race.double_coins(), 0) << "nothing to double while the run is on";
+    ASSERT_TRUE(RaceWorld::run_until(race, GAS, [](const Race& r) { return past(r, 40); }));
+    pay_trick(race, TrickKind::Backflip);
+    race.car().crash();
+    drive_to_end(race);
+    const RunEndInfo& end = *race.last_end();
+    EXPECT_EQ(end.coins_credited, second_trick);
+    EXPECT_EQ(end.stats.coins, first_trick + second_trick) << "the run's figures stay whole";
+    EXPECT_EQ(game().coins(), purse + 2 * first_trick + second_trick);
+    EXPECT_EQ(race.doublable_coins(), second_trick);
+    EXPECT_EQ(race.double_coins(), second_trick);
+    EXPECT_EQ(game().coins(), purse + 2 * first_trick + 2 * second_trick);
+
+    const Json& totals = game().totals();
+    EXPECT_EQ(jget<int>(totals, "runs", -1), 1);
+    EXPECT_EQ(jget<int>(totals, "coins", -1), first_trick + second_trick);
+    EXPECT_DOUBLE_EQ(jget<double>(totals, "dist", -1), end.stats.dist);
+    EXPECT_DOUBLE_EQ(jget<double>(totals, "time", -1), end.stats.time);
+    EXPECT_EQ(jget<int>(totals, "crashes", -1), 2);
+}
+
+// A double left untaken at the first end pays, at the second, the whole run once.
+TEST_F(ScoredRun, ADoubleAfterTheSecondEndAloneDoublesTheWholeRun) {
+    const std::int64_t purse = game().coins();
+    const int trick = award_of(TrickKind::Perfect).coins;
+    Race race(world.content(), setup(flat_map(150)));
+    ASSERT_TRUE(RaceWorld::run_until(race, GAS, [](const Race& r) { return past(r, 20); }));
+    pay_trick(race, TrickKind::Perfect);
+    race.car().crash();
+    drive_to_end(race);
+    ASSERT_TRUE(race.continue_run());
+    ASSERT_TRUE(RaceWorld::run_until(race, GAS, [](const Race& r) { return past(r, 40); }));
+    pay_trick(race, TrickKind::Perfect);
+    race.car().crash();
+    drive_to_end(race);
+    EXPECT_EQ(race.double_coins(), 2 * trick);
+    EXPECT_EQ(game().coins(), purse + 4 * trick);
 }
 
 // A crash is counted as one in the totals, unless the tank was dry: then it is a fuel-out.

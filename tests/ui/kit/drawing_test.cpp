@@ -1,0 +1,102 @@
+// The kit as drawn: frames, fills and clipping read back from an offscreen canvas. Set
+// TARVENZA_KIT_SAMPLE to a file name to keep the sample screen as a PNG.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "kit_world.h"
+#include "platform/gfx/image.h"
+#include "platform/gfx/render_target.h"
+#include "platform/gfx/renderer.h"
+#include "ui/kit/box_container.h"
+#include "ui/kit/rich_text.h"
+#include "ui/kit/scroll_box.h"
+#include "ui/kit/slider.h"
+#include "ui/kit/switch.h"
+#include "ui/kit/text_field.h"
+#include "ui/kit/ui.h"
+
+namespace tarvenza::test {
+namespace {
+
+class DrawingTest : public KitWorld {
+protected:
+    void SetUp() override {
+        KitWorld::SetUp();
+        renderer_ = std::make_unique<Renderer>();
+        target_ = std::make_unique<RenderTarget>(int(CANVAS.x), int(CANVAS.y));
+    }
+
+    Image render() {
+        tree.update(CANVAS);
+        renderer_->begin_frame(*target_, Color{0.33f, 0.6f, 0.85f, 1.0f});
+        renderer_->set_space(Space::Screen);
+        tree.draw(*renderer_, 20);
+        renderer_->end_frame();
+        return renderer_->capture();
+    }
+
+    static bool near(Color a, Color b, float tolerance = 0.03f) {
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+               std::abs(a.b - b.b) <= tolerance;
+    }
+
+    // A settings-like panel holding one of everything.
+    void build_sample() {
+        auto& dim = tree.root().add(UI::dim());
+        (void)dim;
+        auto panel = UI::panel();
+        auto& column = panel->add(std::make_unique<BoxContainer>(Axis::Column, 16));
+        column.set_cross_align(Align::Center);
+        column.add(UI::label(ui(), "SET_TITLE", {.size = 44, .col = UI::GOLD, .outline = 6}));
+        auto& top = column.add(std::make_unique<BoxContainer>(Axis::Row, 18));
+        top.set_cross_align(Align::Center);
+        top.add(UI::coin_pill(ui(), 1234567, [] {}));
+        top.add(UI::round_button(ui(), "gear", [] {}));
+        top.add(
+            UI::round_button(ui(), "close", [] {}, {.d = 64, .col = UI::RED, .ring = UI::WHITE}));
+
+        auto& music = column.add(std::make_unique<BoxContainer>(Axis::Row, 20));
+        music.set_cross_align(Align::Center);
+        music.add(UI::label(ui(), "SET_MUSIC", {.size = 28, .bold = false})).set_min_size({160, 0});
+        auto& slider = music.add(std::make_unique<Slider>(0.0, 1.0, 0.05));
+        slider.set_min_size({320, 40});
+        slider.set_value(0.65);
+        music.add(std::make_unique<Switch>(ui(), true));
+        music.add(std::make_unique<Switch>(ui(), false));
+
+        auto& name = column.add(std::make_unique<TextField>(ui(), "CREATOR_NAME"));
+        name.set_min_size({560, 0});
+        name.set_text("Joana Ribeiro");
+        tree.focus(&name);
+        auto& secret = column.add(std::make_unique<TextField>(ui(), "ACC_PASSWORD"));
+        secret.set_min_size({560, 0});
+        secret.set_secret(true);
+        secret.set_text("hunter22");
+
+        auto& buttons = column.add(std::make_unique<BoxContainer>(Axis::Row, 18));
+        buttons.set_cross_align(Align::Center);
+        buttons.add(UI::wood_button(ui(), "BTN_CANCEL", [] {}, {.size = {200, 56}}));
+        buttons.add(UI::button(ui(), "BTN_GARAGE", [] {}, {.size = {220, 64}, .icon = "garage"}));
+        buttons.add(UI::gold_button(ui(), "BTN_PLAY", [] {}));
+        auto& off =
+            buttons.add(UI::button(ui(), "BTN_BUY", [] {}, {.col = UI::GREEN, .size = {160, 64}}));
+        off.set_disabled(true);
+        tree.root().add(UI::center(std::move(panel)));
+    }
+
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<RenderTarget> target_;
+};
+
+TEST_F(DrawingTest, TheSampleScreenDrawsEveryControl) {
+    build_sample();
+    const Image img = render();
+    if (const char* keep = std::getenv("TARVENZA_KIT_SAMPLE")) img.save_png(keep);
+    // The dim layer darkens the sky at the corners to 40 %.
+    EXPECT_TRUE(near(img.pixel(4, 4), Color{0.33f * 0.4f, 0.6f * 0.4f, 0.85f * 0.4f, 1}));
+}
+
+}  // namespace
+}  // namespace tarvenza::test
