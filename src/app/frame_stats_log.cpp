@@ -31,8 +31,7 @@ std::string FrameStatsLog::json_line() const {
     Json stats = {{"frames", steady.size()}};
     stats["draw_calls"] = median_and_worst(steady, [](auto& f) { return f.draw.draw_calls; });
     stats["vertices"] = median_and_worst(steady, [](auto& f) { return f.draw.vertices; });
-    stats["texture_binds"] =
-        median_and_worst(steady, [](auto& f) { return f.draw.texture_binds; });
+    stats["texture_binds"] = median_and_worst(steady, [](auto& f) { return f.draw.texture_binds; });
     stats["allocations"] =
         median_and_worst(steady, [](auto& f) { return static_cast<double>(f.allocations); });
     stats["cpu_ms"] = median_and_worst(steady, [](auto& f) { return f.cpu_ms; });

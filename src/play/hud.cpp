@@ -44,8 +44,8 @@ constexpr Vec2 BRAKE_PEDAL{190.0, 118.0};
 constexpr Vec2 GAS_PEDAL{120.0, 206.0};
 constexpr double PEDAL_EDGE = 44.0;  // px from the canvas side to a pedal's outer edge
 constexpr double PEDAL_FLOOR = 24.0;
-constexpr double NITRO_GAP = 30.0;   // between the nitro button and the gas pedal
-constexpr double GAUGE_GAP = 8.0;    // between the nitro button and its gauge
+constexpr double NITRO_GAP = 30.0;  // between the nitro button and the gas pedal
+constexpr double GAUGE_GAP = 8.0;   // between the nitro button and its gauge
 
 const TextStyle DISTANCE_TEXT{.size = 40.0f, .embolden = 0.75f, .outline = 4.0f};
 const TextStyle LENGTH_TEXT{.size = 24.0f, .embolden = 0.75f, .outline = 3.0f};
@@ -155,9 +155,7 @@ void Hud::layout(Vec2 canvas) {
                     NITRO_GAUGE.y};
 }
 
-Rect Hud::pause_rect() const {
-    return {canvas_.x - MARGIN - PAUSE_D, MARGIN, PAUSE_D, PAUSE_D};
-}
+Rect Hud::pause_rect() const { return {canvas_.x - MARGIN - PAUSE_D, MARGIN, PAUSE_D, PAUSE_D}; }
 
 void Hud::set_text(std::string& text, const char* format, double value) {
     char buffer[48];
@@ -199,10 +197,9 @@ void Hud::update_values(std::int64_t coins, double dist, double kmh, double fuel
         const int next = static_cast<int>(ahead - star_th_.begin());
         if (next != next_star_shown_) {
             next_star_shown_ = next;
-            next_star_text_ =
-                ahead == star_th_.end()
-                    ? std::string()
-                    : tr_.fmt(static_cast<std::int64_t>(std::floor(*ahead))) + " m";
+            next_star_text_ = ahead == star_th_.end()
+                                  ? std::string()
+                                  : tr_.fmt(static_cast<std::int64_t>(std::floor(*ahead))) + " m";
         }
         if (!record_shown_ && best_m_ > 0.0 && dist > best_m_) set_best_label(true);
     } else {
@@ -303,8 +300,9 @@ void Hud::draw_top_left(Renderer& r) {
     if (endless_) {
         const Rect bar{MARGIN, below + 2.0, STAR_BAR.x, STAR_BAR.y};
         draw_star_bar(r, bar);
-        r.draw_text(font_, next_star_text_, {bar.x + bar.w + STAR_ICON * 0.5 + 10.0, bar.center().y}, NEXT_STAR_TEXT,
-                    GOLD, {0, 0.5}, at_layer(2));
+        r.draw_text(font_, next_star_text_,
+                    {bar.x + bar.w + STAR_ICON * 0.5 + 10.0, bar.center().y}, NEXT_STAR_TEXT, GOLD,
+                    {0, 0.5}, at_layer(2));
         below = bar.y + bar.h;
     } else {
         r.draw_text(font_, length_text_, {MARGIN, below}, LENGTH_TEXT, WHITE, {0, 0}, at_layer(2));
@@ -335,7 +333,9 @@ void Hud::draw_fuel_panel(Renderer& r, Vec2 at) {
 void Hud::draw_star_bar(Renderer& r, const Rect& bar) {
     const double last = star_th_.back() > 0.0 ? star_th_.back() : 1.0;
     const double mid = bar.center().y;
-    const auto at = [&](double metres) { return bar.x + bar.w * std::clamp(metres / last, 0.0, 1.0); };
+    const auto at = [&](double metres) {
+        return bar.x + bar.w * std::clamp(metres / last, 0.0, 1.0);
+    };
     r.draw_rect({bar.x, mid - 5.0, bar.w, 10.0}, {0.05f, 0.04f, 0.03f, 0.75f}, at_layer(0));
     r.draw_rect({bar.x, mid - 5.0, at(dist_m_) - bar.x, 10.0}, {1.0f, 0.78f, 0.2f, 1.0f},
                 at_layer(1));
@@ -353,8 +353,8 @@ void Hud::draw_top_centre(Renderer& r) {
     const double cx = canvas_.x * 0.5;
     r.draw_text(font_, best_text_, {cx, 8.0}, BEST_TEXT, GOLD, {0.5, 0}, at_layer(2));
     r.draw_text(font_, speed_text_, {cx, 44.0}, SPEED_TEXT, SPEED_COLOR, {0.5, 0}, at_layer(2));
-    if (!endless_) draw_progress_bar(r, {cx - PROGRESS_BAR.x * 0.5, 74.0, PROGRESS_BAR.x,
-                                         PROGRESS_BAR.y});
+    if (!endless_)
+        draw_progress_bar(r, {cx - PROGRESS_BAR.x * 0.5, 74.0, PROGRESS_BAR.x, PROGRESS_BAR.y});
 }
 
 void Hud::draw_progress_bar(Renderer& r, const Rect& bar) {
@@ -391,8 +391,7 @@ void Hud::draw_top_right(Renderer& r) {
 }
 
 void Hud::draw_controls(Renderer& r) {
-    for (const Control c : {Control::brake, Control::gas})
-        button(c).draw(r, font_, 1.0);
+    for (const Control c : {Control::brake, Control::gas}) button(c).draw(r, font_, 1.0);
     const double opacity = nitro_button_opacity();
     button(Control::nitro).draw(r, font_, opacity);
     draw_nitro_gauge(r, nitro_gauge_, opacity);
@@ -413,8 +412,8 @@ void Hud::draw_nitro_gauge(Renderer& r, const Rect& g, double opacity) {
             r.draw_rect(seg, alpha({0.12f, 0.16f, 0.26f, 1.0f}), at_layer(1));
         }
     }
-    const std::array<Vec2, 4> frame{Vec2{g.x, g.y}, Vec2{g.x + g.w, g.y}, Vec2{g.x + g.w, g.y + g.h},
-                                    Vec2{g.x, g.y + g.h}};
+    const std::array<Vec2, 4> frame{Vec2{g.x, g.y}, Vec2{g.x + g.w, g.y},
+                                    Vec2{g.x + g.w, g.y + g.h}, Vec2{g.x, g.y + g.h}};
     r.draw_polyline(frame, {.width = 2.0, .color = alpha(WHITE.with_alpha(0.7f)), .closed = true},
                     at_layer(3));
 }

@@ -77,8 +77,8 @@ public:
 
     // Once per run: the map's length in metres, whether it is endless, its star distances and
     // the best distance to beat.
-    void build(double total_m, bool is_endless = false,
-               std::array<double, 3> stars = DEFAULT_STARS, double best = 0.0);
+    void build(double total_m, bool is_endless = false, std::array<double, 3> stars = DEFAULT_STARS,
+               double best = 0.0);
     // Every frame, before touches: places everything on a canvas of this size.
     void layout(Vec2 canvas);
     // Every frame. ghost01 is metres on endless maps and a share of the map on finite ones;

@@ -32,14 +32,13 @@ HudPopups::Look HudPopups::look_at(double age) {
     }
     const double held = age - GROW - SETTLE;
     look.rise = RISE * std::clamp(held / RISE_TIME, 0.0, 1.0);
-    const double fading = held - STAY;
+    const double fading = held - HOLD;
     look.opacity = fading > 0.0 ? std::clamp(1.0 - fading / FADE, 0.0, 1.0) : 1.0;
     return look;
 }
 
 void HudPopups::add(std::string text, Color color, bool big) {
-    popups_.push_back(
-        {std::move(text), color, big, static_cast<int>(popups_.size()), 0.0});
+    popups_.push_back({std::move(text), color, big, static_cast<int>(popups_.size()), 0.0});
 }
 
 void HudPopups::update(double seconds) {
@@ -56,12 +55,13 @@ void HudPopups::draw(Renderer& r, Font& font, Vec2 canvas) const {
         const Popup& p = popups_[i];
         const Look look = look_at(p.age);
         const double base = p.big ? BIG_SIZE : SIZE;
-        const double size = std::max(SIZE_STEP, std::round(base * look.scale / SIZE_STEP) * SIZE_STEP);
-        const TextStyle style{.size = static_cast<float>(size),
-                              .embolden = 0.75f,
-                              .outline = 4.0f,
-                              .outline_color = Color::black().with_alpha(
-                                  static_cast<float>(0.7 * look.opacity))};
+        const double size =
+            std::max(SIZE_STEP, std::round(base * look.scale / SIZE_STEP) * SIZE_STEP);
+        const TextStyle style{
+            .size = static_cast<float>(size),
+            .embolden = 0.75f,
+            .outline = 4.0f,
+            .outline_color = Color::black().with_alpha(static_cast<float>(0.7 * look.opacity))};
         const Vec2 centre{canvas.x * 0.5, top_of(i, canvas.y) + BOX.y * 0.5 - look.rise};
         r.draw_text(font, p.text, centre, style,
                     p.color.with_alpha(static_cast<float>(p.color.a * look.opacity)), {0.5, 0.5},

@@ -15,15 +15,17 @@ class Renderer;
 
 class HudPopups {
 public:
-    static constexpr double GROW = 0.14;    // s, from 30 % to 115 %
-    static constexpr double SETTLE = 0.1;   // s, back to 100 %
-    static constexpr double STAY = 0.9;     // s at full size
-    static constexpr double RISE = 50.0;    // px over RISE_TIME
+    static constexpr double GROW = 0.14;   // s, from 30 % to 115 %
+    static constexpr double SETTLE = 0.1;  // s, back to 100 %
+    // Then it stays at full size while it rises; the fade waits for the longer of the two.
+    static constexpr double STAY = 0.9;
+    static constexpr double RISE = 50.0;  // px over RISE_TIME
     static constexpr double RISE_TIME = 1.0;
-    static constexpr double FADE = 0.3;     // s
-    static constexpr double LIFE = GROW + SETTLE + STAY + FADE;
-    static constexpr double TOP = 0.26;     // share of the screen height of the first one
-    static constexpr double STACK = 58.0;   // px between stacked ones
+    static constexpr double HOLD = STAY > RISE_TIME ? STAY : RISE_TIME;
+    static constexpr double FADE = 0.3;
+    static constexpr double LIFE = GROW + SETTLE + HOLD + FADE;
+    static constexpr double TOP = 0.26;    // share of the screen height of the first one
+    static constexpr double STACK = 58.0;  // px between stacked ones
     static constexpr Vec2 BOX{900.0, 70.0};
 
     // How one looks `age` seconds after it appeared.

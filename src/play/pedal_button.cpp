@@ -52,8 +52,7 @@ bool Hud::PedalButton::set_pressed(bool pressed) {
 
 Rect Hud::PedalButton::rect() const {
     // A pedal keeps its box even when its picture is missing: fingers find it all the same.
-    if (is_pedal_)
-        return {anchor_.x - size_.x * 0.5, anchor_.y - size_.y, size_.x, size_.y};
+    if (is_pedal_) return {anchor_.x - size_.x * 0.5, anchor_.y - size_.y, size_.x, size_.y};
     return {anchor_.x - d_ * 0.5, anchor_.y - d_ * 0.5, d_, d_};
 }
 
@@ -115,12 +114,13 @@ void Hud::PedalButton::draw_round(Renderer& r, Font& font, double opacity) {
                        .size = {side, side}},
                       layer(3, opacity));
     }
-    const TextStyle style{.size = std::max(MIN_TEXT, std::floor(0.26f * static_cast<float>(radius))),
-                          .embolden = 0.75f,
-                          .outline = 6.0f,
-                          .outline_color = Color::black().with_alpha(0.6f)};
-    r.draw_text(font, text_, c + Vec2{0.0, 0.62 * radius}, style,
-                faded(Color::white(), opacity), {0.5, 0.5}, layer(3));
+    const TextStyle style{
+        .size = std::max(MIN_TEXT, std::floor(0.26f * static_cast<float>(radius))),
+        .embolden = 0.75f,
+        .outline = 6.0f,
+        .outline_color = Color::black().with_alpha(0.6f)};
+    r.draw_text(font, text_, c + Vec2{0.0, 0.62 * radius}, style, faded(Color::white(), opacity),
+                {0.5, 0.5}, layer(3));
 }
 
 }  // namespace tarvenza

@@ -65,11 +65,9 @@ RaceSetup RaceScene::make_setup(RaceSceneOptions& options) const {
 
 void RaceScene::build_hud() {
     const Race& race = *race_;
-    hud_.build(race.finish_m(), race.endless(), hud_stars(race.star_distances()),
-               race.best_dist());
+    hud_.build(race.finish_m(), race.endless(), hud_stars(race.star_distances()), race.best_dist());
     if (!race.endless() && race.best_dist() > 0.0)
-        hud_.best_prog =
-            std::clamp(race.best_dist() * Defs::PPM / race.finish_x(), 0.0, 1.0);
+        hud_.best_prog = std::clamp(race.best_dist() * Defs::PPM / race.finish_x(), 0.0, 1.0);
     hud_.layout(ctx_.renderer.canvas_size());
 }
 
@@ -79,11 +77,12 @@ void RaceScene::connect_race() {
     links_.push_back(race.popup.connect([this](const RacePopup& p) {
         hud_.popup(ctx_.game.tr(p.key) + p.suffix, p.color, p.big);
     }));
-    links_.push_back(race.sound.connect(
-        [&game](const RaceSound& s) { game.sfx(s.name, s.level_db, s.pitch); }));
+    links_.push_back(
+        race.sound.connect([&game](const RaceSound& s) { game.sfx(s.name, s.level_db, s.pitch); }));
     links_.push_back(race.vibrate.connect([&game](int ms) { game.vibrate(ms); }));
     links_.push_back(race.run_started.connect([this] { hud_.set_hint_visible(false); }));
-    links_.push_back(race.run_ended.connect([this](const RunEndInfo& info) { on_run_ended(info); }));
+    links_.push_back(
+        race.run_ended.connect([this](const RunEndInfo& info) { on_run_ended(info); }));
     links_.push_back(hud_.pause_pressed.connect([this] { pause(); }));
 }
 
@@ -173,9 +172,9 @@ void RaceScene::on_run_ended(const RunEndInfo& info) {
 
 void RaceScene::slow_motion() {
     ctx_.clock.set_time_scale(SLOW_MOTION);
-    slow_motion_timer_ = ctx_.timers.after(
-        SLOW_MOTION_REAL, [this] { ctx_.clock.set_time_scale(1.0); },
-        {.time = {TimeMode::Real, nullptr}, .owner = lifetime_.ref()});
+    slow_motion_timer_ =
+        ctx_.timers.after(SLOW_MOTION_REAL, [this] { ctx_.clock.set_time_scale(1.0); },
+                          {.time = {TimeMode::Real, nullptr}, .owner = lifetime_.ref()});
 }
 
 bool RaceScene::continue_run() {
@@ -287,23 +286,24 @@ void RaceScene::draw_world(Renderer& r, double alpha) {
                          {.layer = draw_layer::ITEMS});
     for (const FuelItem& can : race.items().fuel())
         if (!can.taken && std::fabs(can.pos.x - camera.center.x) < half_view)
-            r.draw_rect({can.pos.x - 16.0, can.pos.y - 20.0, 32.0, 40.0}, {0.85f, 0.15f, 0.1f, 1.0f},
-                        {.layer = draw_layer::ITEMS});
+            r.draw_rect({can.pos.x - 16.0, can.pos.y - 20.0, 32.0, 40.0},
+                        {0.85f, 0.15f, 0.1f, 1.0f}, {.layer = draw_layer::ITEMS});
 
     const Vehicle& car = race.car();
     const double radius = car.params().radius;
     const Vec2 half_body{std::max(radius * 2.4, 60.0), std::max(radius * 0.7, 18.0)};
     const BodyPose& body = drawn_.chassis;
-    const std::array<Vec2, 4> chassis{body.position + Vec2{-half_body.x, -half_body.y}.rotated(body.angle),
-                                      body.position + Vec2{half_body.x, -half_body.y}.rotated(body.angle),
-                                      body.position + Vec2{half_body.x, half_body.y}.rotated(body.angle),
-                                      body.position + Vec2{-half_body.x, half_body.y}.rotated(body.angle)};
+    const std::array<Vec2, 4> chassis{
+        body.position + Vec2{-half_body.x, -half_body.y}.rotated(body.angle),
+        body.position + Vec2{half_body.x, -half_body.y}.rotated(body.angle),
+        body.position + Vec2{half_body.x, half_body.y}.rotated(body.angle),
+        body.position + Vec2{-half_body.x, half_body.y}.rotated(body.angle)};
     r.draw_polygon(chassis, {0.8f, 0.15f, 0.12f, 1.0f}, {.layer = draw_layer::CAR});
     for (const BodyPose& wheel : drawn_.wheels) {
         Shapes::disc(r, wheel.position, radius, {0.12f, 0.12f, 0.13f, 1.0f},
                      {.layer = draw_layer::WHEELS});
-        const std::array<Vec2, 2> spoke{wheel.position,
-                                        wheel.position + Vec2{radius * 0.8, 0.0}.rotated(wheel.angle)};
+        const std::array<Vec2, 2> spoke{
+            wheel.position, wheel.position + Vec2{radius * 0.8, 0.0}.rotated(wheel.angle)};
         r.draw_polyline(spoke, {.width = 4.0, .color = {0.7f, 0.7f, 0.72f, 1.0f}},
                         {.layer = draw_layer::WHEELS});
     }
@@ -321,8 +321,8 @@ void RaceScene::draw_results_stand_in(Renderer& r) {
                         : reason == RunEnd::fuel ? "RES_FUEL"
                                                  : "RES_FLIPPED";
     const TextStyle big{.size = 78.0f, .embolden = 0.75f, .outline = 5.0f};
-    r.draw_text(ctx_.font, ctx_.game.tr(title), {canvas.x * 0.5, canvas.y * 0.3}, big,
-                Hud::GOLD, {0.5, 0.5}, {.layer = draw_layer::OVERLAY + 1});
+    r.draw_text(ctx_.font, ctx_.game.tr(title), {canvas.x * 0.5, canvas.y * 0.3}, big, Hud::GOLD,
+                {0.5, 0.5}, {.layer = draw_layer::OVERLAY + 1});
     const std::string dist =
         ctx_.game.translations().fmt(static_cast<std::int64_t>(end ? end->dist : 0.0)) + " m";
     r.draw_text(ctx_.font, dist, {canvas.x * 0.5, canvas.y * 0.45},

@@ -24,16 +24,16 @@
 namespace tarvenza {
 
 struct RaceSceneOptions {
-    GhostStore ghosts{};        // where the player's ghosts live; off: none read or saved
-    bool autopilot = false;     // our driver holds the pedals (screenshots, demos)
-    std::string car;            // empty: the player's selected car
-    std::string date;           // "YYYY-MM-DD"; empty: today
+    GhostStore ghosts{};     // where the player's ghosts live; off: none read or saved
+    bool autopilot = false;  // our driver holds the pedals (screenshots, demos)
+    std::string car;         // empty: the player's selected car
+    std::string date;        // "YYYY-MM-DD"; empty: today
 };
 
 class RaceScene : public Scene {
 public:
     static constexpr double ZOOM = 1.2;
-    static constexpr double SLOW_MOTION = 0.4;      // the finish's time scale
+    static constexpr double SLOW_MOTION = 0.4;       // the finish's time scale
     static constexpr double SLOW_MOTION_REAL = 0.5;  // s of real time it lasts
     static constexpr double PANEL_DELAY_FINISH = 0.9;
     static constexpr double PANEL_DELAY = 0.35;
