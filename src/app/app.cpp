@@ -69,8 +69,8 @@ constexpr OptionInfo OPTIONS[] = {
     {"car", "ID", "with --race or --drive: the car (the player's selected one by default)"},
     {"levels", "CAT:N,...", "with --drive: upgrade levels, such as engine:10,tyres:4"},
     {"autopilot", "",
-     "with --race: the autopilot drives; with --drive: the autopilot drives (else the gas is "
-     "held all the way)"},
+     "with --race or --drive: the autopilot drives (a --drive without it holds the gas all the "
+     "way)"},
     {"inputs", "FILE", "with --drive: drive the pedals of a ghost file or a saved tape"},
     {"save-inputs", "FILE", "with --drive: write the pedals driven to FILE"},
     {"max-seconds", "S", "with --drive: stop after S seconds of race time (900)"},

@@ -95,7 +95,11 @@ TEST_F(HudTest, AFingerPressesTheControlWhoseGrownBoxHoldsIt) {
              return Vec2{n.x + 4.0, n.center().y};
          },
          {false, true, false}},
-        {"empty space", {1280, 720}, [](const HudTest&) { return Vec2{640, 360}; },
+        {"empty space",
+         {1280, 720},
+         [](const HudTest&) {
+             return Vec2{640, 360};
+         },
          {false, false, false}},
     };
     for (const Case& c : cases) {
@@ -174,8 +178,8 @@ TEST_F(HudTest, TheNitroButtonDimsUntilThereIsMoreThanATrace) {
         int lit;
         double opacity;
     };
-    for (const Case c : {Case{0.0, 0, 0.45}, Case{0.005, 1, 0.45}, Case{0.011, 1, 1.0},
-                         Case{0.8, 5, 1.0}}) {
+    for (const Case c :
+         {Case{0.0, 0, 0.45}, Case{0.005, 1, 0.45}, Case{0.011, 1, 1.0}, Case{0.8, 5, 1.0}}) {
         SCOPED_TRACE(c.nitro);
         hud_.update_values(0, 0.0, 0.0, 1.0, c.nitro, 0.0, -1.0, 0.016);
         EXPECT_EQ(hud_.nitro_segments_lit(), c.lit);

@@ -38,9 +38,9 @@ protected:
         ASSERT_NE(font_, nullptr);
         ASSERT_TRUE(vfs_);
         core_ = std::make_unique<CoreServices>(std::move(*vfs_), CoreSetup{});
-        context_ = std::make_unique<SceneContext>(SceneContext{
-            renderer_, textures_, *font_, *audio_, input_, device_, clock_, timers_, tweens_,
-            core_->content(), core_->game(), screens_, routes_});
+        context_ = std::make_unique<SceneContext>(
+            SceneContext{renderer_, textures_, *font_, *audio_, input_, device_, clock_, timers_,
+                         tweens_, core_->content(), core_->game(), screens_, routes_});
         core_->game().set_current(core_->content().map_data("douro"));
         core_->game().set_mode(RaceMode::career);
         routes_.race = [this] {
