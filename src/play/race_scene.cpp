@@ -89,6 +89,7 @@ void RaceScene::connect_race() {
 // ---- Physics steps ----------------------------------------------------------------------
 
 void RaceScene::fixed_update() {
+    take_touches();
     if (paused_) return;
     race_->step(pedals());
     std::swap(poses_[0], poses_[1]);
@@ -127,11 +128,20 @@ RaceScene::BodyPose RaceScene::blend(const BodyPose& a, const BodyPose& b, doubl
 // ---- Frames -----------------------------------------------------------------------------
 
 void RaceScene::update(const FrameTime& frame) {
+    take_touches();
+    // The next frame's events start a new list.
+    touches_taken_ = 0;
     hud_.layout(ctx_.renderer.canvas_size());
-    for (const TouchEvent& e : ctx_.input.touch_events()) hud_.handle_touch(e);
     read_keys();
     if (paused_) return;
     feed_hud(frame.game);
+}
+
+// Fingers reach the pedals before the frame's first physics step, not a frame later.
+void RaceScene::take_touches() {
+    const std::vector<TouchEvent>& events = ctx_.input.touch_events();
+    for (; touches_taken_ < events.size(); ++touches_taken_)
+        hud_.handle_touch(events[touches_taken_]);
 }
 
 void RaceScene::read_keys() {

@@ -86,6 +86,7 @@ private:
     void connect_race();
     void capture(WorldPose& into) const;
     Pedals pedals();
+    void take_touches();
     void read_keys();
     void feed_hud(double frame_seconds);
     void on_run_ended(const RunEndInfo& info);
@@ -104,6 +105,7 @@ private:
     Autopilot autopilot_;
     Hud hud_;
     std::vector<Connection> links_;
+    std::size_t touches_taken_ = 0;  // of this frame's finger events
 
     std::array<WorldPose, 2> poses_{};  // the step before last, the last
     WorldPose drawn_;                   // between the two, for this frame

@@ -84,9 +84,10 @@ protected:
     Tweens tweens_;
     std::optional<Vfs> vfs_ = Vfs::open(TARVENZA_SOURCE_DIR);
     std::unique_ptr<CoreServices> core_;
-    ScreenStack screens_;
     SceneRoutes routes_;
     std::unique_ptr<SceneContext> context_;
+    // Last, so its scenes go before everything they use.
+    ScreenStack screens_;
 };
 
 TEST_F(RaceSceneTest, TheAutopilotDrivesItAndEveryFrameDraws) {
