@@ -81,6 +81,57 @@ std::optional<MouseButton> mouse_button(Uint8 sdl_button) {
     }
 }
 
+std::optional<UiKey> ui_key(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_TAB:
+            return UiKey::Tab;
+        case SDL_SCANCODE_LEFT:
+            return UiKey::Left;
+        case SDL_SCANCODE_RIGHT:
+            return UiKey::Right;
+        case SDL_SCANCODE_UP:
+            return UiKey::Up;
+        case SDL_SCANCODE_DOWN:
+            return UiKey::Down;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_SPACE:
+            return UiKey::Accept;
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK:
+            return UiKey::Back;
+        case SDL_SCANCODE_BACKSPACE:
+            return UiKey::Backspace;
+        case SDL_SCANCODE_DELETE:
+            return UiKey::Delete;
+        case SDL_SCANCODE_HOME:
+            return UiKey::Home;
+        case SDL_SCANCODE_END:
+            return UiKey::End;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<UiKey> ui_pad_key(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return UiKey::Accept;
+        case SDL_CONTROLLER_BUTTON_B:
+            return UiKey::Back;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return UiKey::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return UiKey::Right;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return UiKey::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return UiKey::Down;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
 
 struct Input::State {
@@ -334,6 +385,72 @@ void Input::set_canvas_transform(Vec2 window_size, double scale, Vec2 offset) {
 }
 
 Vec2 Input::to_canvas(Vec2 window_point) const { return state_->canvas(window_point); }
+
+std::optional<UiEvent> Input::ui_event(const SDL_Event& event) const {
+    const State& s = *state_;
+    UiEvent out;
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                return std::nullopt;
+            out.type = event.type == SDL_MOUSEBUTTONDOWN ? UiEventType::PointerDown
+                                                         : UiEventType::PointerUp;
+            out.position = s.canvas({double(event.button.x), double(event.button.y)});
+            return out;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+            out.type = UiEventType::PointerMove;
+            out.position = s.canvas({double(event.motion.x), double(event.motion.y)});
+            return out;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+            out.type = UiEventType::Wheel;
+            out.position = s.mouse;
+            out.wheel = {double(event.wheel.x), double(event.wheel.y)};
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) out.wheel = -out.wheel;
+            return out;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            out.type = event.type == SDL_FINGERDOWN ? UiEventType::PointerDown
+                       : event.type == SDL_FINGERUP ? UiEventType::PointerUp
+                                                    : UiEventType::PointerMove;
+            out.pointer = static_cast<std::int64_t>(event.tfinger.fingerId);
+            out.position =
+                s.canvas({event.tfinger.x * s.window_size.x, event.tfinger.y * s.window_size.y});
+            return out;
+        case SDL_KEYDOWN: {
+            const auto key = ui_key(event.key.keysym.scancode);
+            if (!key) return std::nullopt;
+            out.type = UiEventType::Key;
+            out.key = *key;
+            out.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+            out.from_space = event.key.keysym.scancode == SDL_SCANCODE_SPACE;
+            return out;
+        }
+        case SDL_CONTROLLERBUTTONDOWN: {
+            const auto key = ui_pad_key(event.cbutton.button);
+            if (!key) return std::nullopt;
+            out.type = UiEventType::Key;
+            out.key = *key;
+            return out;
+        }
+        case SDL_TEXTINPUT:
+            out.type = UiEventType::Text;
+            out.text = event.text.text;
+            return out;
+        default:
+            return std::nullopt;
+    }
+}
+
+void Input::set_text_input(bool enabled) {
+    if (enabled)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
 
 Vec2 Input::mouse_position() const { return state_->mouse; }
 bool Input::mouse_held(MouseButton b) const {

@@ -10,10 +10,12 @@
 // begins and ends within one frame still counts as pressed.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/base/vec2.h"
+#include "platform/input/ui_event.h"
 
 union SDL_Event;
 
@@ -80,6 +82,13 @@ public:
     void set_mouse_as_touch(bool enabled);
 
     std::size_t gamepad_count() const;
+
+    // The event as the interface sees it, positions in canvas coordinates; nothing for events
+    // the interface ignores. Mouse events SDL makes up from touches are dropped: the finger
+    // itself arrives as a pointer.
+    std::optional<UiEvent> ui_event(const SDL_Event& event) const;
+    // Text fields ask for typed text (and the phone's keyboard) while they have focus.
+    static void set_text_input(bool enabled);
 
 private:
     struct State;

@@ -1,0 +1,36 @@
+#pragma once
+// What the interface kit needs to build and animate controls, handed over once by the screen
+// that builds them: the typeface, the picture caches, Game (sounds, language, numbers) and
+// the tweens. The screen keeps it for as long as its controls live.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/base/tweens.h"
+
+namespace tarvenza {
+
+class Content;
+class Font;
+class Game;
+class TextureCache;
+struct SceneContext;
+
+struct UIContext {
+    Font& font;
+    TextureCache& textures;  // vector icons
+    Content& content;        // the coin and the logo
+    Game& game;
+    Tweens& tweens;
+    // Asks the device for typed text (and the phone's keyboard) while a text field has focus.
+    std::function<void(bool)> text_input{};
+
+    static UIContext from(SceneContext& scene);
+
+    // Interface animations run in real time: a pause or a slow motion never stalls a menu.
+    TweenId play(Tween tween) const;
+    void sfx(std::string_view name, double level_db, double pitch = 1.0) const;
+    std::string tr(std::string_view key) const;
+};
+
+}  // namespace tarvenza
