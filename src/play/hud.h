@@ -4,7 +4,8 @@
 // the start hint, the popups, and the three touch controls (brake and gas pedals, the round
 // nitro button with its gauge) with the multi-touch logic that tells the race which of them
 // are held. Everything is laid out from the canvas each frame, so a resized window or a
-// rotated phone re-lays it at once.
+// rotated phone re-lays it at once. The labels, the coin pill and the pause button are the
+// interface kit's; the gauges, bars, pedals and popups are drawn here.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -17,21 +18,24 @@
 #include "platform/gfx/draw_types.h"
 #include "platform/gfx/texture_cache.h"
 #include "platform/input/input.h"
+#include "platform/input/ui_event.h"
 #include "play/hud_popups.h"
+#include "ui/kit/control_tree.h"
+#include "ui/kit/ui.h"
+#include "ui/kit/ui_context.h"
 
 namespace tarvenza {
 
-class Font;
+class Label;
 class Renderer;
 class Texture;
-class Translations;
 
 class Hud {
 public:
     // The touch controls, in the order a touch tests them: gas wins where grown boxes overlap.
-    enum class Control { gas, brake, nitro };
-    static constexpr std::array<Control, 3> HIT_ORDER = {Control::gas, Control::brake,
-                                                         Control::nitro};
+    enum class TouchControl { gas, brake, nitro };
+    static constexpr std::array<TouchControl, 3> HIT_ORDER = {
+        TouchControl::gas, TouchControl::brake, TouchControl::nitro};
     static constexpr double TOUCH_MARGIN = 26.0;  // px a control's box grows for fingers
     static constexpr int NITRO_SEGMENTS = 6;
     static constexpr double NITRO_DIM_OPACITY = 0.45;
@@ -73,7 +77,7 @@ public:
         std::optional<float> fitted_size_;  // the pedal label's size, found once
     };
 
-    Hud(TextureCache& textures, Font& font, const Translations& tr);
+    explicit Hud(const UIContext& ui);
 
     // Once per run: the map's length in metres, whether it is endless, its star distances and
     // the best distance to beat.
@@ -89,16 +93,18 @@ public:
 
     // Raw finger events in canvas coordinates (the mouse counts as one finger).
     void handle_touch(const TouchEvent& event);
-    bool gas_pressed() const { return button(Control::gas).pressed(); }
-    bool brake_pressed() const { return button(Control::brake).pressed(); }
-    bool nitro_pressed() const { return button(Control::nitro).pressed(); }
+    // Pointer events for the kit's controls (the pause button); true when one used it.
+    bool handle_ui(const UiEvent& event);
+    bool gas_pressed() const { return button(TouchControl::gas).pressed(); }
+    bool brake_pressed() const { return button(TouchControl::brake).pressed(); }
+    bool nitro_pressed() const { return button(TouchControl::nitro).pressed(); }
 
     // Hiding forgets every finger and releases the controls.
     void set_controls_visible(bool visible);
     bool controls_visible() const { return controls_visible_; }
     void set_visible(bool visible) { visible_ = visible; }
     bool visible() const { return visible_; }
-    void set_hint_visible(bool visible) { hint_visible_ = visible; }
+    void set_hint_visible(bool visible);
     bool hint_visible() const { return hint_visible_; }
 
     void draw(Renderer& r);
@@ -111,14 +117,14 @@ public:
 
     // ---- What the HUD shows, for its owner and the tests ------------------------------
     // A control's box on the canvas as drawn, before the touch margin.
-    Rect control_rect(Control c) const { return button(c).rect(); }
+    Rect control_rect(TouchControl c) const { return button(c).rect(); }
     Rect pause_rect() const;
-    const std::string& distance_text() const { return distance_text_; }
-    const std::string& best_text() const { return best_text_; }
-    const std::string& next_star_text() const { return next_star_text_; }
-    const std::string& speed_text() const { return speed_text_; }
-    const std::string& fuel_text() const { return fuel_text_; }
-    const std::string& coins_text() const { return coins_text_; }
+    const std::string& distance_text() const;
+    const std::string& best_text() const;
+    const std::string& next_star_text() const;
+    const std::string& speed_text() const;
+    const std::string& fuel_text() const;
+    const std::string& coins_text() const;
     double nitro_button_opacity() const { return nitro01_ > 0.01 ? 1.0 : NITRO_DIM_OPACITY; }
     int nitro_segments_lit() const { return lit_segments(nitro01_, NITRO_SEGMENTS); }
     const HudPopups& popups() const { return popups_; }
@@ -128,36 +134,36 @@ public:
     // The fuel fill's colour: green above a quarter, blinking red and orange below.
     static Color fuel_color(double fuel01, double blink);
 
-    static constexpr Color GOLD{1.0f, 0.81f, 0.18f, 1.0f};
-    static constexpr Color RED{0.843f, 0.133f, 0.169f, 1.0f};
-    static constexpr Color OUTLINE{0.08f, 0.10f, 0.16f, 1.0f};
+    static constexpr Color GOLD = UI::GOLD;
 
 private:
     struct Finger {
         std::int64_t id = 0;
-        std::optional<Control> holds;
+        std::optional<TouchControl> holds;
     };
 
-    PedalButton& button(Control c) { return buttons_[static_cast<std::size_t>(c)]; }
-    const PedalButton& button(Control c) const { return buttons_[static_cast<std::size_t>(c)]; }
-    std::optional<Control> hit(Vec2 point) const;
+    PedalButton& button(TouchControl c) { return buttons_[static_cast<std::size_t>(c)]; }
+    const PedalButton& button(TouchControl c) const {
+        return buttons_[static_cast<std::size_t>(c)];
+    }
+    std::optional<TouchControl> hit(Vec2 point) const;
     Finger* finger(std::int64_t id);
     void refresh();
+    void build_controls();
+    Label& add_label(double size, Color color = UI::WHITE, double outline = 3.0, bool bold = true);
+    void place_labels();
     void set_best_label(bool record);
-    void set_text(std::string& text, const char* format, double value);
+    static void set_number(Label& label, const char* format, double value);
 
-    void draw_top_left(Renderer& r);
-    void draw_top_centre(Renderer& r);
-    void draw_top_right(Renderer& r);
-    void draw_fuel_panel(Renderer& r, Vec2 at);
+    void draw_bars(Renderer& r);
+    void draw_fuel_gauge(Renderer& r);
     void draw_star_bar(Renderer& r, const Rect& bar);
     void draw_progress_bar(Renderer& r, const Rect& bar);
     void draw_nitro_gauge(Renderer& r, const Rect& gauge, double opacity);
     void draw_controls(Renderer& r);
 
-    TextureCache& textures_;
-    Font& font_;
-    const Translations& tr_;
+    UIContext ui_;
+    ControlTree tree_;
 
     bool built_ = false;
     bool endless_ = false;
@@ -173,31 +179,32 @@ private:
     bool record_shown_ = false;
 
     Vec2 canvas_{1280.0, 720.0};
-    std::array<PedalButton, 3> buttons_{};  // by Control
+    std::array<PedalButton, 3> buttons_{};  // by TouchControl
     Rect nitro_gauge_{};
     std::vector<Finger> fingers_;
-    std::vector<Vec2> pill_outline_;  // the coin pill's outline, rebuilt in place each frame
     bool controls_visible_ = true;
     bool visible_ = true;
     bool hint_visible_ = true;
 
-    std::string distance_text_;
-    std::string length_text_;
-    std::string best_text_;
-    std::string next_star_text_;
-    std::string speed_text_;
-    std::string fuel_text_;
-    std::string coins_text_;
-    std::string hint_text_;
+    // The kit's controls, owned by the tree.
+    Label* distance_ = nullptr;
+    Label* length_ = nullptr;
+    Label* next_star_ = nullptr;
+    Label* best_ = nullptr;
+    Label* speed_ = nullptr;
+    Label* fuel_percent_ = nullptr;
+    Label* hint_ = nullptr;
+    Control* fuel_panel_ = nullptr;
+    Control* fuel_icon_ = nullptr;
+    Panel* coin_pill_ = nullptr;
+    Label* coins_ = nullptr;
+    Button* pause_ = nullptr;
     std::int64_t coins_shown_ = -1;
     long long dist_shown_ = -1;
     long long kmh_shown_ = -1;
     long long fuel_shown_ = -1;
     int next_star_shown_ = -1;
 
-    TextureCache::Handle fuel_icon_;
-    TextureCache::Handle coin_icon_;
-    TextureCache::Handle pause_icon_;
     TextureCache::Handle star_icon_;
     TextureCache::Handle star_empty_icon_;
     HudPopups popups_;

@@ -34,7 +34,8 @@ RaceScene::RaceScene(SceneContext& context, RaceSceneOptions options)
     : ctx_(context),
       autopilot_on_(options.autopilot),
       race_(std::make_unique<Race>(context.content, make_setup(options))),
-      hud_(context.textures, context.font, context.game.translations()) {
+      ui_(UIContext::from(context)),
+      hud_(ui_) {
     ctx_.input.set_mouse_as_touch(true);
     ctx_.game.music(false);
     build_hud();
@@ -376,8 +377,13 @@ std::string RaceScene::next_map_stand_in() const {
     return ctx_.game.map_unlocked(*(it + 1)) ? *(it + 1) : std::string();
 }
 
-// stand-in until the overlays land: their buttons as keys.
 void RaceScene::handle_event(const SDL_Event& event) {
+    if (const std::optional<UiEvent> ui = ctx_.input.ui_event(event)) hud_.handle_ui(*ui);
+    keys_stand_in(event);
+}
+
+// stand-in until the overlays land: their buttons as keys.
+void RaceScene::keys_stand_in(const SDL_Event& event) {
     if (event.type != SDL_KEYDOWN || event.key.repeat) return;
     const SDL_Scancode key = event.key.keysym.scancode;
     if (results_shown_) {

@@ -98,11 +98,13 @@ private:
     void draw_results_stand_in(Renderer& r);
     void draw_pause_stand_in(Renderer& r);
     std::string next_map_stand_in() const;
+    void keys_stand_in(const SDL_Event& event);
 
     SceneContext& ctx_;
     bool autopilot_on_ = false;
     std::unique_ptr<Race> race_;
     Autopilot autopilot_;
+    UIContext ui_;
     Hud hud_;
     std::vector<Connection> links_;
     std::size_t touches_taken_ = 0;  // of this frame's finger events

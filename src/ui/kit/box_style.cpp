@@ -19,7 +19,8 @@ void BoxStyle::build(MeshData& mesh, Vec2 size) const {
     if (border > 0.0 && border_color.a > 0.0f) {
         // The border lies inside the frame, so a bordered box is no larger than a plain one.
         const double half = border * 0.5;
-        const Rect inner{half, half, std::max(size.x - border, 0.0), std::max(size.y - border, 0.0)};
+        const Rect inner{half, half, std::max(size.x - border, 0.0),
+                         std::max(size.y - border, 0.0)};
         std::vector<Vec2> outline;
         rounded_rect_outline(inner, std::max(radius - half, 0.0), outline);
         mesh.add_polyline(outline, {.width = border, .color = border_color, .closed = true});

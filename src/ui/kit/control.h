@@ -32,9 +32,9 @@ enum class MouseFilter { Stop, Pass, Ignore };
 // A pointer as one control sees it.
 struct Pointer {
     std::int64_t id = UiEvent::MOUSE;
-    Vec2 local{};   // in the control's own coordinates
-    Vec2 canvas{};  // in canvas coordinates
-    Vec2 pressed_at{};  // canvas point where the press began
+    Vec2 local{};         // in the control's own coordinates
+    Vec2 canvas{};        // in canvas coordinates
+    Vec2 pressed_at{};    // canvas point where the press began
     bool inside = false;  // whether it is over the control now
 };
 
@@ -137,7 +137,9 @@ public:
     // From the control's own coordinates to the parent's, and to the canvas.
     Affine transform() const;
     Affine global_transform() const;
-    Vec2 to_local(Vec2 canvas_point) const { return global_transform().inverse().apply(canvas_point); }
+    Vec2 to_local(Vec2 canvas_point) const {
+        return global_transform().inverse().apply(canvas_point);
+    }
     // The canvas box around the control as drawn.
     Rect global_bounds() const;
     virtual bool has_point(Vec2 local) const;

@@ -39,7 +39,8 @@ void ControlTree::update(Vec2 canvas_size) {
     root_->sweep();
     root_->set_rect({0, 0, canvas_size.x, canvas_size.y});
     root_->layout();
-    if (Control* f = focused(); f && (!f->visible_in_tree() || f->disabled_in_tree())) focus(nullptr);
+    if (Control* f = focused(); f && (!f->visible_in_tree() || f->disabled_in_tree()))
+        focus(nullptr);
 }
 
 void ControlTree::draw(Renderer& renderer, int layer) const {

@@ -16,11 +16,15 @@ struct DrawContext {
 
     Vec2 point(Vec2 local) const { return transform.apply(local); }
     // How much the transform magnifies lengths (text sizes, line widths).
-    double magnification() const { return std::sqrt(std::abs(transform.a * transform.d - transform.b * transform.c)); }
+    double magnification() const {
+        return std::sqrt(std::abs(transform.a * transform.d - transform.b * transform.c));
+    }
     double angle() const { return std::atan2(transform.b, transform.a); }
     Color fade(Color c) const { return c.with_alpha(c.a * static_cast<float>(opacity)); }
     DrawState state(Blend blend = Blend::Alpha) const {
-        return {.layer = layer, .blend = blend, .tint = Color::white().with_alpha(static_cast<float>(opacity))};
+        return {.layer = layer,
+                .blend = blend,
+                .tint = Color::white().with_alpha(static_cast<float>(opacity))};
     }
 };
 

@@ -35,8 +35,7 @@ Vec2 Grid::content_minimum() const {
         return v.empty() ? 0.0 : gap * static_cast<double>(v.size() - 1);
     };
     return {std::accumulate(t.widths.begin(), t.widths.end(), 0.0) + gaps(t.widths, h_spacing_),
-            std::accumulate(t.heights.begin(), t.heights.end(), 0.0) +
-                gaps(t.heights, v_spacing_)};
+            std::accumulate(t.heights.begin(), t.heights.end(), 0.0) + gaps(t.heights, v_spacing_)};
 }
 
 void Grid::arrange() {

@@ -6,9 +6,7 @@ Panel::Panel(BoxStyle style, Margins margins) : style_(style), margins_(margins)
     set_mouse_filter(MouseFilter::Stop);
 }
 
-Vec2 Panel::content_minimum() const {
-    return children_minimum() + margins_.total();
-}
+Vec2 Panel::content_minimum() const { return children_minimum() + margins_.total(); }
 
 void Panel::arrange() {
     const Rect inner = margins_.inside(size());

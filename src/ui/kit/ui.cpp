@@ -45,13 +45,17 @@ ButtonStyle with_text_alpha(ButtonStyle style, float a) {
 }  // namespace
 
 TextStyle UI::font_bold(double size, double outline) {
-    return {.size = static_cast<float>(size), .embolden = BOLD_EMBOLDEN,
-            .outline = static_cast<float>(outline), .outline_color = OUTLINE};
+    return {.size = static_cast<float>(size),
+            .embolden = BOLD_EMBOLDEN,
+            .outline = static_cast<float>(outline),
+            .outline_color = OUTLINE};
 }
 
 TextStyle UI::font(double size, double outline) {
-    return {.size = static_cast<float>(size), .embolden = REGULAR_EMBOLDEN,
-            .outline = static_cast<float>(outline), .outline_color = OUTLINE};
+    return {.size = static_cast<float>(size),
+            .embolden = REGULAR_EMBOLDEN,
+            .outline = static_cast<float>(outline),
+            .outline_color = OUTLINE};
 }
 
 bool UI::plain_icon_name(std::string_view name) {
@@ -59,8 +63,8 @@ bool UI::plain_icon_name(std::string_view name) {
     // never leave the icon folder.
     if (name.empty() || name.front() == '/' || name.back() == '/') return false;
     for (const char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '_' || c == '-' || c == '/';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '/';
         if (!ok) return false;
     }
     return name.find("//") == std::string_view::npos;
@@ -97,8 +101,8 @@ std::unique_ptr<Label> UI::label(const UIContext& ui, std::string_view text, Lab
 }
 
 std::unique_ptr<Panel> UI::panel(PanelStyle style) {
-    return std::make_unique<Panel>(box(style.col, style.radius, style.border, style.bc, PANEL_SHADOW),
-                                   PANEL_MARGINS);
+    return std::make_unique<Panel>(
+        box(style.col, style.radius, style.border, style.bc, PANEL_SHADOW), PANEL_MARGINS);
 }
 
 std::unique_ptr<Center> UI::center(std::unique_ptr<Control> c) {
@@ -193,8 +197,8 @@ std::unique_ptr<Button> UI::round_button(const UIContext& ui, std::string_view i
 }
 
 std::unique_ptr<Panel> UI::coin_pill(const UIContext& ui, std::int64_t amount, Callback plus_cb) {
-    auto pill = std::make_unique<Panel>(box(PILL_FILL, PILL_HEIGHT * 0.5),
-                                        Margins{8.0, 6.0, 18.0, 6.0});
+    auto pill =
+        std::make_unique<Panel>(box(PILL_FILL, PILL_HEIGHT * 0.5), Margins{8.0, 6.0, 18.0, 6.0});
     pill->set_min_size({0.0, PILL_HEIGHT});
     auto& row = pill->add(std::make_unique<BoxContainer>(Axis::Row, 10.0));
     row.set_cross_align(Align::Center);
@@ -204,7 +208,8 @@ std::unique_ptr<Panel> UI::coin_pill(const UIContext& ui, std::int64_t amount, C
     if (plus_cb) {
         ButtonStyle flat;
         flat.box = box(Color{0, 0, 0, 0});
-        auto plus = std::make_unique<Button>(ui.font, "", ButtonStyles{flat, flat, flat, flat, flat});
+        auto plus =
+            std::make_unique<Button>(ui.font, "", ButtonStyles{flat, flat, flat, flat, flat});
         plus->set_min_size({PILL_COIN, PILL_COIN});
         plus->set_icon(tex(ui, "plus"), 0.8);
         plus->set_on_press(std::move(plus_cb));

@@ -106,8 +106,7 @@ public:
     };
     static std::unique_ptr<Button> button(const UIContext& ui, std::string_view text, Callback cb,
                                           ButtonLook look);
-    static std::unique_ptr<Button> button(const UIContext& ui, std::string_view text,
-                                          Callback cb) {
+    static std::unique_ptr<Button> button(const UIContext& ui, std::string_view text, Callback cb) {
         return button(ui, text, std::move(cb), ButtonLook{});
     }
 

@@ -7,8 +7,8 @@
 namespace tarvenza {
 
 UIContext UIContext::from(SceneContext& scene) {
-    return {scene.font, scene.textures, scene.content, scene.game, scene.tweens,
-            [](bool on) { Input::set_text_input(on); }};
+    return {scene.font, scene.textures, scene.content,
+            scene.game, scene.tweens,   [](bool on) { Input::set_text_input(on); }};
 }
 
 TweenId UIContext::play(Tween tween) const {

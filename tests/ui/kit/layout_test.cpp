@@ -48,17 +48,35 @@ TEST_P(RowLayout, PlacesChildrenWithSpacingAndAlignment) {
 }
 
 // Minimum widths 50 + 100 + 30 and two gaps of 10 leave 200 of the 400.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RowLayout,
-    ::testing::Values(
-        RowCase{"begin, filled across", Align::Begin, Align::Fill, false, {0, 0, 50, 100},
-                {60, 0, 100, 100}, {170, 0, 30, 100}},
-        RowCase{"centred both ways", Align::Center, Align::Center, false, {100, 40, 50, 20},
-                {160, 30, 100, 40}, {270, 20, 30, 60}},
-        RowCase{"at the end, bottoms aligned", Align::End, Align::End, false, {200, 80, 50, 20},
-                {260, 60, 100, 40}, {370, 40, 30, 60}},
-        RowCase{"the middle one takes the rest", Align::Center, Align::Begin, true,
-                {0, 0, 50, 20}, {60, 0, 300, 40}, {370, 0, 30, 60}}));
+INSTANTIATE_TEST_SUITE_P(Cases, RowLayout,
+                         ::testing::Values(RowCase{"begin, filled across",
+                                                   Align::Begin,
+                                                   Align::Fill,
+                                                   false,
+                                                   {0, 0, 50, 100},
+                                                   {60, 0, 100, 100},
+                                                   {170, 0, 30, 100}},
+                                           RowCase{"centred both ways",
+                                                   Align::Center,
+                                                   Align::Center,
+                                                   false,
+                                                   {100, 40, 50, 20},
+                                                   {160, 30, 100, 40},
+                                                   {270, 20, 30, 60}},
+                                           RowCase{"at the end, bottoms aligned",
+                                                   Align::End,
+                                                   Align::End,
+                                                   false,
+                                                   {200, 80, 50, 20},
+                                                   {260, 60, 100, 40},
+                                                   {370, 40, 30, 60}},
+                                           RowCase{"the middle one takes the rest",
+                                                   Align::Center,
+                                                   Align::Begin,
+                                                   true,
+                                                   {0, 0, 50, 20},
+                                                   {60, 0, 300, 40},
+                                                   {370, 0, 30, 60}}));
 
 TEST(ColumnLayout, NeedsTheSumOfItsChildrenAndSkipsHiddenOnes) {
     BoxContainer column(Axis::Column, 8);
@@ -79,8 +97,8 @@ TEST(GridLayout, SizesColumnsAndRowsByTheirLargestCell) {
     EXPECT_EQ(grid.minimum_size(), (Vec2{15 + 30 + 20 + 2 * 4, 12 + 25 + 6}));
     grid.set_size(grid.minimum_size());
     grid.layout();
-    const Rect want[] = {{0, 0, 15, 12},  {19, 0, 30, 12}, {53, 0, 20, 12},
-                         {0, 18, 15, 25}, {19, 18, 30, 25}};
+    const Rect want[] = {
+        {0, 0, 15, 12}, {19, 0, 30, 12}, {53, 0, 20, 12}, {0, 18, 15, 25}, {19, 18, 30, 25}};
     for (std::size_t i = 0; i < cells.size(); ++i) {
         EXPECT_DOUBLE_EQ(cells[i]->rect().x, want[i].x) << i;
         EXPECT_DOUBLE_EQ(cells[i]->rect().y, want[i].y) << i;

@@ -1,5 +1,7 @@
 // The kit's factories: numbers as the player reads them, button feedback, the coin pill and
 // pictures by icon name.
+#include "ui/kit/ui.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "kit_world.h"
-#include "ui/kit/ui.h"
 #include "ui/kit/ui_fx.h"
 
 namespace tarvenza::test {
@@ -32,15 +33,16 @@ TEST_F(UITest, FmtGroupsThousandsInTheCustomOfEachLanguage) {
         {-999, "-999", "-999", "-999", "-999"},
         {0, "0", "0", "0", "0"},
         {1000, "1,000", "1,000", "1.000", "1 000"},
-        {MAX, "9,223,372,036,854,775,807", "9,223,372,036,854,775,807",
-         "9.223.372.036.854.775.807", "9 223 372 036 854 775 807"},
+        {MAX, "9,223,372,036,854,775,807", "9,223,372,036,854,775,807", "9.223.372.036.854.775.807",
+         "9 223 372 036 854 775 807"},
         {MIN, "-9,223,372,036,854,775,808", "-9,223,372,036,854,775,808",
          "-9.223.372.036.854.775.808", "-9 223 372 036 854 775 808"},
     };
     for (const auto& [language, column] :
          {std::pair{"en", &Case::en}, {"es", &Case::es}, {"pt", &Case::pt}, {"fr", &Case::fr}}) {
         game().set_locale(language);
-        for (const Case& c : cases) EXPECT_EQ(UI::fmt(ui(), c.n), c.*column) << language << " " << c.n;
+        for (const Case& c : cases)
+            EXPECT_EQ(UI::fmt(ui(), c.n), c.*column) << language << " " << c.n;
     }
 }
 
