@@ -2,9 +2,11 @@
 // it frame after frame, the pause freezes it, and its ways out switch scenes through the routes.
 #include "play/race_scene.h"
 
+#include <SDL2/SDL_events.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "content/content.h"
 #include "core/core_services.h"
@@ -45,7 +47,7 @@ protected:
         core_->game().set_mode(RaceMode::career);
         routes_.race = [this] {
             RaceSceneOptions options;
-            options.autopilot = true;
+            options.autopilot = autopilot_;
             return std::make_unique<RaceScene>(*context_, std::move(options));
         };
         routes_.front_end = [] { return std::make_unique<FrontEndStub>(); };
@@ -55,10 +57,15 @@ protected:
 
     RaceScene* race_scene() const { return dynamic_cast<RaceScene*>(screens_.top()); }
 
-    // One 60 Hz frame as the main loop runs it: two physics steps, the update, the drawing.
-    void frame() {
+    // One 60 Hz frame as the main loop runs it: the frame's events, two physics steps, the
+    // update, the drawing.
+    void frame(const std::vector<SDL_Event>& events = {}) {
         Scene& scene = *screens_.top();
         input_.begin_frame();
+        for (const SDL_Event& e : events) {
+            input_.handle_event(e);
+            scene.handle_event(e);
+        }
         scene.fixed_update();
         scene.fixed_update();
         const FrameTime time = clock_.tick(1.0 / 60.0);
@@ -70,6 +77,7 @@ protected:
         screens_.apply();
     }
 
+    bool autopilot_ = true;
     std::unique_ptr<Window> window_ =
         Window::create({.width = 320, .height = 180, .headless = true, .hidden = true});
     Renderer renderer_;
@@ -100,6 +108,29 @@ TEST_F(RaceSceneTest, TheAutopilotDrivesItAndEveryFrameDraws) {
     const FrameStats drawn = renderer_.last_frame_stats();
     EXPECT_GT(drawn.draw_calls, 0);
     EXPECT_GT(drawn.vertices, 0);
+}
+
+// The mouse plays the touch pedals, and a press reaches the pedals before the frame's physics
+// steps, not a frame later.
+TEST_F(RaceSceneTest, AClickOnTheGasPedalStartsTheRunInThatFrame) {
+    autopilot_ = false;
+    screens_.replace(routes_.race);
+    screens_.apply();
+    input_.set_canvas_transform({640, 360}, 1.0, {0, 0});
+    frame();
+    RaceScene& scene = *race_scene();
+    ASSERT_FALSE(scene.race().started());
+    const Vec2 gas = scene.hud().control_rect(Hud::TouchControl::gas).center();
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.state = SDL_PRESSED;
+    press.button.x = static_cast<int>(gas.x);
+    press.button.y = static_cast<int>(gas.y);
+    frame({press});
+    EXPECT_TRUE(scene.hud().gas_pressed());
+    EXPECT_TRUE(scene.race().started());
+    EXPECT_DOUBLE_EQ(scene.race().run_time(), 2 * Race::STEP);
 }
 
 TEST_F(RaceSceneTest, ThePauseFreezesTheRaceUntilResumed) {
