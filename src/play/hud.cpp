@@ -32,7 +32,8 @@ constexpr double FUEL_ICON = 28.0;
 constexpr Vec2 FUEL_PANEL{10.0 + FUEL_ICON + 8.0 + FUEL_GAUGE.x + 64.0, 40.0};
 constexpr double STAR_ICON = 30.0;
 constexpr double PAUSE_D = 60.0;
-constexpr double PILL_GAP = 14.0;  // between the coin pill and the pause button
+constexpr double PILL_GAP = 14.0;      // between the coin pill and the pause button
+constexpr double CENTRED_BOX = 900.0;  // wider than any centred line the HUD shows
 
 constexpr double BRAKE_D = 150.0, GAS_D = 160.0, NITRO_D = 90.0;
 constexpr Vec2 BRAKE_PEDAL{190.0, 118.0};
@@ -178,23 +179,27 @@ void Hud::layout(Vec2 canvas) {
         {pause.x - PILL_GAP - coin_pill_->size().x, pause.center().y - coin_pill_->size().y * 0.5});
 }
 
-// Labels are set in boxes of no width and the height of their line: the text then stands
-// left of, or centred on, the box's corner.
+// Left-aligned labels start in a box of no width, which grows to their text; centred ones get
+// a box wider than their text around the point they centre on.
 void Hud::place_labels() {
     const double cx = canvas_.x * 0.5;
+    const auto centred_on = [](double x, double y, double width, double height) {
+        return Rect{x - width * 0.5, y, width, height};
+    };
     distance_->set_rect({MARGIN, 10.0, 0.0, 48.0});
     length_->set_rect({MARGIN, 58.0, 0.0, 30.0});
     next_star_->set_rect({MARGIN + STAR_BAR.x + STAR_ICON * 0.5 + 10.0, 66.0, 0.0, STAR_BAR.y});
-    best_->set_rect({cx, 6.0, 0.0, 36.0});
-    speed_->set_rect({cx, 42.0, 0.0, 24.0});
+    best_->set_rect(centred_on(cx, 6.0, CENTRED_BOX, 36.0));
+    speed_->set_rect(centred_on(cx, 42.0, CENTRED_BOX, 24.0));
     const Vec2 fuel_at{MARGIN, endless_ ? 106.0 : 98.0};
     fuel_panel_->set_rect({fuel_at.x, fuel_at.y, FUEL_PANEL.x, FUEL_PANEL.y});
     fuel_icon_->set_rect(
         {fuel_at.x + 10.0, fuel_at.y + (FUEL_PANEL.y - FUEL_ICON) * 0.5, FUEL_ICON, FUEL_ICON});
-    fuel_percent_->set_rect({fuel_at.x + FUEL_PANEL.x - 32.0, fuel_at.y, 0.0, FUEL_PANEL.y});
+    fuel_percent_->set_rect(
+        centred_on(fuel_at.x + FUEL_PANEL.x - 32.0, fuel_at.y, 64.0, FUEL_PANEL.y));
     const Rect pause = pause_rect();
     pause_->set_rect(pause);
-    hint_->set_rect({cx, canvas_.y * 0.42 - 24.0, 0.0, 48.0});
+    hint_->set_rect(centred_on(cx, canvas_.y * 0.42 - 24.0, CENTRED_BOX, 48.0));
 }
 
 Rect Hud::pause_rect() const { return {canvas_.x - MARGIN - PAUSE_D, MARGIN, PAUSE_D, PAUSE_D}; }
