@@ -8,7 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/frame_stats_log.h"
+#include "app/heap_meter.h"
 #include "app/main_loop.h"
+#include "app/race_request.h"
 #include "app/services.h"
 #include "app/test_card.h"
 #include "app/title_scene.h"
@@ -22,6 +25,7 @@
 #include "platform/io/data_dir.h"
 #include "platform/io/vfs.h"
 #include "platform/sys/command_line.h"
+#include "play/race_scene.h"
 #include "ui/kit/scene.h"
 #include "ui/kit/screen_stack.h"
 
@@ -44,6 +48,9 @@ constexpr OptionInfo OPTIONS[] = {
     {"version", "", "print the version and quit"},
     {"headless", "", "no display and no sound: offscreen drawing, silent audio"},
     {"frames", "N", "quit after N frames (5 when headless)"},
+    {"frame-stats", "",
+     "print at exit one JSON line: the steady frames' median and worst draw calls, vertices, "
+     "texture binds, heap allocations and CPU time"},
     {"size", "WxH", "window size in points (1280x720)"},
     {"screenshot", "FILE", "write the last frame to FILE as a PNG picture"},
     {"scene", "NAME", "the scene to run: title (the default) or testcard"},
@@ -52,13 +59,18 @@ constexpr OptionInfo OPTIONS[] = {
      "--drive, --verify-ghost, --monitor) load and save nothing"},
     {"app-dir", "DIR", "the application directory (holding content/, assets/, audio/)"},
     {"content-url", "URL", "address of the remote content manifest"},
+    {"race", "MAP_ID",
+     "play a race on the map (or daily) with the player's saved state; menu and garage lead to "
+     "the title, where Enter or a click starts it again"},
     // The headless race modes.
     {"drive", "MAP_ID", "drive one whole race on the map (or daily) and print its figures as JSON"},
-    {"mode", "MODE", "with --drive: career, event, extra or daily"},
-    {"date", "YYYY-MM-DD", "with --drive: the day, for the daily map"},
-    {"car", "ID", "with --drive: the car (the player's selected one by default)"},
+    {"mode", "MODE", "with --race or --drive: career, event, extra or daily"},
+    {"date", "YYYY-MM-DD", "with --race or --drive: the day, for the daily map"},
+    {"car", "ID", "with --race or --drive: the car (the player's selected one by default)"},
     {"levels", "CAT:N,...", "with --drive: upgrade levels, such as engine:10,tyres:4"},
-    {"autopilot", "", "with --drive: the autopilot drives (else the gas is held all the way)"},
+    {"autopilot", "",
+     "with --race or --drive: the autopilot drives (a --drive without it holds the gas all the "
+     "way)"},
     {"inputs", "FILE", "with --drive: drive the pedals of a ghost file or a saved tape"},
     {"save-inputs", "FILE", "with --drive: write the pedals driven to FILE"},
     {"max-seconds", "S", "with --drive: stop after S seconds of race time (900)"},
@@ -184,6 +196,11 @@ int App::run(int argc, char** argv) {
         if (loop.max_frames < 1) return refuse("--frames wants a whole number above 0");
     }
     loop.screenshot = args.get("screenshot");
+    FrameStatsLog frame_stats;
+    if (args.has("frame-stats")) {
+        loop.stats = &frame_stats;
+        HeapMeter::start();
+    }
     const std::string scene_name = args.get("scene", GAME_SCENE);
     bool scene_known = false;
     for (const std::string_view s : SCENES) scene_known = scene_known || s == scene_name;
@@ -202,7 +219,9 @@ int App::run(int argc, char** argv) {
                      app_dir->c_str());
         return 1;
     }
-    const bool test_mode = scene_name != GAME_SCENE && !args.has("data-dir");
+    const bool race = args.has("race");
+    if (race && args.has("scene")) return refuse("--race and --scene name two scenes");
+    const bool test_mode = !race && scene_name != GAME_SCENE && !args.has("data-dir");
 
     // The title's pictures decode on a worker while the window opens. Drawing first: the
     // registry decodes its pictures into the renderer's cache, so the services go before it
@@ -217,14 +236,38 @@ int App::run(int argc, char** argv) {
     TextureCache textures(app_dir->string(), &prefetch);
     const auto font = open_interface_font(*app_dir);
     if (!font) return 1;
-    Services services(std::move(*vfs),
-                      {.data_dir = data_dir_of(args, test_mode), .silent = headless}, textures);
+    const std::filesystem::path data_dir = data_dir_of(args, test_mode);
+    Services services(std::move(*vfs), {.data_dir = data_dir, .silent = headless}, textures);
+
+    std::optional<RaceRequest> request;
+    if (race) {
+        std::string error;
+        request = RaceRequest::parse(args, services.content(), services.game(), error);
+        if (!request) return refuse(error);
+        request->apply(services.game());
+    }
 
     ScreenStack screens;
     SceneRoutes routes;
     SceneContext context = services.scene_context(renderer, textures, *font, screens, routes);
-    screens.push([&] { return make_scene(scene_name, context); });
-    return MainLoop(*window, renderer, services, loop).run(screens);
+    routes.front_end = [&] { return std::make_unique<TitleScene>(context); };
+    routes.race = [&] {
+        RaceSceneOptions options;
+        if (!data_dir.empty()) options.ghosts = GhostStore(data_dir / "ghosts");
+        options.autopilot = args.has("autopilot");
+        if (request) {
+            options.car = request->car;
+            options.date = request->date;
+        }
+        return std::make_unique<RaceScene>(context, std::move(options));
+    };
+    if (race)
+        screens.push(routes.race);
+    else
+        screens.push([&] { return make_scene(scene_name, context); });
+    const int code = MainLoop(*window, renderer, services, loop).run(screens);
+    if (loop.stats) std::printf("%s\n", frame_stats.json_line().c_str());
+    return code;
 }
 
 }  // namespace tarvenza

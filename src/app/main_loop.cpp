@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
+#include "app/frame_stats_log.h"
+#include "app/heap_meter.h"
 #include "app/services.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/renderer.h"
@@ -34,8 +37,8 @@ int MainLoop::run(ScreenStack& screens) {
         const auto now = Clock::now();
         const double real = std::chrono::duration<double>(now - last).count();
         last = now;
-        frame(*screen,
-              settings_.fixed_clock ? FIXED_FRAME_SECONDS : std::min(real, MAX_FRAME_SECONDS));
+        measured_frame(*screen, settings_.fixed_clock ? FIXED_FRAME_SECONDS
+                                                      : std::min(real, MAX_FRAME_SECONDS));
 
         const bool last_frame = settings_.max_frames > 0 && n + 1 >= settings_.max_frames;
         if (last_frame && !settings_.screenshot.empty() && !write_screenshot()) exit_code = 1;
@@ -43,6 +46,29 @@ int MainLoop::run(ScreenStack& screens) {
         if (last_frame) break;
     }
     return exit_code;
+}
+
+namespace {
+
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+}  // namespace
+
+void MainLoop::measured_frame(Scene& screen, double real_seconds) {
+    if (!settings_.stats) {
+        frame(screen, real_seconds);
+        return;
+    }
+    const double cpu = thread_cpu_ms();
+    const long long heap = HeapMeter::allocations();
+    frame(screen, real_seconds);
+    settings_.stats->add({.draw = renderer_.last_frame_stats(),
+                          .allocations = HeapMeter::allocations() - heap,
+                          .cpu_ms = thread_cpu_ms() - cpu});
 }
 
 void MainLoop::frame(Scene& screen, double real_seconds) {

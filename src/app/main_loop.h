@@ -16,6 +16,7 @@ class Scene;
 class ScreenStack;
 class Services;
 class Window;
+class FrameStatsLog;
 
 struct LoopSettings {
     long long max_frames = 0;  // 0 runs until the window closes
@@ -23,6 +24,7 @@ struct LoopSettings {
     // Every frame counts as 1/60 s instead of the real time, so headless runs and their
     // screenshots come out the same on every machine.
     bool fixed_clock = false;
+    FrameStatsLog* stats = nullptr;  // when set, every frame's cost is added to it
 };
 
 class MainLoop {
@@ -41,6 +43,8 @@ public:
     void frame(Scene& screen, double real_seconds);
 
 private:
+    // One frame, its cost measured when asked for.
+    void measured_frame(Scene& screen, double real_seconds);
     bool write_screenshot() const;
     // Mouse and touch positions follow the canvas as the window changes size.
     void fit_input_to_canvas();

@@ -1,5 +1,7 @@
 #include "app/title_scene.h"
 
+#include <SDL2/SDL_events.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -12,6 +14,7 @@
 #include "platform/gfx/mesh_data.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/texture.h"
+#include "ui/kit/screen_stack.h"
 
 namespace tarvenza {
 
@@ -74,6 +77,18 @@ void TitleScene::draw(Renderer& r, double) {
     draw_logo(r);
     draw_player(r);
     draw_coins(r);
+}
+
+void TitleScene::handle_event(const SDL_Event& event) {
+    const bool enter = event.type == SDL_KEYDOWN && !event.key.repeat &&
+                       (event.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                        event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+                       (event.key.keysym.mod & KMOD_ALT) == 0;  // Alt+Enter is the fullscreen key
+    const bool click =
+        (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT &&
+         event.button.which != SDL_TOUCH_MOUSEID) ||
+        event.type == SDL_FINGERDOWN;
+    if ((enter || click) && context_.routes.race) context_.screens.replace(context_.routes.race);
 }
 
 void TitleScene::draw_backdrop(Renderer& r) {

@@ -1,8 +1,8 @@
 #pragma once
 // The title screen the game opens on: the menu painting filling the canvas, the logo floating
 // in the middle, the player's name at the top left and the coin balance at the top right,
-// with the menu music playing. It reads everything from Game each frame, so a change of
-// balance shows at once.
+// with the menu music playing. Enter or a click starts the race again. It reads everything from
+// Game each frame, so a change of balance shows at once.
 #include <array>
 #include <memory>
 #include <string>
@@ -26,6 +26,8 @@ public:
 
     void update(const FrameTime& frame) override;
     void draw(Renderer& renderer, double alpha) override;
+    // Enter, a click or a tap starts the race Game has in hand (the last one played).
+    void handle_event(const SDL_Event& event) override;
     Color clear_color() const override { return {0.33f, 0.6f, 0.85f, 1.0f}; }
 
 private:

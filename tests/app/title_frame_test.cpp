@@ -1,5 +1,6 @@
 // The title screen as the main loop runs it: once it has settled, a frame allocates nothing,
 // whatever the profile shows (names past the short-string buffer, grouped balances).
+#include <SDL2/SDL_events.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -64,6 +65,66 @@ TEST_P(TitleFrame, ASteadyFrameAllocatesNothing) {
 INSTANTIATE_TEST_SUITE_P(Profiles, TitleFrame,
                          ::testing::Values(Profile{"Piloto 4821", 500},
                                            Profile{"Condutora da Serra do Marão", 1234567}));
+
+}  // namespace
+}  // namespace tarvenza
+
+namespace tarvenza {
+namespace {
+
+class RaceStub : public Scene {
+public:
+    void draw(Renderer&, double) override {}
+};
+
+SDL_Event key_down(SDL_Scancode key, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = key;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+// Enter or a click on the title starts the race again; Alt+Enter is the fullscreen key.
+TEST(TitleScene, EnterOrAClickStartsTheRace) {
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        bool starts;
+    };
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    const Case cases[] = {
+        {"Enter", key_down(SDL_SCANCODE_RETURN), true},
+        {"keypad Enter", key_down(SDL_SCANCODE_KP_ENTER), true},
+        {"Alt+Enter", key_down(SDL_SCANCODE_RETURN, KMOD_LALT), false},
+        {"Space", key_down(SDL_SCANCODE_SPACE), false},
+        {"click", click, true},
+    };
+    const test::TempDir data;
+    const auto window =
+        Window::create({.width = 320, .height = 180, .headless = true, .hidden = true});
+    ASSERT_NE(window, nullptr);
+    Renderer renderer;
+    TextureCache textures(TARVENZA_SOURCE_DIR);
+    const auto font = Font::open(TARVENZA_SOURCE_DIR "/assets/fonts/Fredoka.ttf");
+    auto vfs = Vfs::open(TARVENZA_SOURCE_DIR);
+    ASSERT_TRUE(vfs);
+    Services services(std::move(*vfs), {.data_dir = data.path(), .silent = true}, textures);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenStack screens;
+        SceneRoutes routes;
+        routes.race = [] { return std::make_unique<RaceStub>(); };
+        SceneContext context = services.scene_context(renderer, textures, *font, screens, routes);
+        screens.push([&] { return std::make_unique<TitleScene>(context); });
+        screens.apply();
+        screens.top()->handle_event(c.event);
+        screens.apply();
+        EXPECT_EQ(dynamic_cast<RaceStub*>(screens.top()) != nullptr, c.starts);
+    }
+}
 
 }  // namespace
 }  // namespace tarvenza

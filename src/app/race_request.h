@@ -1,0 +1,29 @@
+#pragma once
+// The race a command line asks the game to open (--race=MAP_ID with --mode, --car, --date),
+// checked against the registry before any window opens it.
+#include <optional>
+#include <string>
+
+#include "core/race_mode.h"
+#include "platform/io/json_util.h"
+
+namespace tarvenza {
+
+class CommandLine;
+class Content;
+class Game;
+
+struct RaceRequest {
+    Json map = Json::object();
+    RaceMode mode = RaceMode::career;
+    std::string date;  // "YYYY-MM-DD"
+    std::string car;   // empty: the player's own
+
+    // Nothing, with a message in error, for an unknown map or a malformed option.
+    static std::optional<RaceRequest> parse(const CommandLine& args, const Content& content,
+                                            const Game& game, std::string& error);
+    // Hands the run to Game, where the race scene (and every retry) reads it.
+    void apply(Game& game) const;
+};
+
+}  // namespace tarvenza
