@@ -74,13 +74,13 @@ void BM_BareFrame(benchmark::State& state) { run_frame(state, nullptr); }
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_BackdropFrameSnow(benchmark::State& state) {
-    ParallaxBG bg(*Gpu::get().textures, theme_art("montanha", true));
+    ParallaxBG bg(pictures_of(*Gpu::get().textures), theme_art("montanha", true));
     run_frame(state, &bg);
 }
 BENCHMARK(BM_BackdropFrameSnow)->Unit(benchmark::kMicrosecond);
 
 void BM_BackdropFrameRaysAndMotes(benchmark::State& state) {
-    ParallaxBG bg(*Gpu::get().textures, theme_art("douro", false));
+    ParallaxBG bg(pictures_of(*Gpu::get().textures), theme_art("douro", false));
     run_frame(state, &bg);
 }
 BENCHMARK(BM_BackdropFrameRaysAndMotes)->Unit(benchmark::kMicrosecond);

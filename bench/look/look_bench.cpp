@@ -56,8 +56,8 @@ struct Track {
                    if (!texture) return std::nullopt;
                    return texture->size();
                }),
-          terrain(*gpu.textures, *gpu.font),
-          items(*gpu.textures) {
+          terrain(pictures_of(*gpu.textures), *gpu.font),
+          items(pictures_of(*gpu.textures)) {
         terrain.sync(core.race().terrain());
     }
 

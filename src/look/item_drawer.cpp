@@ -24,8 +24,8 @@ double ItemDrawer::spin_scale(const CoinItem& coin, double t) {
     return spin_width(coin.val) * std::cos(SPIN_RATE * t + SPIN_PHASE * coin.pos.x);
 }
 
-ItemDrawer::ItemDrawer(TextureCache& textures)
-    : coin_(textures.load_texture(COIN_PICTURE)), fuel_(textures.load_texture(FUEL_PICTURE)) {}
+ItemDrawer::ItemDrawer(const PictureSource& pictures)
+    : coin_(pictures(COIN_PICTURE)), fuel_(pictures(FUEL_PICTURE)) {}
 
 void ItemDrawer::follow(const std::vector<CoinItem>& coins) {
     const bool aligned = turns_.size() == coins.size() &&

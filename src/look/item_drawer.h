@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "look/draw_layer.h"
+#include "look/picture_source.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/texture_cache.h"
 #include "race/race_items.h"
@@ -30,7 +31,7 @@ public:
     // Its horizontal scale at clock time t while it spins (negative: seen from behind).
     static double spin_scale(const CoinItem& coin, double t);
 
-    explicit ItemDrawer(TextureCache& textures);
+    explicit ItemDrawer(const PictureSource& pictures);
 
     // t is the race clock in seconds; camera_x the camera's world x.
     void draw(Renderer& r, const RaceItems& items, double t, double camera_x);

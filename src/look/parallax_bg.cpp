@@ -56,11 +56,11 @@ bool picture_path(const std::string& path) {
     return ext == "png" || ext == "jpg" || ext == "jpeg" || ext == "webp";
 }
 
-TextureCache::Handle load_picture(TextureCache& textures, const Json& art, const char* key,
+TextureCache::Handle load_picture(const PictureSource& pictures, const Json& art, const char* key,
                                   const char* fallback) {
     const std::string path = jget(art, key, fallback);
     if (path.empty() || !picture_path(path)) return nullptr;
-    return textures.load_texture(path);
+    return pictures(path);
 }
 
 // The three numbers of `far_layer` / `mid_layer`, or the defaults when the list holds fewer.
@@ -87,14 +87,14 @@ double wrap01(double v) {
 
 }  // namespace
 
-ParallaxBG::ParallaxBG(TextureCache& textures, const Json& art) {
-    sky_ = load_picture(textures, art, "sky", DEFAULT_SKY);
+ParallaxBG::ParallaxBG(const PictureSource& pictures, const Json& art) {
+    sky_ = load_picture(pictures, art, "sky", DEFAULT_SKY);
     sky_shift_ = jrange(art, "sky_shift", SCREEN_RANGE, 0.0);
     sun_ = sun_of(art, sun_);
 
     const Color tint = art_color(art, "tint", Color::white());
-    add_layer(textures, art, LayerKind::Far, tint.lerp(HAZE, HAZE_SHARE));
-    add_layer(textures, art, LayerKind::Mid, tint);
+    add_layer(pictures, art, LayerKind::Far, tint.lerp(HAZE, HAZE_SHARE));
+    add_layer(pictures, art, LayerKind::Mid, tint);
 
     const bool rays = jget(art, "rays", true);
     const bool far_shows = std::ranges::any_of(
@@ -110,9 +110,10 @@ ParallaxBG::ParallaxBG(TextureCache& textures, const Json& art) {
     if (jget(art, "snow", false)) snow_.emplace(snow_config, snow_origin);
 }
 
-void ParallaxBG::add_layer(TextureCache& textures, const Json& art, LayerKind kind, Color tint) {
+void ParallaxBG::add_layer(const PictureSource& pictures, const Json& art, LayerKind kind,
+                           Color tint) {
     const bool far = kind == LayerKind::Far;
-    TextureCache::Handle picture = load_picture(textures, art, far ? "far" : "mid", "");
+    TextureCache::Handle picture = load_picture(pictures, art, far ? "far" : "mid", "");
     if (!picture || picture->width() <= 0 || picture->height() <= 0) return;
     const LayerShape shape =
         layer_shape(art, far ? "far_layer" : "mid_layer", far ? FAR_SHAPE : MID_SHAPE);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "look/picture_source.h"
 #include "platform/gfx/draw_types.h"
 #include "platform/gfx/particle_emitter.h"
 #include "platform/gfx/texture_cache.h"
@@ -31,7 +32,7 @@ public:
     };
 
     // `art` is the theme art in force for the map being raced.
-    ParallaxBG(TextureCache& textures, const Json& art);
+    ParallaxBG(const PictureSource& pictures, const Json& art);
 
     // The camera's centre in world pixels, once a frame.
     void follow(Vec2 camera_center) { camera_ = camera_center; }
@@ -91,7 +92,7 @@ private:
         mutable std::optional<ParticleEmitter> emitter_;
     };
 
-    void add_layer(TextureCache& textures, const Json& art, LayerKind kind, Color tint);
+    void add_layer(const PictureSource& pictures, const Json& art, LayerKind kind, Color tint);
     std::optional<LayerView> layer_view(const Layer& layer, Vec2 canvas) const;
     void draw_sky(Renderer& r, Vec2 canvas) const;
     void draw_layer(Renderer& r, const LayerView& view, const Layer& layer) const;

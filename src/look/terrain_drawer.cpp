@@ -89,8 +89,8 @@ TerrainDrawer::ChunkGeometry TerrainDrawer::tessellate(const TerrainChunk& chunk
     return g;
 }
 
-TerrainDrawer::TerrainDrawer(TextureCache& textures, Font& font)
-    : textures_(textures), font_(font) {}
+TerrainDrawer::TerrainDrawer(PictureSource pictures, Font& font)
+    : pictures_(std::move(pictures)), font_(font) {}
 
 std::size_t TerrainDrawer::mesh_count() const {
     std::size_t n = 0;
@@ -104,7 +104,7 @@ void TerrainDrawer::sync_dirt(const GroundLook& look) {
     if (dirt_tried_ && look.dirt == dirt_path_) return;
     dirt_tried_ = true;
     dirt_path_ = look.dirt;
-    dirt_ = dirt_path_.empty() ? nullptr : textures_.load_texture(dirt_path_);
+    dirt_ = dirt_path_.empty() ? nullptr : pictures_(dirt_path_);
 }
 
 TerrainDrawer::ChunkLook TerrainDrawer::build(const TerrainChunk& chunk, const GroundLook& look) {
@@ -172,7 +172,7 @@ void TerrainDrawer::sync_props(Props& props, const std::vector<TerrainProp>& sou
 
 TerrainDrawer::PropSprite TerrainDrawer::resolve(const TerrainProp& prop) {
     PropSprite s;
-    s.texture = textures_.load_texture(prop.picture);
+    s.texture = pictures_(prop.picture);
     s.layer = prop.layer;
     s.sprite = {.texture = s.texture.get(),
                 .position = prop.pos,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "look/picture_source.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/mesh_data.h"
 #include "platform/gfx/renderer.h"
@@ -43,7 +44,7 @@ public:
     static ChunkGeometry tessellate(const TerrainChunk& chunk, const GroundLook& look,
                                     Vec2 dirt_size);
 
-    TerrainDrawer(TextureCache& textures, Font& font);
+    TerrainDrawer(PictureSource pictures, Font& font);
 
     // Once per frame: builds the meshes and pictures of chunks it has not seen and drops those
     // of chunks the terrain has freed. A drawer follows one terrain; given another, it starts
@@ -92,7 +93,7 @@ private:
     PropSprite resolve(const TerrainProp& prop);
     void draw_props(Renderer& r, const Props& props) const;
 
-    TextureCache& textures_;
+    PictureSource pictures_;
     Font& font_;
     const Terrain* terrain_ = nullptr;  // the one synced with; only compared, never read
     std::string dirt_path_;

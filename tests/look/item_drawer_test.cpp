@@ -15,7 +15,7 @@ class ItemDrawerTest : public LookCanvasTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(LookCanvasTest::SetUp());
-        drawer.emplace(*textures);
+        drawer.emplace(pictures_of(*textures));
     }
 
     Image draw_items(double t, double camera_x) {

@@ -75,7 +75,7 @@ TEST_F(ParallaxBGTest, ArtTurnsThePartsOnAndOff) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const ParallaxBG bg(textures_, c.art);
+        const ParallaxBG bg(pictures_of(textures_), c.art);
         EXPECT_EQ(bg.has_sky(), c.sky);
         EXPECT_EQ(bg.has_rays(), c.rays);
         EXPECT_EQ(bg.has_motes(), c.motes);
@@ -85,7 +85,7 @@ TEST_F(ParallaxBGTest, ArtTurnsThePartsOnAndOff) {
 }
 
 TEST_F(ParallaxBGTest, ArtWithoutKeysGivesTheDefaultSkyAndMotesOnly) {
-    const ParallaxBG bg(textures_, Json::object());
+    const ParallaxBG bg(pictures_of(textures_), Json::object());
     EXPECT_TRUE(bg.has_sky());  // the application's own douro sky
     EXPECT_TRUE(bg.layer_views(HD).empty());
     EXPECT_FALSE(bg.has_rays());
@@ -108,7 +108,7 @@ TEST_F(ParallaxBGTest, LayersStandWhereTheirShapesSay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto views = ParallaxBG(textures_, art(c.extra)).layer_views(HD);
+        const auto views = ParallaxBG(pictures_of(textures_), art(c.extra)).layer_views(HD);
         ASSERT_EQ(views.size(), 2u);
         EXPECT_EQ(views[0].kind, LayerKind::Far);
         EXPECT_EQ(views[1].kind, LayerKind::Mid);
@@ -126,7 +126,7 @@ TEST_F(ParallaxBGTest, LayersStandWhereTheirShapesSay) {
 
 TEST_F(ParallaxBGTest, LayersSlideByTheirShareOfTheCameraTravel) {
     // Far: half the screen high (360 px), so a 128×32 tile is 1440 px wide on screen.
-    ParallaxBG bg(textures_, art({{"far_layer", {0.5, 0.9, 0.02}}}));
+    ParallaxBG bg(pictures_of(textures_), art({{"far_layer", {0.5, 0.9, 0.02}}}));
     const double far_tile = FAR_W * (0.5 * HD.y / FAR_H);
     const double mid_tile = MID_W * (0.6 * HD.y / MID_H);
     struct Case {
@@ -157,7 +157,7 @@ TEST_F(ParallaxBGTest, LayersSlideByTheirShareOfTheCameraTravel) {
 }
 
 TEST_F(ParallaxBGTest, LayersDriftWithTheCameraHeightUpToALimit) {
-    ParallaxBG bg(textures_, art());
+    ParallaxBG bg(pictures_of(textures_), art());
     struct Case {
         double camera_y, far_offset, mid_offset;
     };
@@ -176,7 +176,7 @@ TEST_F(ParallaxBGTest, LayersDriftWithTheCameraHeightUpToALimit) {
 }
 
 TEST_F(ParallaxBGTest, TheMiddleLayerKeepsItsOwnFactorsWithoutTheFarOne) {
-    ParallaxBG bg(textures_, art({{"far", (dir_ / "none.png").string()}}));
+    ParallaxBG bg(pictures_of(textures_), art({{"far", (dir_ / "none.png").string()}}));
     bg.follow({1000.0, 500.0});
     const auto views = bg.layer_views(HD);
     ASSERT_EQ(views.size(), 1u);
@@ -186,7 +186,7 @@ TEST_F(ParallaxBGTest, TheMiddleLayerKeepsItsOwnFactorsWithoutTheFarOne) {
 }
 
 TEST_F(ParallaxBGTest, ANewCanvasLaysEverythingOutAgain) {
-    ParallaxBG bg(textures_, art({{"sky_shift", 0.1}, {"sun", {0.25, 0.5}}}));
+    ParallaxBG bg(pictures_of(textures_), art({{"sky_shift", 0.1}, {"sun", {0.25, 0.5}}}));
     bg.follow({5000.0, 0.0});
     struct Case {
         Vec2 canvas;
@@ -216,7 +216,7 @@ TEST_F(ParallaxBGTest, ANewCanvasLaysEverythingOutAgain) {
 }
 
 TEST_F(ParallaxBGTest, SnowRefillsAWiderCanvasFromAStripAboveIt) {
-    ParallaxBG bg(textures_, art({{"snow", true}}));
+    ParallaxBG bg(pictures_of(textures_), art({{"snow", true}}));
     EXPECT_EQ(bg.snow(), nullptr);
     for (const Vec2 size : {Vec2{160, 90}, Vec2{320, 90}}) {
         SCOPED_TRACE(size.x);
@@ -234,11 +234,11 @@ TEST_F(ParallaxBGTest, SnowRefillsAWiderCanvasFromAStripAboveIt) {
 TEST_F(ParallaxBGTest, TheSkyAndTheTintedLayersReachTheScreen) {
     // Only the far layer: the red strip from 20 % to 60 % of the height, under a blue sky.
     const Color tint{0.5f, 1.0f, 1.0f, 1.0f};
-    ParallaxBG bg(textures_, art({{"mid", ""},
-                                  {"far_layer", {0.4, 0.6, 0.1}},
-                                  {"tint", {tint.r, tint.g, tint.b}},
-                                  {"rays", false},
-                                  {"motes", false}}));
+    ParallaxBG bg(pictures_of(textures_), art({{"mid", ""},
+                                               {"far_layer", {0.4, 0.6, 0.1}},
+                                               {"tint", {tint.r, tint.g, tint.b}},
+                                               {"rays", false},
+                                               {"motes", false}}));
     bg.follow({123.0, 0.0});
     const Image shot = render([&](Renderer& r) { bg.draw(r); });
     const auto near = [](Color got, Color want) {
@@ -276,7 +276,7 @@ TEST_F(ParallaxBGTest, SunRaysLightTheSkyTheSameWayOnEveryMap) {
     Json dark = calm;
     dark["rays"] = false;
     const auto shot_of = [&](const Json& a) {
-        ParallaxBG bg(textures_, a);
+        ParallaxBG bg(pictures_of(textures_), a);
         bg.update(2.0);
         return render([&](Renderer& r) { bg.draw(r); });
     };
@@ -287,7 +287,7 @@ TEST_F(ParallaxBGTest, SunRaysLightTheSkyTheSameWayOnEveryMap) {
 }
 
 TEST_F(ParallaxBGTest, ASteadyFrameAllocatesNothing) {
-    ParallaxBG bg(textures_, art({{"snow", true}}));
+    ParallaxBG bg(pictures_of(textures_), art({{"snow", true}}));
     Vec2 camera{};
     // Not read back: the capture is the test's, not the game's.
     const auto frame = [&] {

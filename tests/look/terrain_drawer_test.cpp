@@ -32,7 +32,7 @@ TEST_F(TerrainDrawerTest, MeshesAreBuiltOncePerChunkAndReleasedWhenTheTerrainRec
     Terrain terrain(world);
     terrain.build_endless(track);
     Endless stream(track);
-    TerrainDrawer drawer(*textures, *font);
+    TerrainDrawer drawer(pictures_of(*textures), *font);
     std::set<std::uint64_t> seen;
     for (int step = 0; step < 8; ++step) {
         terrain.extend(stream.next_segment().points);
@@ -57,7 +57,7 @@ TEST_F(TerrainDrawerTest, AnotherTerrainIsDrawnAfresh) {
     low.build(flat_map());
     high.build({{"id", "high"}, {"points", {{0, 4}, {100, 4}}}});
     ASSERT_EQ(low.chunks().front().id, high.chunks().front().id);
-    TerrainDrawer drawer(*textures, *font);
+    TerrainDrawer drawer(pictures_of(*textures), *font);
     drawer.sync(low);
     drawer.sync(high);
     EXPECT_EQ(drawer.chunks_built(), low.chunks().size() + high.chunks().size());
@@ -82,7 +82,7 @@ TEST_F(TerrainDrawerTest, GroundShowsGrassAtTheSurfaceAndDirtBelowAcrossChunkSea
                    {"points", {{0, 0}, {100, 10}}},
                    {"art", {{"dirt", "assets/paint/no_such_dirt.jpg"}}}});
     ASSERT_EQ(terrain.chunks()[1].i0, Terrain::CHUNK);
-    TerrainDrawer drawer(*textures, *font);
+    TerrainDrawer drawer(pictures_of(*textures), *font);
     drawer.sync(terrain);
     const double seam_y = terrain.height_at(1200);
     const Image image = render_at({1200, seam_y + 150}, [&](Renderer& r) { drawer.draw(r); });
@@ -113,7 +113,7 @@ TEST_F(TerrainDrawerTest, GroundShowsGrassAtTheSurfaceAndDirtBelowAcrossChunkSea
 TEST_F(TerrainDrawerTest, NothingOfTheGroundReachesOutOfASteepWall) {
     Terrain terrain(world);
     terrain.build({{"id", "cliff"}, {"points", {{0, 0}, {40, 0}, {42, -8}, {100, -8}}}});
-    TerrainDrawer drawer(*textures, *font);
+    TerrainDrawer drawer(pictures_of(*textures), *font);
     drawer.sync(terrain);
     const Vec2 centre{2050, terrain.height_at(2050)};
     const Image image = render_at(centre, [&](Renderer& r) { drawer.draw(r); });
@@ -145,7 +145,7 @@ TEST_F(TerrainDrawerTest, NothingOfTheGroundReachesOutOfASteepWall) {
 TEST_F(TerrainDrawerTest, DirtPictureTilesTheFillInItsColour) {
     Terrain terrain(world);
     terrain.build(flat_map());
-    TerrainDrawer drawer(*textures, *font);
+    TerrainDrawer drawer(pictures_of(*textures), *font);
     drawer.sync(terrain);
     const Image image = render_at({1200, 300}, [&](Renderer& r) { drawer.draw(r); });
     // Between the shade bands the fill is the picture darkened to 0.6 of its colours.
@@ -164,7 +164,7 @@ TEST_F(TerrainDrawerTest, DirtPictureTilesTheFillInItsColour) {
 TEST_F(TerrainDrawerTest, SignsAndFlagsAddedLaterStandOnTheGround) {
     Terrain terrain(world);
     terrain.build(flat_map());
-    TerrainDrawer drawer(*textures, *font);
+    TerrainDrawer drawer(pictures_of(*textures), *font);
     drawer.sync(terrain);
 
     const Image sign = render_at({5000, 0}, [&](Renderer& r) { drawer.draw(r); });
