@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "content/content.h"
 #include "core/game.h"
@@ -19,9 +20,6 @@ namespace tarvenza {
 
 namespace {
 
-constexpr Color SKY{0.45f, 0.7f, 0.9f, 1.0f};
-constexpr Vec2 LOOK_AHEAD{150.0, -40.0};  // px of world ahead of and above the car on screen
-
 std::array<double, 3> hud_stars(const std::vector<double>& stars) {
     std::array<double, 3> out = Hud::DEFAULT_STARS;
     for (std::size_t i = 0; i < out.size() && i < stars.size(); ++i) out[i] = stars[i];
@@ -35,7 +33,14 @@ RaceScene::RaceScene(SceneContext& context, RaceSceneOptions options)
       autopilot_on_(options.autopilot),
       race_(std::make_unique<Race>(context.content, make_setup(options))),
       ui_(UIContext::from(context)),
-      hud_(ui_) {
+      hud_(ui_),
+      backdrop_(pictures_of(context.content), race_->terrain().art()),
+      terrain_drawer_(pictures_of(context.content), context.font),
+      item_drawer_(pictures_of(context.content)),
+      camera_(race_->car().position()),
+      engine_(context.audio, context.content, race_->car().def()),
+      dust_(race_->terrain().art()),
+      lights_(race_->terrain().art()) {
     ctx_.input.set_mouse_as_touch(true);
     ctx_.game.music(false);
     build_hud();
@@ -81,7 +86,10 @@ void RaceScene::connect_race() {
     links_.push_back(
         race.sound.connect([&game](const RaceSound& s) { game.sfx(s.name, s.level_db, s.pitch); }));
     links_.push_back(race.vibrate.connect([&game](int ms) { game.vibrate(ms); }));
-    links_.push_back(race.run_started.connect([this] { hud_.set_hint_visible(false); }));
+    links_.push_back(race.run_started.connect([this] {
+        hud_.set_hint_visible(false);
+        std::printf("RACE started %s\n", race_->map_id().c_str());
+    }));
     links_.push_back(
         race.run_ended.connect([this](const RunEndInfo& info) { on_run_ended(info); }));
     links_.push_back(hud_.pause_pressed.connect([this] { pause(); }));
@@ -95,6 +103,21 @@ void RaceScene::fixed_update() {
     race_->step(pedals());
     std::swap(poses_[0], poses_[1]);
     capture(poses_[1]);
+    dust_step();
+}
+
+void RaceScene::dust_step() {
+    const Vehicle& car = race_->car();
+    const PhysicsWorld& world = race_->world();
+    for (int i = 0; i < 2; ++i) {
+        const BodyId wheel = car.wheel(i);
+        dust_.step(i,
+                   {.center = world.position(wheel),
+                    .radius = car.params().radius,
+                    .touching = car.wheel_contact(i),
+                    .angular_velocity = world.angular_velocity(wheel)},
+                   race_->state() == RaceState::over);
+    }
 }
 
 Pedals RaceScene::pedals() {
@@ -134,8 +157,26 @@ void RaceScene::update(const FrameTime& frame) {
     touches_taken_ = 0;
     hud_.layout(ctx_.renderer.canvas_size());
     read_keys();
+    ++frame_;
+    if (results_) results_->update(frame);
     if (paused_) return;
+    clock_ += frame.game;
+    frame_seconds_ = frame.game;
     feed_hud(frame.game);
+    engine_step(frame.game);
+    dust_.update(frame.game);
+    backdrop_.update(frame.game);
+}
+
+void RaceScene::engine_step(double frame_seconds) {
+    const Vehicle& car = race_->car();
+    const bool running = race_->state() != RaceState::over && !car.out_of_fuel;
+    engine_.update({.running = running,
+                    .rpm = car.rev_fraction(),
+                    .throttle = car.throttle,
+                    .airborne = car.airborne,
+                    .nitro_active = car.nitro_active()},
+                   frame_seconds);
 }
 
 // Fingers reach the pedals before the frame's first physics step, not a frame later.
@@ -152,9 +193,10 @@ void RaceScene::read_keys() {
         return;
     }
     if (!in.pressed("pause")) return;
+    // The pause panel may have taken the same key press as its way back already.
     if (paused_)
         resume();
-    else
+    else if (resumed_frame_ != frame_)
         pause();
 }
 
@@ -173,24 +215,60 @@ void RaceScene::on_run_ended(const RunEndInfo& info) {
     if (info.finished) slow_motion();
     const TimerOptions in_game{.time = {TimeMode::Game, pause_group_}, .owner = lifetime_.ref()};
     panel_timer_ = ctx_.timers.after(
-        info.finished ? PANEL_DELAY_FINISH : PANEL_DELAY,
-        [this] {
-            results_shown_ = true;
-            hud_.set_visible(false);
-        },
-        in_game);
+        ResultsModel::end_delay(info.finished), [this] { show_results(); }, in_game);
+}
+
+void RaceScene::show_results() {
+    close_panels();
+    hud_.set_visible(false);
+    ResultsModel model(*race_, ctx_.game, ctx_.content, ctx_.game.ads_available());
+    const bool ranked = model.shows_rank();
+    ResultsActions actions{
+        .garage = [this] { leave("garage"); },
+        .retry = [this] { restart(); },
+        .next = [this, next = model.next_map().value_or("")] { play_map(next); },
+        .menu = [this] { leave("menu"); },
+        .double_coins = [this] { offer_double(); },
+        .continue_run = [this] { offer_continue(); },
+    };
+    results_ = std::make_unique<ResultsOverlay>(ui_, std::move(model), std::move(actions));
+    // No score service is spoken to yet: the rank line reads as an unregistered player's.
+    if (ranked) results_->show_rank(Json::object());
+    std::printf("RACE results %s\n", run_end_name(race_->last_end()->stats.reason));
+}
+
+void RaceScene::offer_double() {
+    ctx_.game.show_rewarded("double", [this, alive = lifetime_.ref()](bool granted) {
+        if (!alive.alive()) return;
+        if (granted) race_->double_coins();
+        if (results_) results_->double_answered(granted);
+    });
+}
+
+void RaceScene::offer_continue() {
+    ctx_.game.show_rewarded("continue", [this, alive = lifetime_.ref()](bool granted) {
+        if (!alive.alive()) return;
+        if (granted && continue_run()) return;
+        if (results_) results_->continue_answered(false);
+    });
+}
+
+void RaceScene::close_panels() {
+    results_.reset();
+    pause_panel_.reset();
 }
 
 void RaceScene::slow_motion() {
-    ctx_.clock.set_time_scale(SLOW_MOTION);
-    slow_motion_timer_ =
-        ctx_.timers.after(SLOW_MOTION_REAL, [this] { ctx_.clock.set_time_scale(1.0); },
-                          {.time = {TimeMode::Real, nullptr}, .owner = lifetime_.ref()});
+    ctx_.clock.set_time_scale(ResultsModel::SLOW_MOTION_SCALE);
+    slow_motion_timer_ = ctx_.timers.after(
+        ResultsModel::SLOW_MOTION_TIME, [this] { ctx_.clock.set_time_scale(1.0); },
+        {.time = {TimeMode::Real, nullptr}, .owner = lifetime_.ref()});
 }
 
 bool RaceScene::continue_run() {
     if (!race_->continue_run()) return false;
-    results_shown_ = false;
+    // The panel may be the caller: it goes once its button has finished with the press.
+    results_.reset();
     hud_.set_visible(true);
     hud_.set_controls_visible(true);
     return true;
@@ -199,12 +277,25 @@ bool RaceScene::continue_run() {
 // ---- Pause and the ways out -------------------------------------------------------------
 
 bool RaceScene::pause() {
-    if (paused_ || results_shown_ || race_->state() == RaceState::over) return false;
+    if (paused_ || results_ || race_->state() == RaceState::over) return false;
     set_paused(true);
+    pause_panel_ = std::make_unique<PauseOverlay>(ui_, PauseActions{
+                                                           .resume = [this] { resume(); },
+                                                           .retry = [this] { restart(); },
+                                                           .garage = [this] { leave("garage"); },
+                                                           .menu = [this] { leave("menu"); },
+                                                       });
+    std::printf("RACE paused\n");
     return true;
 }
 
-void RaceScene::resume() { set_paused(false); }
+void RaceScene::resume() {
+    if (!paused_) return;
+    set_paused(false);
+    pause_panel_.reset();
+    resumed_frame_ = frame_;
+    std::printf("RACE resumed\n");
+}
 
 void RaceScene::set_paused(bool paused) {
     paused_ = paused;
@@ -219,6 +310,7 @@ void RaceScene::back_to_normal_time() {
 }
 
 void RaceScene::restart() {
+    std::printf("RACE restart\n");
     back_to_normal_time();
     set_paused(false);
     ctx_.screens.replace(ctx_.routes.race);
@@ -240,18 +332,21 @@ void RaceScene::leave(std::string_view screen) {
 
 // ---- Drawing ----------------------------------------------------------------------------
 
-Color RaceScene::clear_color() const { return SKY; }
+Color RaceScene::clear_color() const { return Color::black(); }
 
 void RaceScene::draw(Renderer& r, double alpha) {
-    draw_world(r, alpha);
+    interpolate(alpha);
+    camera_.update(drawn_.chassis.position, race_->car().velocity(), frame_seconds_);
+    frame_seconds_ = 0.0;  // a paused frame leaves the camera where it is
+    backdrop_.follow(camera_.center());
+    backdrop_.draw(r);
+    draw_world(r);
     hud_.draw(r);
-    if (results_shown_) draw_results_stand_in(r);
-    if (paused_) draw_pause_stand_in(r);
+    if (results_) results_->draw(r);
+    if (pause_panel_) pause_panel_->draw(r);
 }
 
-// stand-in until the look drawers land: the ground's fill, the bridges' planks, the items and
-// the car as plain shapes, under a camera that sits on the car.
-void RaceScene::draw_world(Renderer& r, double alpha) {
+void RaceScene::interpolate(double alpha) {
     const WorldPose& a = poses_[0];
     const WorldPose& b = poses_[1];
     drawn_.chassis = blend(a.chassis, b.chassis, alpha);
@@ -260,46 +355,19 @@ void RaceScene::draw_world(Renderer& r, double alpha) {
     drawn_.planks.resize(b.planks.size());
     for (std::size_t i = 0; i < b.planks.size(); ++i)
         drawn_.planks[i] = same_planks ? blend(a.planks[i], b.planks[i], alpha) : b.planks[i];
+}
 
-    const Camera2D camera{drawn_.chassis.position + LOOK_AHEAD, ZOOM};
-    r.set_camera(camera);
-    r.set_space(Space::World);
-    const double half_view = r.canvas_size().x * 0.5 / ZOOM;
-
+void RaceScene::draw_world(Renderer& r) {
     const Race& race = *race_;
-    for (const TerrainChunk& chunk : race.terrain().chunks()) {
-        if (chunk.fill.empty() || chunk.surface.empty()) continue;
-        if (chunk.surface.back().x < camera.center.x - half_view ||
-            chunk.surface.front().x > camera.center.x + half_view)
-            continue;
-        r.draw_polygon(chunk.fill, {0.36f, 0.5f, 0.22f, 1.0f}, {.layer = draw_layer::GROUND});
-        r.draw_polyline(chunk.surface, {.width = 6.0, .color = {0.25f, 0.6f, 0.2f, 1.0f}},
-                        {.layer = draw_layer::GROUND_BANDS});
-    }
-
-    std::size_t plank = 0;
-    for (const Bridge& bridge : race.bridges())
-        for (int i = 0; i < bridge.planks() && plank < drawn_.planks.size(); ++i, ++plank) {
-            const PlankLook& look = bridge.plank_look(i);
-            const BodyPose& pose = drawn_.planks[plank];
-            const Vec2 half{look.half_width, look.height * 0.5};
-            const std::array<Vec2, 4> corners{
-                pose.position + Vec2{-half.x, -half.y}.rotated(pose.angle),
-                pose.position + Vec2{half.x, -half.y}.rotated(pose.angle),
-                pose.position + Vec2{half.x, half.y}.rotated(pose.angle),
-                pose.position + Vec2{-half.x, half.y}.rotated(pose.angle)};
-            r.draw_polygon(corners, look.color, {.layer = draw_layer::GROUND_BANDS});
-        }
-
-    for (const CoinItem& coin : race.items().coins())
-        if (!coin.taken && std::fabs(coin.pos.x - camera.center.x) < half_view)
-            Shapes::disc(r, coin.pos, coin.val >= 25 ? 18.0 : 13.0, {1.0f, 0.81f, 0.18f, 1.0f},
-                         {.layer = draw_layer::ITEMS});
-    for (const FuelItem& can : race.items().fuel())
-        if (!can.taken && std::fabs(can.pos.x - camera.center.x) < half_view)
-            r.draw_rect({can.pos.x - 16.0, can.pos.y - 20.0, 32.0, 40.0},
-                        {0.85f, 0.15f, 0.1f, 1.0f}, {.layer = draw_layer::ITEMS});
-
+    r.set_camera(camera_.camera());
+    r.set_space(Space::World);
+    r.set_canvas_tint(lights_.world_tint());
+    terrain_drawer_.sync(race.terrain());
+    terrain_drawer_.draw(r);
+    bridge_drawer_.draw(r, race.bridges());
+    item_drawer_.draw(r, race.items(), clock_, camera_.center().x);
+    lights_.draw(r, drawn_.chassis.position, drawn_.chassis.angle);
+    // stand-in until the car visual lands: the chassis as a box and plain wheels.
     const Vehicle& car = race.car();
     const double radius = car.params().radius;
     const Vec2 half_body{std::max(radius * 2.4, 60.0), std::max(radius * 0.7, 18.0)};
@@ -310,92 +378,27 @@ void RaceScene::draw_world(Renderer& r, double alpha) {
         body.position + Vec2{half_body.x, half_body.y}.rotated(body.angle),
         body.position + Vec2{-half_body.x, half_body.y}.rotated(body.angle)};
     r.draw_polygon(chassis, {0.8f, 0.15f, 0.12f, 1.0f}, {.layer = draw_layer::CAR});
-    for (const BodyPose& wheel : drawn_.wheels) {
+    for (const BodyPose& wheel : drawn_.wheels)
         Shapes::disc(r, wheel.position, radius, {0.12f, 0.12f, 0.13f, 1.0f},
                      {.layer = draw_layer::WHEELS});
-        const std::array<Vec2, 2> spoke{
-            wheel.position, wheel.position + Vec2{radius * 0.8, 0.0}.rotated(wheel.angle)};
-        r.draw_polyline(spoke, {.width = 4.0, .color = {0.7f, 0.7f, 0.72f, 1.0f}},
-                        {.layer = draw_layer::WHEELS});
-    }
+    dust_.draw(r);
+    r.set_canvas_tint(Color::white());
     r.set_space(Space::Screen);
 }
 
-// stand-in until the results overlay lands: the end's title and distance, and its keys.
-void RaceScene::draw_results_stand_in(Renderer& r) {
-    const Vec2 canvas = r.canvas_size();
-    r.draw_rect({0, 0, canvas.x, canvas.y}, {0.05f, 0.03f, 0.01f, 0.45f},
-                {.layer = draw_layer::OVERLAY});
-    const std::optional<RunEndInfo>& end = race_->last_end();
-    const RunEnd reason = end ? end->stats.reason : RunEnd::crash;
-    const char* title = reason == RunEnd::finish ? "RES_FINISH"
-                        : reason == RunEnd::fuel ? "RES_FUEL"
-                                                 : "RES_FLIPPED";
-    const TextStyle big{.size = 78.0f, .embolden = 0.75f, .outline = 5.0f};
-    r.draw_text(ctx_.font, ctx_.game.tr(title), {canvas.x * 0.5, canvas.y * 0.3}, big, Hud::GOLD,
-                {0.5, 0.5}, {.layer = draw_layer::OVERLAY + 1});
-    const std::string dist =
-        ctx_.game.translations().fmt(static_cast<std::int64_t>(end ? end->dist : 0.0)) + " m";
-    r.draw_text(ctx_.font, dist, {canvas.x * 0.5, canvas.y * 0.45},
-                {.size = 56.0f, .embolden = 0.75f, .outline = 4.0f}, Color::white(), {0.5, 0.5},
-                {.layer = draw_layer::OVERLAY + 1});
-    std::string keys = "Enter  " + ctx_.game.tr("BTN_RETRY") + "     G  " +
-                       ctx_.game.tr("BTN_GARAGE") + "     Esc  " + ctx_.game.tr("BTN_MENU");
-    if (!next_map_stand_in().empty()) keys += "     N  " + ctx_.game.tr("BTN_NEXT");
-    r.draw_text(ctx_.font, keys, {canvas.x * 0.5, canvas.y * 0.7},
-                {.size = 30.0f, .embolden = 0.75f, .outline = 3.0f}, Color::white(), {0.5, 0.5},
-                {.layer = draw_layer::OVERLAY + 1});
-}
-
-// stand-in until the pause overlay lands.
-void RaceScene::draw_pause_stand_in(Renderer& r) {
-    const Vec2 canvas = r.canvas_size();
-    r.draw_rect({0, 0, canvas.x, canvas.y}, {0.0f, 0.0f, 0.0f, 0.55f},
-                {.layer = draw_layer::OVERLAY});
-    r.draw_text(ctx_.font, ctx_.game.tr("PAUSE"), {canvas.x * 0.5, canvas.y * 0.4},
-                {.size = 48.0f, .embolden = 0.75f, .outline = 4.0f}, Color::white(), {0.5, 0.5},
-                {.layer = draw_layer::OVERLAY + 1});
-    const std::string keys = "Esc  " + ctx_.game.tr("BTN_RESUME") + "     R  " +
-                             ctx_.game.tr("BTN_RETRY") + "     G  " + ctx_.game.tr("BTN_GARAGE") +
-                             "     M  " + ctx_.game.tr("BTN_MENU");
-    r.draw_text(ctx_.font, keys, {canvas.x * 0.5, canvas.y * 0.55},
-                {.size = 30.0f, .embolden = 0.75f, .outline = 3.0f}, Color::white(), {0.5, 0.5},
-                {.layer = draw_layer::OVERLAY + 1});
-}
-
-// stand-in until the results model lands: the next career track, when it is unlocked and
-// this run finished or won a star.
-std::string RaceScene::next_map_stand_in() const {
-    const Race& race = *race_;
-    const std::optional<RunEndInfo>& end = race.last_end();
-    if (race.mode() != RaceMode::career || !end ||
-        (!end->finished && end->result.new_stars.empty()))
-        return {};
-    const std::vector<std::string> tracks = ctx_.content.tracks();
-    const auto it = std::find(tracks.begin(), tracks.end(), race.map_id());
-    if (it == tracks.end() || it + 1 == tracks.end()) return {};
-    return ctx_.game.map_unlocked(*(it + 1)) ? *(it + 1) : std::string();
-}
-
 void RaceScene::handle_event(const SDL_Event& event) {
-    if (const std::optional<UiEvent> ui = ctx_.input.ui_event(event)) hud_.handle_ui(*ui);
-    keys_stand_in(event);
-}
-
-// stand-in until the overlays land: their buttons as keys.
-void RaceScene::keys_stand_in(const SDL_Event& event) {
-    if (event.type != SDL_KEYDOWN || event.key.repeat) return;
-    const SDL_Scancode key = event.key.keysym.scancode;
-    if (results_shown_) {
-        if (key == SDL_SCANCODE_RETURN) restart();
-        if (key == SDL_SCANCODE_G) leave("garage");
-        if (key == SDL_SCANCODE_ESCAPE) leave("menu");
-        if (key == SDL_SCANCODE_N)
-            if (const std::string next = next_map_stand_in(); !next.empty()) play_map(next);
-    } else if (paused_) {
-        if (key == SDL_SCANCODE_G) leave("garage");
-        if (key == SDL_SCANCODE_M) leave("menu");
+    const std::optional<UiEvent> ui = ctx_.input.ui_event(event);
+    if (!ui) return;
+    // A panel's button may leave the scene or close the panel: nothing is touched after it.
+    if (pause_panel_) {
+        pause_panel_->handle(*ui);
+        return;
     }
+    if (results_) {
+        results_->handle(*ui);
+        return;
+    }
+    hud_.handle_ui(*ui);
 }
 
 }  // namespace tarvenza

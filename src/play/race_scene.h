@@ -11,11 +11,21 @@
 #include <string_view>
 #include <vector>
 
+#include "look/bridge_drawer.h"
+#include "look/item_drawer.h"
+#include "look/parallax_bg.h"
+#include "look/terrain_drawer.h"
 #include "platform/base/lifetime.h"
 #include "platform/base/pause_group.h"
 #include "platform/base/signal.h"
 #include "platform/base/timers.h"
+#include "play/dust.h"
+#include "play/engine_sound.h"
+#include "play/headlights.h"
 #include "play/hud.h"
+#include "play/pause_overlay.h"
+#include "play/race_camera.h"
+#include "play/results_overlay.h"
 #include "race/autopilot.h"
 #include "race/ghost_store.h"
 #include "race/race.h"
@@ -32,12 +42,6 @@ struct RaceSceneOptions {
 
 class RaceScene : public Scene {
 public:
-    static constexpr double ZOOM = 1.2;
-    static constexpr double SLOW_MOTION = 0.4;       // the finish's time scale
-    static constexpr double SLOW_MOTION_REAL = 0.5;  // s of real time it lasts
-    static constexpr double PANEL_DELAY_FINISH = 0.9;
-    static constexpr double PANEL_DELAY = 0.35;
-
     RaceScene(SceneContext& context, RaceSceneOptions options = RaceSceneOptions());
     ~RaceScene() override;
     RaceScene(const RaceScene&) = delete;
@@ -55,7 +59,9 @@ public:
     void resume();
     bool paused() const { return paused_; }
     // The results are up: the run has ended and its delay has passed.
-    bool results_shown() const { return results_shown_; }
+    bool results_shown() const { return results_ != nullptr; }
+    ResultsOverlay* results() { return results_.get(); }
+    PauseOverlay* pause_panel() { return pause_panel_.get(); }
     void restart();
     // Plays that map next, in the same mode.
     void play_map(const std::string& map_id);
@@ -94,11 +100,15 @@ private:
     void set_paused(bool paused);
     void back_to_normal_time();
 
-    void draw_world(Renderer& r, double alpha);
-    void draw_results_stand_in(Renderer& r);
-    void draw_pause_stand_in(Renderer& r);
-    std::string next_map_stand_in() const;
-    void keys_stand_in(const SDL_Event& event);
+    void show_results();
+    void offer_double();
+    void offer_continue();
+    void close_panels();
+    void engine_step(double frame_seconds);
+    void dust_step();
+
+    void interpolate(double alpha);
+    void draw_world(Renderer& r);
 
     SceneContext& ctx_;
     bool autopilot_on_ = false;
@@ -112,10 +122,26 @@ private:
     std::array<WorldPose, 2> poses_{};  // the step before last, the last
     WorldPose drawn_;                   // between the two, for this frame
 
+    // The race as it is shown and heard; none of it feeds back into the run.
+    ParallaxBG backdrop_;
+    TerrainDrawer terrain_drawer_;
+    BridgeDrawer bridge_drawer_;
+    ItemDrawer item_drawer_;
+    RaceCamera camera_;
+    EngineSound engine_;
+    Dust dust_;
+    Headlights lights_;
+    double clock_ = 0.0;          // game seconds since the scene began: coin spin, fuel bob
+    double frame_seconds_ = 0.0;  // this frame's game time, for the camera's easing
+
+    std::unique_ptr<ResultsOverlay> results_;
+    std::unique_ptr<PauseOverlay> pause_panel_;
+
     std::shared_ptr<PauseGroup> pause_group_ = std::make_shared<PauseGroup>();
     Lifetime lifetime_;  // the timers it starts die with it
     bool paused_ = false;
-    bool results_shown_ = false;
+    std::uint64_t frame_ = 0;                          // frames updated
+    std::uint64_t resumed_frame_ = ~std::uint64_t{0};  // the frame the pause panel last closed in
     TimerId slow_motion_timer_ = NO_TIMER;
     TimerId panel_timer_ = NO_TIMER;
 };
