@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "ads/ad_overlay.h"
 #include "app/frame_stats_log.h"
 #include "app/heap_meter.h"
 #include "app/main_loop.h"
@@ -28,6 +29,7 @@
 #include "play/race_scene.h"
 #include "ui/kit/scene.h"
 #include "ui/kit/screen_stack.h"
+#include "ui/kit/ui_context.h"
 
 namespace tarvenza {
 
@@ -265,7 +267,10 @@ int App::run(int argc, char** argv) {
         screens.push(routes.race);
     else
         screens.push([&] { return make_scene(scene_name, context); });
-    const int code = MainLoop(*window, renderer, services, loop).run(screens);
+    AdOverlay ad_overlay(UIContext::from(context), services.race_ads());
+    MainLoop main_loop(*window, renderer, services, loop);
+    main_loop.set_overlay(&ad_overlay);
+    const int code = main_loop.run(screens);
     if (loop.stats) std::printf("%s\n", frame_stats.json_line().c_str());
     return code;
 }

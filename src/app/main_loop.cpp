@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "ads/ad_overlay.h"
 #include "app/frame_stats_log.h"
 #include "app/heap_meter.h"
 #include "app/services.h"
@@ -23,7 +24,7 @@ MainLoop::MainLoop(Window& window, Renderer& renderer, Services& services, LoopS
       settings_(std::move(settings)),
       forward_event_([this](const SDL_Event& e) {
           services_.handle_event(e);
-          screen_->handle_event(e);
+          if (!overlay_ || !overlay_->covering()) screen_->handle_event(e);
       }) {}
 
 int MainLoop::run(ScreenStack& screens) {
@@ -85,6 +86,7 @@ void MainLoop::frame(Scene& screen, double real_seconds) {
     renderer_.begin_frame(window_.drawable_width(), window_.drawable_height(),
                           screen.clear_color());
     screen.draw(renderer_, physics_.alpha());
+    if (overlay_) overlay_->draw(renderer_);
     renderer_.end_frame();
 }
 

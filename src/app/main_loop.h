@@ -11,6 +11,7 @@ union SDL_Event;
 
 namespace tarvenza {
 
+class AdOverlay;
 class Renderer;
 class Scene;
 class ScreenStack;
@@ -39,6 +40,8 @@ public:
     // Until the window closes, the frames are done or the last screen is popped. The process
     // exit code: 0, or 1 when the screenshot could not be written.
     int run(ScreenStack& screens);
+    // Drawn over every screen; while it covers the screen, the screen gets no events.
+    void set_overlay(AdOverlay* overlay) { overlay_ = overlay; }
     // One frame of a screen that lasted `real_seconds`, drawn but not yet presented.
     void frame(Scene& screen, double real_seconds);
 
@@ -55,6 +58,7 @@ private:
     LoopSettings settings_;
     FixedStep physics_;
     Scene* screen_ = nullptr;  // the one the frame runs, for the events
+    AdOverlay* overlay_ = nullptr;
     const std::function<void(const SDL_Event&)> forward_event_;
     Vec2 fitted_window_{};
 };
