@@ -40,7 +40,7 @@ TEST_F(AdOverlayTest, TheSimulatedAdCoversTheScreenUntilItHasRun) {
     offers_.show_rewarded("double", [&](bool earned) { granted = earned; });
     ASSERT_TRUE(overlay.covering());
     const Image shown = frame(overlay);
-    EXPECT_GT(shown.pixel(20, 20).a, 0.8f);   // the dark layer reaches the corners
+    EXPECT_GT(shown.pixel(20, 20).a, 0.8f);  // the dark layer reaches the corners
     EXPECT_LT(shown.pixel(20, 20).r, 0.05f);
     offers_.update(3.1);
     EXPECT_TRUE(granted);
