@@ -34,8 +34,7 @@ Vec2 CarGeometry::mount_pos(const Json& def, int wheel) {
     return wheel_anchor(def, wheel) + Vec2{0.0, -SPRING_TOP};
 }
 
-std::optional<PictureLayout> CarGeometry::picture_layout(const Json& def,
-                                                         const CarParams& params) {
+std::optional<PictureLayout> CarGeometry::picture_layout(const Json& def, const CarParams& params) {
     const Json sprite = jobject(def, "sprite");
     if (sprite.empty()) return std::nullopt;
     const Vec2 rp = point(sprite, PICTURE_WHEEL_KEYS[REAR], {0.0, 0.0});

@@ -7,8 +7,8 @@ namespace tarvenza {
 
 namespace {
 
-constexpr double IDLE_SWAY = 60.0;       // px/s² of the still cars' sway
-constexpr double IDLE_RATE = 0.0022;     // rad per millisecond
+constexpr double IDLE_SWAY = 60.0;        // px/s² of the still cars' sway
+constexpr double IDLE_RATE = 0.0022;      // rad per millisecond
 constexpr Range DRIVER_SCALE{0.0, 10.0};  // of a picture car's driver parts
 
 }  // namespace

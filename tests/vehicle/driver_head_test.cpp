@@ -50,7 +50,8 @@ TEST(DriverHead, OnlyPictureCarsWithANeckHaveOne) {
     Json no_neck = picture_car();
     no_neck["driver"].erase("neck_px");
     EXPECT_FALSE(DriverHead::of_car(no_neck, params(), {}));
-    EXPECT_FALSE(DriverHead::of_car(parse_json(R"({"driver": {"neck_px": [1, 2]}})"), params(), {}));
+    EXPECT_FALSE(
+        DriverHead::of_car(parse_json(R"({"driver": {"neck_px": [1, 2]}})"), params(), {}));
     EXPECT_TRUE(DriverHead::of_car(picture_car(), params(), {}));
 }
 
