@@ -18,9 +18,10 @@ class Texture;
 
 struct FigureLayer {
     std::shared_ptr<const Texture> texture;
-    Vec2 center;              // in the figure's own space
-    Vec2 size;                // drawn size in the figure's own space
-    Material material{};      // Effect::None draws the picture as it is
+    Vec2 center{};                // in the figure's own space
+    Vec2 size{};                  // drawn size in the figure's own space
+    Material material{};          // Effect::None draws the picture as it is
+    Color tint = Color::white();  // multiplies the layer (a car's paint and stripe layers)
 };
 
 class Figure {

@@ -5,7 +5,6 @@
 #include <functional>
 #include <numbers>
 
-#include "offscreen_canvas.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/glyph_atlas.h"
 #include "platform/gfx/mesh.h"
@@ -15,6 +14,7 @@
 #include "platform/gfx/texture_cache.h"
 #include "platform/gfx/utf8.h"
 #include "support/allocation_counter.h"
+#include "support/offscreen_canvas.h"
 
 namespace tarvenza {
 namespace {
