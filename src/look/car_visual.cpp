@@ -31,10 +31,10 @@ constexpr double COIL_SPAN = 0.70;
 constexpr double COIL_SWING = 7.5;  // px to each side
 
 // The flame, pointing backwards from the exhaust, and its ear-clipped triangles.
-constexpr std::array<Vec2, 7> FLAME = {
-    Vec2{0, -6}, Vec2{-14, -9}, Vec2{-40, -3}, Vec2{-56, 0}, Vec2{-40, 3}, Vec2{-14, 9}, Vec2{0, 6}};
-constexpr std::array<std::uint32_t, 15> FLAME_TRIANGLES = {2, 3, 4, 1, 2, 4, 1, 4, 5,
-                                                           0, 1, 5, 0, 5, 6};
+constexpr std::array<Vec2, 7> FLAME = {Vec2{0, -6},  Vec2{-14, -9}, Vec2{-40, -3}, Vec2{-56, 0},
+                                       Vec2{-40, 3}, Vec2{-14, 9},  Vec2{0, 6}};
+constexpr std::array<std::uint32_t, 15> FLAME_TRIANGLES = {2, 3, 4, 1, 2, 4, 1, 4,
+                                                           5, 0, 1, 5, 0, 5, 6};
 constexpr Vec2 FLAME_REACH{56.0 * 1.45, 9.0 * 1.4};  // the nitro flame at its longest
 struct FlameColors {
     Color hot, tip;
@@ -62,7 +62,9 @@ Color paint_color(int index) {
         std::clamp(index, 0, static_cast<int>(Defs::COLORS.size()) - 1))];
 }
 
-int whole(const Json& v, int fallback) { return v.is_number() ? jnumber<int>(v, fallback) : fallback; }
+int whole(const Json& v, int fallback) {
+    return v.is_number() ? jnumber<int>(v, fallback) : fallback;
+}
 
 Vec2 default_exhaust(std::string_view art) {
     if (art == "jeep") return {-120.0, 10.0};
@@ -149,14 +151,12 @@ void CarVisual::setup(const Content& content, TextureCache& textures, Font& font
                       std::string_view car_id, const UpgradeLevels& levels, int paint,
                       const Json& livery, bool with_wheels, std::optional<DriverFigures> driver) {
     clear();
-    car_id_ = std::string(car_id);
-    levels_ = levels;
     font_ = &font;
     def_ = Defs::car(content, car_id);
     params_ = Defs::params_for(def_, levels);
     parts_ = Defs::visual_parts(levels);
     livery_ = livery.is_object() ? livery : Json::object();
-    art_ = jget(def_, "art", jget(def_, "id", car_id_));
+    art_ = jget(def_, "art", "");  // the registry always names one
 
     const Json paints = jarray(def_, "paints");
     const int count = static_cast<int>(paints.size());
@@ -164,9 +164,14 @@ void CarVisual::setup(const Content& content, TextureCache& textures, Font& font
     palette_ = FALLBACK_PALETTE;
     if (count > 0) {
         const Json& scheme = paints[static_cast<std::size_t>(palette_index_)];
-        palette_ = {whole(scheme[0], FALLBACK_PALETTE.main), whole(scheme[1], FALLBACK_PALETTE.stripe)};
+        palette_ = {whole(scheme[0], FALLBACK_PALETTE.main),
+                    whole(scheme[1], FALLBACK_PALETTE.stripe)};
     }
     exhaust_ = CarGeometry::point(def_, "exhaust", default_exhaust(art_));
+    for (const int wheel : {CarGeometry::REAR, CarGeometry::FRONT}) {
+        mount_[static_cast<std::size_t>(wheel)] = CarGeometry::mount_pos(def_, wheel);
+        rest_[static_cast<std::size_t>(wheel)] = CarGeometry::rest_wheel_pos(def_, params_, wheel);
+    }
 
     if (jobject(def_, "sprite").empty()) {
         build_layered(textures);
@@ -180,29 +185,28 @@ void CarVisual::setup(const Content& content, TextureCache& textures, Font& font
 
 void CarVisual::add_art_layer(TextureCache& textures, Figure& figure, std::string_view layer,
                               Color tint) {
+    if (art_.empty()) return;
     const Vec2 canvas = ART_ORIGIN * 2.0;
     const SizeHint sharp{static_cast<int>(std::ceil(canvas.x * SHARP_ZOOM)),
                          static_cast<int>(std::ceil(canvas.y * SHARP_ZOOM))};
-    auto tex = textures.load_texture("assets/car/" + art_ + "_" + std::string(layer) + ".svg",
-                                     sharp);
+    auto tex =
+        textures.load_texture("assets/car/" + art_ + "_" + std::string(layer) + ".svg", sharp);
     if (tex) figure.add({.texture = std::move(tex), .size = canvas, .tint = tint});
 }
 
 void CarVisual::build_layered(TextureCache& textures) {
-    // The art set names files: a pack's car may only name art sets, never other paths.
-    if (Content::valid_id(art_)) {
-        add_art_layer(textures, under_springs_, "exhaust" + std::to_string(parts_.exhaust));
-        add_art_layer(textures, under_springs_, "paint", paint_color(palette_.main));
-        add_art_layer(textures, under_springs_, "stripe", paint_color(palette_.stripe));
-        add_art_layer(textures, under_springs_, "detail");
-        const std::pair<std::string_view, bool> upgrades[] = {{"kit", parts_.kit},
-                                                              {"scoop", parts_.scoop},
-                                                              {"turbo", parts_.turbo},
-                                                              {"spoiler", parts_.spoiler},
-                                                              {"roof", parts_.roof}};
-        for (const auto& [layer, on] : upgrades)
-            if (on) add_art_layer(textures, over_springs_, layer);
-    }
+    // The registry admits only art set names that are plain ids, so they name no other files.
+    add_art_layer(textures, under_springs_, "exhaust" + std::to_string(parts_.exhaust));
+    add_art_layer(textures, under_springs_, "paint", paint_color(palette_.main));
+    add_art_layer(textures, under_springs_, "stripe", paint_color(palette_.stripe));
+    add_art_layer(textures, under_springs_, "detail");
+    const std::pair<std::string_view, bool> upgrades[] = {{"kit", parts_.kit},
+                                                          {"scoop", parts_.scoop},
+                                                          {"turbo", parts_.turbo},
+                                                          {"spoiler", parts_.spoiler},
+                                                          {"roof", parts_.roof}};
+    for (const auto& [layer, on] : upgrades)
+        if (on) add_art_layer(textures, over_springs_, layer);
     const std::string text = jget(livery_, "number", jget(def_, "number", ""));
     if (!text.empty() && def_.contains("number_pos")) {
         number_ = Number{.text = text,
@@ -214,7 +218,8 @@ void CarVisual::build_layered(TextureCache& textures) {
 }
 
 void CarVisual::build_picture(const Content& content) {
-    const PictureLayout layout = CarGeometry::picture_layout(def_, params_).value_or(PictureLayout{});
+    const PictureLayout layout =
+        CarGeometry::picture_layout(def_, params_).value_or(PictureLayout{});
     const Json sprite = jobject(def_, "sprite");
     auto body = content.tex(jget(sprite, "path", ""));
     Rect body_rect{layout.position.x, layout.position.y, 0.0, 0.0};
@@ -300,8 +305,9 @@ void CarVisual::measure_bounds(const Rect& body) {
     box.add(under_springs_, Affine::identity());
     box.add(over_springs_, Affine::identity());
     for (const int wheel : {CarGeometry::REAR, CarGeometry::FRONT}) {
-        box.add(CarGeometry::mount_pos(def_, wheel));
-        const double reach = params_.radius * WheelVisual::TYRE_PICTURE_SPAN * 0.5 + params_.travel + params_.lift;
+        box.add(mount_[static_cast<std::size_t>(wheel)]);
+        const double reach =
+            params_.radius * WheelVisual::TYRE_PICTURE_SPAN * 0.5 + params_.travel + params_.lift;
         box.add(rest_wheel_pos(wheel), {reach, reach});
     }
     box.add(exhaust_ + Vec2{-FLAME_REACH.x, 0.0}, {0.0, FLAME_REACH.y});
@@ -322,10 +328,6 @@ void CarVisual::measure_bounds(const Rect& body) {
         }
     }
     bounds_ = box.rect();
-}
-
-Vec2 CarVisual::rest_wheel_pos(int wheel) const {
-    return CarGeometry::rest_wheel_pos(def_, params_, wheel);
 }
 
 // ---- Rules
@@ -401,9 +403,10 @@ void CarVisual::draw_springs(Renderer& renderer, const Affine& to_world, const C
     const Affine to_car = to_world.inverse();
     const double k = scale_of(to_world);
     for (const int wheel : {CarGeometry::REAR, CarGeometry::FRONT}) {
-        const Vec2 a = CarGeometry::mount_pos(def_, wheel);
-        const Vec2 b = pose.wheels ? to_car.apply((*pose.wheels)[static_cast<std::size_t>(wheel)].center)
-                                   : rest_wheel_pos(wheel);
+        const Vec2 a = mount_[static_cast<std::size_t>(wheel)];
+        const Vec2 b = pose.wheels
+                           ? to_car.apply((*pose.wheels)[static_cast<std::size_t>(wheel)].center)
+                           : rest_wheel_pos(wheel);
         const std::array<Vec2, 2> rod = {to_world.apply(a), to_world.apply(b)};
         renderer.draw_polyline(rod, {.width = ROD_OUTER * k, .color = SPRING_DARK}, state);
         renderer.draw_polyline(rod, {.width = ROD_INNER * k, .color = ROD_LIGHT}, state);
@@ -462,10 +465,10 @@ void CarVisual::draw_wheels(Renderer& renderer, const Affine& to_world, const Ca
     if (!static_wheels_) return;
     for (const int wheel : {CarGeometry::REAR, CarGeometry::FRONT}) {
         const auto i = static_cast<std::size_t>(wheel);
-        const Affine place =
-            pose.wheels ? Affine::place((*pose.wheels)[i].center, (*pose.wheels)[i].angle,
-                                        pose.chassis.scale)
-                        : to_world * Affine::translation(rest_wheel_pos(wheel));
+        const Affine place = pose.wheels
+                                 ? Affine::place((*pose.wheels)[i].center, (*pose.wheels)[i].angle,
+                                                 pose.chassis.scale)
+                                 : to_world * Affine::translation(rest_wheel_pos(wheel));
         wheels_[i].draw(renderer, place, state);
     }
 }

@@ -101,9 +101,8 @@ public:
 
     // Builds the car anew; whatever an earlier setup made is dropped first. `livery` is the
     // player's Livery record for the car (number, stripe, stripe_col). Needs a GL context.
-    void setup(const Content& content, TextureCache& textures, Font& font,
-               std::string_view car_id, const UpgradeLevels& levels, int paint,
-               const Json& livery, bool with_wheels,
+    void setup(const Content& content, TextureCache& textures, Font& font, std::string_view car_id,
+               const UpgradeLevels& levels, int paint, const Json& livery, bool with_wheels,
                std::optional<DriverFigures> driver = std::nullopt);
     // Per frame: the flames flicker on the visual's own time.
     void update(double dt) { time_ += dt; }
@@ -118,7 +117,7 @@ public:
     int palette_index() const { return palette_index_; }
     bool has_driver() const { return driver_.has_value(); }
     Color rim_color() const { return rim_color(palette_); }
-    Vec2 rest_wheel_pos(int wheel) const;
+    Vec2 rest_wheel_pos(int wheel) const { return rest_[wheel == CarGeometry::FRONT ? 1 : 0]; }
     // A box in car space that holds every part the car can draw: body, driver, flames at their
     // longest and the wheels anywhere along their travel.
     Rect bounds() const { return bounds_; }
@@ -160,8 +159,6 @@ private:
     void draw_wheels(Renderer& renderer, const Affine& to_world, const CarPose& pose,
                      const DrawState& state) const;
 
-    std::string car_id_;
-    UpgradeLevels levels_;
     Json def_ = Json::object();
     CarParams params_;
     VisualParts parts_;
@@ -175,9 +172,12 @@ private:
     Figure over_springs_;   // layered: the upgrade parts; picture cars: body and stripe
     std::optional<DriverFigures> driver_;
     std::optional<Number> number_;
-    MeshData plate_;                     // car space
+    MeshData plate_;                      // car space
     std::vector<Vertex> plate_in_world_;  // the plate carried into the world, every frame
     Vec2 exhaust_;
+    // Rear and front, worked out once: reading them from the definition allocates.
+    std::array<Vec2, 2> mount_{};
+    std::array<Vec2, 2> rest_{};
     bool static_wheels_ = false;
     std::array<WheelVisual, 2> wheels_;
     Rect bounds_{};

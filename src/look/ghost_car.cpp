@@ -22,8 +22,8 @@ void GhostCar::setup(const Content& content, TextureCache& textures, Font& font,
     // The picture is square around the chassis origin, so the car fits it at any angle.
     const Rect b = car_.bounds();
     reach_ = 1.0;
-    for (const Vec2 corner : {b.position(), Vec2{b.x + b.w, b.y}, Vec2{b.x, b.y + b.h},
-                              b.position() + b.size()})
+    for (const Vec2 corner :
+         {b.position(), Vec2{b.x + b.w, b.y}, Vec2{b.x, b.y + b.h}, b.position() + b.size()})
         reach_ = std::max(reach_, corner.length());
     const int side = static_cast<int>(std::ceil(2.0 * reach_ * CarVisual::SHARP_ZOOM));
     target_ = std::make_unique<RenderTarget>(side, side);
@@ -34,10 +34,10 @@ void GhostCar::render(Renderer& renderer, const GhostPose& pose) {
     if (!target_) return;
     renderer.begin_frame(*target_, Color{0, 0, 0, 0});
     renderer.set_camera({pose.body, CarVisual::SHARP_ZOOM});
-    const CarPose car_pose{.chassis = {.position = pose.body, .rotation = pose.body_angle},
-                           .wheels = std::array<WheelPose, 2>{
-                               WheelPose{pose.wheels[0], pose.wheel_angles[0]},
-                               WheelPose{pose.wheels[1], pose.wheel_angles[1]}}};
+    const CarPose car_pose{
+        .chassis = {.position = pose.body, .rotation = pose.body_angle},
+        .wheels = std::array<WheelPose, 2>{WheelPose{pose.wheels[0], pose.wheel_angles[0]},
+                                           WheelPose{pose.wheels[1], pose.wheel_angles[1]}}};
     car_.draw(renderer, car_pose);
     for (std::size_t i = 0; i < wheels_.size(); ++i)
         wheels_[i].draw(renderer, Affine::place(pose.wheels[i], pose.wheel_angles[i], {1, 1}),

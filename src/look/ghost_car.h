@@ -26,9 +26,9 @@ public:
 
     // The recorded car in the recorded paint, with the player's livery and avatar. Needs a GL
     // context.
-    void setup(const Content& content, TextureCache& textures, Font& font,
-               std::string_view car_id, const UpgradeLevels& levels, int paint,
-               const Json& livery, std::optional<DriverFigures> driver = std::nullopt);
+    void setup(const Content& content, TextureCache& textures, Font& font, std::string_view car_id,
+               const UpgradeLevels& levels, int paint, const Json& livery,
+               std::optional<DriverFigures> driver = std::nullopt);
     void update(double dt) { car_.update(dt); }
     // Outside any frame (from the scene's update, before the frame begins): the ghost at its
     // pose, whole, into its own picture.

@@ -15,6 +15,7 @@ namespace {
 constexpr int CELL_W = 440, CELL_H = 250;
 constexpr int COLUMNS = 3, ROWS = 5;
 constexpr double ZOOM = CarVisual::SHARP_ZOOM;
+constexpr Color SKY{0.55f, 0.72f, 0.86f, 1};
 
 class CarGalleryTest : public test::LookTest {
 protected:
@@ -52,9 +53,9 @@ TEST_F(CarGalleryTest, EveryCoreCarDrawsInEveryPaintWithItsWheelsAndDriver) {
     const CarVisual& rally = visuals[0];
     const CarPose rolling{
         .chassis = {.position = turned_at, .rotation = tilt},
-        .wheels = std::array<WheelPose, 2>{
-            WheelPose{turned(rally.rest_wheel_pos(0) + Vec2{0, 14}), 0.4},
-            WheelPose{turned(rally.rest_wheel_pos(1) + Vec2{0, -6}), 1.1}},
+        .wheels =
+            std::array<WheelPose, 2>{WheelPose{turned(rally.rest_wheel_pos(0) + Vec2{0, 14}), 0.4},
+                                     WheelPose{turned(rally.rest_wheel_pos(1) + Vec2{0, -6}), 1.1}},
         .head_bob = {4, 2}};
     GhostCar ghost_rally, ghost_jeep;
     ghost_rally.setup(*content_, *textures_, *font_, "rally", {}, 1, {{"number", "7"}});
@@ -73,7 +74,7 @@ TEST_F(CarGalleryTest, EveryCoreCarDrawsInEveryPaintWithItsWheelsAndDriver) {
 
     const Image sheet = render([&](Renderer& r) {
         r.set_camera({{CELL_W * COLUMNS / ZOOM * 0.5, CELL_H * ROWS / ZOOM * 0.5}, ZOOM});
-        r.draw_rect({0, 0, CELL_W * COLUMNS / ZOOM, CELL_H * ROWS / ZOOM}, {0.55f, 0.72f, 0.86f},
+        r.draw_rect({0, 0, CELL_W * COLUMNS / ZOOM, CELL_H * ROWS / ZOOM}, SKY,
                     {.layer = draw_layer::BACKDROP});
         for (int i = 0; i < COLUMNS * (ROWS - 1); ++i) {
             CarPose pose{.chassis = {.position = cell(i % COLUMNS, i / COLUMNS)}};
@@ -88,8 +89,17 @@ TEST_F(CarGalleryTest, EveryCoreCarDrawsInEveryPaintWithItsWheelsAndDriver) {
     if (const char* out = std::getenv("TARVENZA_LOOK_PNG")) {
         EXPECT_TRUE(sheet.save_png(out));
     }
-    for (int i = 0; i < COLUMNS * (ROWS - 1); ++i)
-        EXPECT_TRUE(visuals[static_cast<std::size_t>(i)].bounds().w > 200.0) << i;
+    // Each still car stands on its own wheels with its body over its origin.
+    const auto on_sheet = [&](Vec2 world) {
+        const Vec2 px = world * ZOOM;
+        return sheet.pixel(static_cast<int>(px.x), static_cast<int>(px.y));
+    };
+    for (int i = 0; i < COLUMNS * (ROWS - 1); ++i) {
+        const CarVisual& car = visuals[static_cast<std::size_t>(i)];
+        const Vec2 at = cell(i % COLUMNS, i / COLUMNS);
+        for (const Vec2 part : {Vec2{}, car.rest_wheel_pos(0), car.rest_wheel_pos(1)})
+            EXPECT_FALSE(test::near(on_sheet(at + part), SKY)) << "car " << i;
+    }
 }
 
 }  // namespace

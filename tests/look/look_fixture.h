@@ -2,6 +2,7 @@
 // The looks drawn headless: a GL canvas to read back, and a content registry over an
 // application folder (the source tree, or a small fixture tree) whose pictures load through the
 // same texture cache the game uses.
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -10,8 +11,8 @@
 #include <string>
 
 #include "content/content.h"
-#include "look/figure.h"
 #include "look/car_visual.h"
+#include "look/figure.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/texture.h"
 #include "platform/gfx/texture_cache.h"
@@ -22,6 +23,24 @@
 namespace tarvenza::test {
 
 inline const std::filesystem::path SOURCE_TREE = TARVENZA_SOURCE_DIR;
+
+inline Color premultiplied(Color c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
+
+// Premultiplied `top` laid over premultiplied `below`.
+inline Color over(Color top, Color below) {
+    const float k = 1 - top.a;
+    return {top.r + below.r * k, top.g + below.g * k, top.b + below.b * k, top.a + below.a * k};
+}
+
+inline ::testing::AssertionResult near(Color got, Color want, float tolerance = 0.02f) {
+    const auto close = [=](float a, float b) { return std::abs(a - b) <= tolerance; };
+    if (close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b) &&
+        close(got.a, want.a))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << got.r << ", " << got.g << ", " << got.b << ", " << got.a << "), wanted ("
+           << want.r << ", " << want.g << ", " << want.b << ", " << want.a << ")";
+}
 
 class LookTest : public OffscreenCanvasTest {
 protected:
@@ -75,8 +94,8 @@ inline Figure core_avatar_head(const Content& content) {
     Figure head;
     const auto add = [&](const char* file, const Material& material) {
         if (auto tex = content.tex(std::string("content/core/avatar/") + file))
-            head.add({.texture = tex, .center = centre, .size = {CANVAS, CANVAS},
-                      .material = material});
+            head.add(
+                {.texture = tex, .center = centre, .size = {CANVAS, CANVAS}, .material = material});
     };
     add("base_m.webp", skin);
     add("beard_stubble.webp", hair);
@@ -89,14 +108,22 @@ inline Figure core_avatar_body(const Content& content) {
     constexpr Vec2 ANCHOR{47.5, 5.0};
     Figure body;
     if (auto tex = content.tex("content/core/avatar/body.webp")) {
-        const Material torso = Material::palette(
-            {.target = {0.93f, 0.72f, 0.56f},
-             .hue_min = 0.025f, .hue_max = 0.12f, .sat_min = 0.48f, .reference = 0.62f,
-             .amount = 1.0f},
-            {.target = {0.2f, 0.45f, 0.85f},
-             .hue_min = 0.06f, .hue_max = 0.16f, .sat_min = 0.12f, .sat_max = 0.47f,
-             .reference = 0.62f, .amount = 1.0f});
-        body.add({.texture = tex, .center = tex->size() * 0.5 - ANCHOR, .size = tex->size(),
+        const Material torso = Material::palette({.target = {0.93f, 0.72f, 0.56f},
+                                                  .hue_min = 0.025f,
+                                                  .hue_max = 0.12f,
+                                                  .sat_min = 0.48f,
+                                                  .reference = 0.62f,
+                                                  .amount = 1.0f},
+                                                 {.target = {0.2f, 0.45f, 0.85f},
+                                                  .hue_min = 0.06f,
+                                                  .hue_max = 0.16f,
+                                                  .sat_min = 0.12f,
+                                                  .sat_max = 0.47f,
+                                                  .reference = 0.62f,
+                                                  .amount = 1.0f});
+        body.add({.texture = tex,
+                  .center = tex->size() * 0.5 - ANCHOR,
+                  .size = tex->size(),
                   .material = torso});
     }
     return body;
