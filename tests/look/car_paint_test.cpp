@@ -87,9 +87,8 @@ protected:
     Image draw_probe(int paint, const Json& livery = Json::object()) {
         CarVisual car;
         car.setup(*content_, *textures_, *font_, "probe", {}, paint, livery, false);
-        return render([&](Renderer& r) {
-            car.draw(r, {.chassis = {.position = test::PROBE_ORIGIN}});
-        });
+        return render(
+            [&](Renderer& r) { car.draw(r, {.chassis = {.position = test::PROBE_ORIGIN}}); });
     }
 
     ProbePack pack_;
@@ -106,22 +105,21 @@ TEST_F(CarPaintTest, RecolourMovesEachPixelByItsWeightTowardTheTarget) {
     // The probe's own base hue weighs its red by hue distance; a base hue just past red takes
     // the pink across the hue circle's seam.
     for (const float base_hue : {static_cast<float>(test::PROBE_BASE_HUE), 0.02f})
-    for (const Color target : targets) {
-        const Image img = render([&](Renderer& r) {
-            r.draw_sprite({.texture = body.get(), .anchor = {0, 0}, .size = {64, 32}},
-                          {.material = Material::hsv_recolor(base_hue, target)});
-        });
-        for (int row = 0; row < PROBE_ROWS; ++row)
-            for (int column = 0; column < PROBE_COLUMNS; ++column) {
-                const Vec2 at = ProbePack::cell_middle(column, row);
-                const Color sample = PROBE_CELLS[row][column];
-                EXPECT_TRUE(near(img.pixel(int(at.x), int(at.y)),
-                                 premultiplied(repainted(sample, base_hue, target))))
-                    << "base hue " << base_hue << ", cell " << column << "," << row
-                    << " toward (" << target.r << ", "
-                    << target.g << ", " << target.b << ")";
-            }
-    }
+        for (const Color target : targets) {
+            const Image img = render([&](Renderer& r) {
+                r.draw_sprite({.texture = body.get(), .anchor = {0, 0}, .size = {64, 32}},
+                              {.material = Material::hsv_recolor(base_hue, target)});
+            });
+            for (int row = 0; row < PROBE_ROWS; ++row)
+                for (int column = 0; column < PROBE_COLUMNS; ++column) {
+                    const Vec2 at = ProbePack::cell_middle(column, row);
+                    const Color sample = PROBE_CELLS[row][column];
+                    EXPECT_TRUE(near(img.pixel(int(at.x), int(at.y)),
+                                     premultiplied(repainted(sample, base_hue, target))))
+                        << "base hue " << base_hue << ", cell " << column << "," << row
+                        << " toward (" << target.r << ", " << target.g << ", " << target.b << ")";
+                }
+        }
 }
 
 TEST_F(CarPaintTest, PaintsOtherThanTheFirstRecolourAroundTheBaseHue) {

@@ -23,9 +23,8 @@ TEST(CarVisualRules, RimsTakeTheStripeColourExceptOnWhiteStripes) {
         Color rim;
     };
     const Case cases[] = {
-        {{0, 2}, RED_RIM},           {{2, 2}, NAVY_RIM},
-        {{1, 5}, Defs::COLORS[5]},   {{2, 0}, Defs::COLORS[0]},
-        {{3, 4}, Defs::COLORS[4]},   {{2, 8}, Defs::COLORS[8]},
+        {{0, 2}, RED_RIM},          {{2, 2}, NAVY_RIM},        {{1, 5}, Defs::COLORS[5]},
+        {{2, 0}, Defs::COLORS[0]},  {{3, 4}, Defs::COLORS[4]}, {{2, 8}, Defs::COLORS[8]},
         {{0, 40}, Defs::COLORS[8]},  // a colour past the palette takes its last
     };
     for (const Case& c : cases)
@@ -41,10 +40,10 @@ TEST(CarVisualRules, TheExhaustFlameBurnsOnHardThrottleUnlessTheNitroFlameDoes) 
         FlameShow shown;
     };
     const Case cases[] = {
-        {0, 1.0, false, {false, false}},  {0, 1.0, true, {false, true}},
-        {1, 1.0, false, {true, false}},   {2, 0.6, false, {true, false}},
-        {1, 0.5, false, {false, false}},  {2, -1.0, false, {false, false}},
-        {2, 1.0, true, {false, true}},    {1, 0.0, true, {false, true}},
+        {0, 1.0, false, {false, false}}, {0, 1.0, true, {false, true}},
+        {1, 1.0, false, {true, false}},  {2, 0.6, false, {true, false}},
+        {1, 0.5, false, {false, false}}, {2, -1.0, false, {false, false}},
+        {2, 1.0, true, {false, true}},   {1, 0.0, true, {false, true}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CarVisual::flames_shown(c.flames, c.throttle, c.nitro), c.shown)

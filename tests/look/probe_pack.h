@@ -38,9 +38,9 @@ inline constexpr std::array<std::array<Color, PROBE_COLUMNS>, PROBE_ROWS> PROBE_
       {0.6f, 0.46f, 0.33f, 1},     // muted: on the paint's saturation ramp
       {0.27f, 0.18f, 0.03f, 1}}},  // dim: on the stripe's brightness ramp
     {{MARKER,
-      {0.8f, 0.52f, 0.1f, 1},      // orange on the base hue
-      {0.8f, 0.52f, 0.1f, 0.5f},   // half clear orange
-      {0.8f, 0.1f, 0.226f, 1}}},   // pink: across the seam
+      {0.8f, 0.52f, 0.1f, 1},     // orange on the base hue
+      {0.8f, 0.52f, 0.1f, 0.5f},  // half clear orange
+      {0.8f, 0.1f, 0.226f, 1}}},  // pink: across the seam
 }};
 inline constexpr Color STRIPE_TEXEL{0.2f, 0.9f, 0.3f, 0.8f};
 inline constexpr std::array<Color, 2> STRIPE_COLORS = {Color{0.9f, 0.8f, 0.2f, 1},
@@ -58,10 +58,10 @@ public:
             {"id": "plated", "file": "cars/plated.json"},
             {"id": "unpainted", "file": "cars/unpainted.json"}],
             "liveries": "liveries.json"})");
-        write(dir / "liveries.json", Json{{"stripes", {{{"id", "band"}, {"file", "art/band.png"}}}},
-                                          {"colors", Json::array({color(STRIPE_COLORS[0]),
-                                                                  color(STRIPE_COLORS[1])})}}
-                                         .dump());
+        write(dir / "liveries.json",
+              Json{{"stripes", {{{"id", "band"}, {"file", "art/band.png"}}}},
+                   {"colors", Json::array({color(STRIPE_COLORS[0]), color(STRIPE_COLORS[1])})}}
+                  .dump());
         Json probe = car("probe", "art/body.png", {0.5, 3.5}, 8.0);
         probe["livery"] = {{"rect_px", {4, 0, 4, 4}}};
         write(dir / "cars/probe.json", probe.dump());
