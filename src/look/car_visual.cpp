@@ -35,7 +35,19 @@ constexpr std::array<Vec2, 7> FLAME = {Vec2{0, -6},  Vec2{-14, -9}, Vec2{-40, -3
                                        Vec2{-40, 3}, Vec2{-14, 9},  Vec2{0, 6}};
 constexpr std::array<std::uint32_t, 15> FLAME_TRIANGLES = {2, 3, 4, 1, 2, 4, 1, 4,
                                                            5, 0, 1, 5, 0, 5, 6};
-constexpr Vec2 FLAME_REACH{56.0 * 1.45, 9.0 * 1.4};  // the nitro flame at its longest
+// A flame's scale along one axis: base + swing·sin(rate·t).
+struct Flicker {
+    double base, swing, rate;
+    double at(double t) const { return base + swing * std::sin(rate * t); }
+};
+constexpr double EXHAUST_SMALL = 0.45, EXHAUST_BIG = 0.75;  // across, by the flames part
+constexpr Flicker EXHAUST_SWING{0.0, 0.15, 40.0};
+constexpr Flicker EXHAUST_HIGH{0.8, 0.2, 33.0};
+constexpr Flicker NITRO_ACROSS{1.2, 0.25, 45.0};
+constexpr Flicker NITRO_HIGH{1.2, 0.2, 37.0};
+// How far the nitro flame reaches back from the exhaust and to each side at its longest.
+constexpr Vec2 FLAME_REACH{-FLAME[3].x * (NITRO_ACROSS.base + NITRO_ACROSS.swing),
+                           FLAME[5].y*(NITRO_HIGH.base + NITRO_HIGH.swing)};
 struct FlameColors {
     Color hot, tip;
 };
@@ -362,15 +374,13 @@ void CarVisual::draw(Renderer& renderer, const CarPose& pose, const DrawState& s
     const Affine to_world =
         Affine::place(pose.chassis.position, pose.chassis.rotation, pose.chassis.scale);
     const FlameShow flames = flames_shown(parts_.flames, pose.throttle, pose.nitro_on);
-    const double t = time_;
     if (flames.exhaust) {
-        const double across = (parts_.flames == 1 ? 0.45 : 0.75) + 0.15 * std::sin(40.0 * t);
-        draw_flame(renderer, to_world, false, {across, 0.8 + 0.2 * std::sin(33.0 * t)}, state);
+        const double across =
+            (parts_.flames == 1 ? EXHAUST_SMALL : EXHAUST_BIG) + EXHAUST_SWING.at(time_);
+        draw_flame(renderer, to_world, false, {across, EXHAUST_HIGH.at(time_)}, state);
     }
-    if (flames.nitro) {
-        draw_flame(renderer, to_world, true,
-                   {1.2 + 0.25 * std::sin(45.0 * t), 1.2 + 0.2 * std::sin(37.0 * t)}, state);
-    }
+    if (flames.nitro)
+        draw_flame(renderer, to_world, true, {NITRO_ACROSS.at(time_), NITRO_HIGH.at(time_)}, state);
     under_springs_.draw(renderer, to_world, state);
     draw_springs(renderer, to_world, pose, state);
     draw_driver(renderer, to_world, pose, state);
