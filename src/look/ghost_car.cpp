@@ -25,7 +25,10 @@ void GhostCar::setup(const Content& content, TextureCache& textures, Font& font,
     for (const Vec2 corner :
          {b.position(), Vec2{b.x + b.w, b.y}, Vec2{b.x, b.y + b.h}, b.position() + b.size()})
         reach_ = std::max(reach_, corner.length());
-    const int side = static_cast<int>(std::ceil(2.0 * reach_ * CarVisual::SHARP_ZOOM));
+    // As sharp as the car at the closest zoom, unless a pack's car is so large that its
+    // picture would grow past MAX_SIDE: then it is drawn coarser, never larger.
+    zoom_ = std::min(CarVisual::SHARP_ZOOM, MAX_SIDE / (2.0 * reach_));
+    const int side = static_cast<int>(std::ceil(2.0 * reach_ * zoom_));
     target_ = std::make_unique<RenderTarget>(side, side);
     drawn_at_.reset();
 }
@@ -33,7 +36,7 @@ void GhostCar::setup(const Content& content, TextureCache& textures, Font& font,
 void GhostCar::render(Renderer& renderer, const GhostPose& pose) {
     if (!target_) return;
     renderer.begin_frame(*target_, Color{0, 0, 0, 0});
-    renderer.set_camera({pose.body, CarVisual::SHARP_ZOOM});
+    renderer.set_camera({pose.body, zoom_});
     const CarPose car_pose{
         .chassis = {.position = pose.body, .rotation = pose.body_angle},
         .wheels = std::array<WheelPose, 2>{WheelPose{pose.wheels[0], pose.wheel_angles[0]},

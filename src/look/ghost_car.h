@@ -18,6 +18,7 @@ class GhostCar {
 public:
     static constexpr Color TINT{0.75f, 0.9f, 1.0f, 0.42f};
     static constexpr Color RIM{0.9f, 0.9f, 0.95f};
+    static constexpr double MAX_SIDE = 2048.0;  // px of the ghost's own picture
 
     GhostCar();
     ~GhostCar();
@@ -44,6 +45,7 @@ private:
     std::array<WheelVisual, 2> wheels_;
     std::unique_ptr<RenderTarget> target_;
     double reach_ = 0.0;  // world px from the chassis origin to the picture's edges
+    double zoom_ = CarVisual::SHARP_ZOOM;  // picture px per world px
     std::optional<Vec2> drawn_at_;
 };
 
