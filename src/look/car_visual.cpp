@@ -123,7 +123,6 @@ struct Box {
 void CarVisual::WheelVisual::setup(const Content& content, TextureCache& textures, double radius,
                                    Tread tread, Color rim, std::string_view tyre_path) {
     figure_ = {};
-    radius_ = radius;
     if (auto tyre = content.tex(tyre_path)) {
         const double k = radius * TYRE_PICTURE_SPAN / std::max(tyre->size().x, 1.0);
         figure_.add({.texture = tyre, .size = tyre->size() * k});

@@ -91,12 +91,9 @@ public:
                    Color rim, std::string_view tyre_path = "");
         // `place` carries the wheel's own space (centre at the origin) into the current space.
         void draw(Renderer& renderer, const Affine& place, const DrawState& state) const;
-        double radius() const { return radius_; }
-        const Figure& figure() const { return figure_; }
 
     private:
         Figure figure_;
-        double radius_ = 0.0;
     };
 
     // Builds the car anew; whatever an earlier setup made is dropped first. `livery` is the
@@ -112,7 +109,6 @@ public:
 
     const Json& def() const { return def_; }
     const CarParams& params() const { return params_; }
-    const VisualParts& parts() const { return parts_; }
     Palette palette() const { return palette_; }
     int palette_index() const { return palette_index_; }
     bool has_driver() const { return driver_.has_value(); }
