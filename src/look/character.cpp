@@ -65,7 +65,11 @@ public:
         const Vec2 size{width, width * picture.y / std::max(picture.x, 1.0)};
         const Vec2 center = Vec2{side_ * 0.5, side_ * 0.5} + shift - neck_;
         const bool recoloured = material.effect != Effect::None;
-        figure_.add({texture, center, size, material, recoloured ? clip_ : nullptr});
+        figure_.add({.texture = texture,
+                     .center = center,
+                     .size = size,
+                     .material = material,
+                     .mask = recoloured ? clip_ : nullptr});
     }
 
     Figure take() { return std::move(figure_); }
@@ -126,8 +130,10 @@ Figure Character::make_body(const Content& content, const Json& config) {
     const TexturePtr texture = content.tex(catalog.body_path());
     if (!texture) return body;
     const Vec2 size = texture->size();
-    body.add({texture, size * 0.5 - catalog.body_anchor(), size,
-              torso_material(catalog, catalog.read_config(config)), nullptr});
+    body.add({.texture = texture,
+              .center = size * 0.5 - catalog.body_anchor(),
+              .size = size,
+              .material = torso_material(catalog, catalog.read_config(config))});
     return body;
 }
 

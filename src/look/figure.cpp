@@ -14,10 +14,10 @@ void Figure::draw(Renderer& renderer, const Affine& to_world, const DrawState& s
         const Vec2 half = layer.size * 0.5;
         const Vec2 lo = layer.center - half, hi = layer.center + half;
         const std::array<Vertex, 4> quad = {
-            Vertex::at(to_world.apply(lo), {0, 0}, Color::white()),
-            Vertex::at(to_world.apply({hi.x, lo.y}), {1, 0}, Color::white()),
-            Vertex::at(to_world.apply(hi), {1, 1}, Color::white()),
-            Vertex::at(to_world.apply({lo.x, hi.y}), {0, 1}, Color::white()),
+            Vertex::at(to_world.apply(lo), {0, 0}, layer.tint),
+            Vertex::at(to_world.apply({hi.x, lo.y}), {1, 0}, layer.tint),
+            Vertex::at(to_world.apply(hi), {1, 1}, layer.tint),
+            Vertex::at(to_world.apply({lo.x, hi.y}), {0, 1}, layer.tint),
         };
         DrawState s = state;
         s.material = layer.material;

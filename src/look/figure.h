@@ -18,12 +18,13 @@ class Texture;
 
 struct FigureLayer {
     std::shared_ptr<const Texture> texture;
-    Vec2 center;          // in the figure's own space
-    Vec2 size;            // drawn size in the figure's own space
-    Material material{};  // Effect::None draws the picture as it is
+    Vec2 center{};                // in the figure's own space
+    Vec2 size{};                  // drawn size in the figure's own space
+    Material material{};          // Effect::None draws the picture as it is
+    Color tint = Color::white();  // multiplies the layer (a car's paint and stripe layers)
     // The second picture the material reads (the avatar's clip mask), kept alive with the layer
     // and handed to the material when it draws.
-    std::shared_ptr<const Texture> mask;
+    std::shared_ptr<const Texture> mask{};
 };
 
 class Figure {

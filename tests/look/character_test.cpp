@@ -12,10 +12,10 @@
 
 #include "content/content.h"
 #include "look/portrait_cache.h"
-#include "platform/gfx/offscreen_canvas.h"
 #include "platform/gfx/texture.h"
 #include "platform/gfx/texture_cache.h"
 #include "platform/io/vfs.h"
+#include "support/offscreen_canvas.h"
 
 namespace tarvenza {
 namespace {
@@ -150,11 +150,12 @@ TEST_F(CharacterLook, TheClipMaskHidesWhereItIsDark) {
     const std::shared_ptr<const Texture> texture =
         Texture::from_image(Image(2, 2, skin_tone), {.mipmaps = false});
     Figure figure;
-    figure.add({texture,
-                {8, 8},
-                {16, 16},
-                Character::skin_material(catalog(), catalog().read_config(Json::object())),
-                black});
+    figure.add(
+        {.texture = texture,
+         .center = {8, 8},
+         .size = {16, 16},
+         .material = Character::skin_material(catalog(), catalog().read_config(Json::object())),
+         .mask = black});
     const Image image = render([&](Renderer& r) { figure.draw(r, Affine::identity()); });
     EXPECT_TRUE(near(image.pixel(8, 8), CLEAR));
 }

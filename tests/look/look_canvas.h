@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "platform/gfx/font.h"
-#include "platform/gfx/offscreen_canvas.h"
 #include "platform/gfx/texture_cache.h"
+#include "support/offscreen_canvas.h"
 
 namespace tarvenza {
 

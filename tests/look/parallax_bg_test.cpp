@@ -9,9 +9,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/gfx/offscreen_canvas.h"
 #include "platform/gfx/renderer.h"
 #include "support/allocation_counter.h"
+#include "support/offscreen_canvas.h"
 #include "support/temp_dir.h"
 
 namespace tarvenza {

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "look/draw_layer.h"
-#include "platform/gfx/offscreen_canvas.h"
+#include "support/offscreen_canvas.h"
 
 namespace tarvenza {
 namespace {

@@ -490,6 +490,18 @@ TextStyle scaled(const TextStyle& style, double k) {
 
 void Renderer::draw_text(Font& font, std::string_view text, Vec2 position, const TextStyle& style,
                          Color color, Vec2 align, const DrawState& state) {
+    lay_out_text(font, text, position, nullptr, style, color, align, state);
+}
+
+void Renderer::draw_text_placed(Font& font, std::string_view text, const Affine& place,
+                                const TextStyle& style, Color color, Vec2 align,
+                                const DrawState& state) {
+    lay_out_text(font, text, {}, &place, style, color, align, state);
+}
+
+void Renderer::lay_out_text(Font& font, std::string_view text, Vec2 position, const Affine* place,
+                            const TextStyle& style, Color color, Vec2 align,
+                            const DrawState& state) {
     const double k = impl_->space == Space::Screen ? text_raster_scale(fit_.scale) : 1.0;
     const TextStyle raster = k == 1.0 ? style : scaled(style, k);
     GlyphAtlas& atlas = font.atlas(raster);
@@ -501,8 +513,9 @@ void Renderer::draw_text(Font& font, std::string_view text, Vec2 position, const
     Vec2 top_left{position.x - box.x * align.x, position.y - box.y * align.y};
     // On screen, whole drawable pixels keep glyph edges crisp.
     const auto snap = [&](double v) {
-        return impl_->space == Space::Screen ? std::round(v * k) / k : v;
+        return impl_->space == Space::Screen && !place ? std::round(v * k) / k : v;
     };
+    const Affine to_space = place ? *place : Affine::identity();
     top_left = {snap(top_left.x), snap(top_left.y)};
     const double inv = 1.0 / k;
 
@@ -531,10 +544,12 @@ void Renderer::draw_text(Font& font, std::string_view text, Vec2 position, const
                     const Vec2 uv0{double(g.x), double(g.y)};
                     const Vec2 uv1{double(g.x + g.w), double(g.y + g.h)};
                     const Vertex quad[4] = {
-                        Vertex::at(p, uv0, vertex_color),
-                        Vertex::at(p + Vec2{size.x, 0}, {uv1.x, uv0.y}, vertex_color),
-                        Vertex::at(p + size, uv1, vertex_color),
-                        Vertex::at(p + Vec2{0, size.y}, {uv0.x, uv1.y}, vertex_color),
+                        Vertex::at(to_space.apply(p), uv0, vertex_color),
+                        Vertex::at(to_space.apply(p + Vec2{size.x, 0}), {uv1.x, uv0.y},
+                                   vertex_color),
+                        Vertex::at(to_space.apply(p + size), uv1, vertex_color),
+                        Vertex::at(to_space.apply(p + Vec2{0, size.y}), {uv0.x, uv1.y},
+                                   vertex_color),
                     };
                     impl_->stream(quad, QUAD, &tex, text_state);
                 }

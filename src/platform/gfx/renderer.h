@@ -78,6 +78,12 @@ public:
     // (0.5, 0.5) centre; lines are aligned the same way within the box.
     void draw_text(Font& font, std::string_view text, Vec2 position, const TextStyle& style,
                    Color color, Vec2 align = {0, 0}, const DrawState& state = {});
+    // The same text laid out about the origin and carried by `place` into the current space, so
+    // that a number painted on a car turns and scales with it. Placed text is not snapped to
+    // pixels.
+    void draw_text_placed(Font& font, std::string_view text, const Affine& place,
+                          const TextStyle& style, Color color, Vec2 align = {0, 0},
+                          const DrawState& state = {});
 
     // The frame just ended, top row first. Window frames come back opaque; a target's pixels
     // come back as stored (premultiplied).
@@ -87,6 +93,9 @@ public:
     const Texture& white() const;
 
 private:
+    void lay_out_text(Font& font, std::string_view text, Vec2 position, const Affine* place,
+                      const TextStyle& style, Color color, Vec2 align, const DrawState& state);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     CanvasFit fit_{};

@@ -6,11 +6,11 @@
 #include <numbers>
 #include <vector>
 
-#include "offscreen_canvas.h"
 #include "platform/gfx/particle_emitter.h"
 #include "platform/gfx/renderer.h"
 #include "support/allocation_counter.h"
 #include "support/game_emitters.h"
+#include "support/offscreen_canvas.h"
 
 namespace tarvenza {
 namespace {

@@ -5,7 +5,6 @@
 #include <functional>
 #include <numbers>
 
-#include "offscreen_canvas.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/glyph_atlas.h"
 #include "platform/gfx/mesh.h"
@@ -15,6 +14,7 @@
 #include "platform/gfx/texture_cache.h"
 #include "platform/gfx/utf8.h"
 #include "support/allocation_counter.h"
+#include "support/offscreen_canvas.h"
 
 namespace tarvenza {
 namespace {
@@ -492,6 +492,32 @@ TEST_F(RenderTest, OutlinedTextShowsFillInsideOutlineColour) {
     EXPECT_GT(red, 20);
     EXPECT_GT(blue, red / 2) << "a ring of outline around the stem";
     EXPECT_TRUE(color_is(img, 32, 16, RED, 0.1f));
+}
+
+TEST_F(RenderTest, PlacedTextTurnsAndScalesWithItsPlacement) {
+    auto font = Font::open(FONT);
+    ASSERT_NE(font, nullptr);
+    // The stem of an "I" about its centre: upright it is tall, turned a quarter it lies flat,
+    // and at half scale it is half as tall.
+    const auto extent = [&](const Affine& place) {
+        const Image img = render([&](Renderer& r) {
+            r.draw_text_placed(*font, "I", place, {.size = 24}, RED, {0.5, 0.5});
+        });
+        int x0 = 64, x1 = -1, y0 = 32, y1 = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y).r > 0.5f)
+                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y),
+                    y1 = std::max(y1, y);
+        return Vec2{double(x1 - x0 + 1), double(y1 - y0 + 1)};
+    };
+    const Vec2 upright = extent(Affine::translation({32, 16}));
+    const Vec2 turned = extent(Affine::place({32, 16}, std::numbers::pi / 2, {1, 1}));
+    const Vec2 half = extent(Affine::place({32, 16}, 0.0, {0.5, 0.5}));
+    EXPECT_GT(upright.y, upright.x * 2);
+    EXPECT_NEAR(turned.x, upright.y, 2);
+    EXPECT_NEAR(turned.y, upright.x, 2);
+    EXPECT_NEAR(half.y, upright.y / 2, 2);
 }
 
 TEST_F(RenderTest, AGlyphsOutlineNeverCoversTheFillOfTheGlyphBeforeIt) {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "offscreen_canvas.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/texture.h"
+#include "support/offscreen_canvas.h"
 
 namespace tarvenza {
 namespace {
