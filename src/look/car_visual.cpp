@@ -301,10 +301,14 @@ void CarVisual::build_livery(const Content& content, const PictureLayout& layout
 
 void CarVisual::build_wheels(const Content& content, TextureCache& textures) {
     static_wheels_ = true;
+    for (WheelVisual& wheel : wheels_) dress_wheel(wheel, content, textures);
+}
+
+void CarVisual::dress_wheel(WheelVisual& wheel, const Content& content,
+                            TextureCache& textures) const {
     // Layered cars draw the game's own wheels; picture cars may bring a tyre of their own.
     const std::string tyre = jobject(def_, "sprite").empty() ? "" : jget(def_, "tyre_path", "");
-    for (WheelVisual& wheel : wheels_)
-        wheel.setup(content, textures, params_.radius, params_.tread, rim_color(), tyre);
+    wheel.setup(content, textures, params_.radius, params_.tread, rim_color(), tyre);
 }
 
 void CarVisual::measure_bounds(const Rect& body) {

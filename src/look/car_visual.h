@@ -107,6 +107,10 @@ public:
     void draw(Renderer& renderer, const CarPose& pose,
               const DrawState& state = {.layer = draw_layer::CAR});
 
+    // Sets up a wheel as this car's own (size, tread, rim colour, tyre picture): the wheels a
+    // race turns on their bodies.
+    void dress_wheel(WheelVisual& wheel, const Content& content, TextureCache& textures) const;
+
     const Json& def() const { return def_; }
     const CarParams& params() const { return params_; }
     Palette palette() const { return palette_; }

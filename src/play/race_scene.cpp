@@ -8,6 +8,7 @@
 
 #include "content/content.h"
 #include "core/game.h"
+#include "look/character.h"
 #include "look/draw_layer.h"
 #include "platform/base/game_clock.h"
 #include "platform/gfx/font.h"
@@ -44,6 +45,7 @@ RaceScene::RaceScene(SceneContext& context, RaceSceneOptions options)
     ctx_.input.set_mouse_as_touch(true);
     ctx_.game.music(false);
     build_hud();
+    build_cars();
     connect_race();
     capture(poses_[0]);
     poses_[1] = poses_[0];
@@ -75,6 +77,32 @@ void RaceScene::build_hud() {
     if (!race.endless() && race.best_dist() > 0.0)
         hud_.best_prog = std::clamp(race.best_dist() * Defs::PPM / race.finish_x(), 0.0, 1.0);
     hud_.layout(ctx_.renderer.canvas_size());
+}
+
+void RaceScene::build_cars() {
+    Game& game = ctx_.game;
+    const std::string car_id = race_->car().car_id();
+    car_visual_.setup(ctx_.content, ctx_.textures, ctx_.font, car_id, game.levels(car_id),
+                      game.paint_of(car_id), game.livery_of(car_id), false, driver_figures());
+    for (CarVisual::WheelVisual& wheel : wheels_)
+        car_visual_.dress_wheel(wheel, ctx_.content, ctx_.textures);
+    const GhostRecord& ghost = race_->stored_ghost();
+    if (!ghost.playable()) return;
+    // The recorded car wears the player's livery; the driver rides along when it is the car
+    // the player drives now, whose head model the race runs.
+    ghost_car_.setup(ctx_.content, ctx_.textures, ctx_.font, ghost.car,
+                     UpgradeLevels::from_json(ghost.levels), ghost.paint, game.livery_of(ghost.car),
+                     ghost.car == car_id ? driver_figures() : std::nullopt);
+    has_ghost_car_ = true;
+}
+
+std::optional<DriverFigures> RaceScene::driver_figures() const {
+    const DriverHead* head = race_->driver_head();
+    if (!head) return std::nullopt;
+    const Json avatar = ctx_.game.avatar();
+    return DriverFigures{.head = Character::make_head(ctx_.content, avatar),
+                         .body = Character::make_body(ctx_.content, avatar),
+                         .model = *head};
 }
 
 void RaceScene::connect_race() {
@@ -166,6 +194,17 @@ void RaceScene::update(const FrameTime& frame) {
     engine_step(frame.game);
     dust_.update(frame.game);
     backdrop_.update(frame.game);
+    car_visual_.update(frame.game);
+    render_ghost(frame.game);
+}
+
+// Before the frame begins: the ghost is drawn whole into its own picture.
+void RaceScene::render_ghost(double frame_seconds) {
+    const std::optional<GhostPose> pose = has_ghost_car_ ? race_->ghost_pose() : std::nullopt;
+    ghost_shown_ = pose.has_value();
+    if (!pose) return;
+    ghost_car_.update(frame_seconds);
+    ghost_car_.render(ctx_.renderer, *pose);
 }
 
 void RaceScene::engine_step(double frame_seconds) {
@@ -357,6 +396,21 @@ void RaceScene::interpolate(double alpha) {
         drawn_.planks[i] = same_planks ? blend(a.planks[i], b.planks[i], alpha) : b.planks[i];
 }
 
+CarPose RaceScene::car_pose() const {
+    const Vehicle& car = race_->car();
+    CarPose pose{.chassis = {.position = drawn_.chassis.position, .rotation = drawn_.chassis.angle},
+                 .wheels = std::array<WheelPose, 2>{},
+                 .throttle = car.effective_throttle(),
+                 .nitro_on = car.nitro_active()};
+    for (std::size_t i = 0; i < 2; ++i)
+        (*pose.wheels)[i] = {.center = drawn_.wheels[i].position, .angle = drawn_.wheels[i].angle};
+    if (const DriverHead* head = race_->driver_head()) {
+        pose.head_bob = head->bob();
+        pose.head_tilt = head->tilt();
+    }
+    return pose;
+}
+
 void RaceScene::draw_world(Renderer& r) {
     const Race& race = *race_;
     r.set_camera(camera_.camera());
@@ -367,20 +421,11 @@ void RaceScene::draw_world(Renderer& r) {
     bridge_drawer_.draw(r, race.bridges());
     item_drawer_.draw(r, race.items(), clock_, camera_.center().x);
     lights_.draw(r, drawn_.chassis.position, drawn_.chassis.angle);
-    // stand-in until the car visual lands: the chassis as a box and plain wheels.
-    const Vehicle& car = race.car();
-    const double radius = car.params().radius;
-    const Vec2 half_body{std::max(radius * 2.4, 60.0), std::max(radius * 0.7, 18.0)};
-    const BodyPose& body = drawn_.chassis;
-    const std::array<Vec2, 4> chassis{
-        body.position + Vec2{-half_body.x, -half_body.y}.rotated(body.angle),
-        body.position + Vec2{half_body.x, -half_body.y}.rotated(body.angle),
-        body.position + Vec2{half_body.x, half_body.y}.rotated(body.angle),
-        body.position + Vec2{-half_body.x, half_body.y}.rotated(body.angle)};
-    r.draw_polygon(chassis, {0.8f, 0.15f, 0.12f, 1.0f}, {.layer = draw_layer::CAR});
-    for (const BodyPose& wheel : drawn_.wheels)
-        Shapes::disc(r, wheel.position, radius, {0.12f, 0.12f, 0.13f, 1.0f},
-                     {.layer = draw_layer::WHEELS});
+    if (ghost_shown_) ghost_car_.draw(r);
+    car_visual_.draw(r, car_pose());
+    for (std::size_t i = 0; i < wheels_.size(); ++i)
+        wheels_[i].draw(r, Affine::place(drawn_.wheels[i].position, drawn_.wheels[i].angle, {1, 1}),
+                        {.layer = draw_layer::WHEELS});
     dust_.draw(r);
     r.set_canvas_tint(Color::white());
     r.set_space(Space::Screen);

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "look/bridge_drawer.h"
+#include "look/car_visual.h"
+#include "look/ghost_car.h"
 #include "look/item_drawer.h"
 #include "look/parallax_bg.h"
 #include "look/terrain_drawer.h"
@@ -107,6 +109,11 @@ private:
     void engine_step(double frame_seconds);
     void dust_step();
 
+    void build_cars();
+    std::optional<DriverFigures> driver_figures() const;
+    void render_ghost(double frame_seconds);
+    CarPose car_pose() const;
+
     void interpolate(double alpha);
     void draw_world(Renderer& r);
 
@@ -127,6 +134,11 @@ private:
     TerrainDrawer terrain_drawer_;
     BridgeDrawer bridge_drawer_;
     ItemDrawer item_drawer_;
+    CarVisual car_visual_;
+    std::array<CarVisual::WheelVisual, 2> wheels_;  // turned on the wheel bodies, rear first
+    GhostCar ghost_car_;
+    bool has_ghost_car_ = false;  // the stored ghost is playable and set up
+    bool ghost_shown_ = false;    // it has a pose this frame
     RaceCamera camera_;
     EngineSound engine_;
     Dust dust_;
