@@ -181,12 +181,13 @@ bool ControlTree::pointer_up(const UiEvent& e) {
 }
 
 bool ControlTree::wheel(const UiEvent& e) {
-    for (Control* c = hit(e.position); c; c = c->parent()) {
-        if (!takes_pointers(*c)) continue;
-        if (c->wheel(e.wheel)) return true;
-        if (c->mouse_filter() == MouseFilter::Stop) return true;
+    // The wheel goes up to whichever ancestor scrolls, whatever lies between (the buttons of a
+    // list); over any control that takes pointers it is used up either way.
+    Control* target = hit(e.position);
+    for (Control* c = target; c; c = c->parent()) {
+        if (takes_pointers(*c) && c->wheel(e.wheel)) return true;
     }
-    return false;
+    return target != nullptr;
 }
 
 bool ControlTree::key(const UiEvent& e) {

@@ -12,9 +12,7 @@ constexpr Color BAR_COLOR{1.0f, 1.0f, 1.0f, 0.35f};
 constexpr double BAR_MARGIN = 4.0;
 }  // namespace
 
-ScrollBox::ScrollBox(bool vertical) : vertical_(vertical) {
-    set_mouse_filter(MouseFilter::Stop);
-}
+ScrollBox::ScrollBox(bool vertical) : vertical_(vertical) { set_mouse_filter(MouseFilter::Stop); }
 
 Vec2 ScrollBox::content_minimum() const {
     // Across the axis the content needs its room; along it the box needs none.

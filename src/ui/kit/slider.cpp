@@ -8,7 +8,10 @@
 namespace tarvenza {
 
 Slider::Slider(double min, double max, double step, SliderLook look)
-    : min_(std::min(min, max)), max_(std::max(min, max)), step_(std::max(step, 0.0)), look_(look),
+    : min_(std::min(min, max)),
+      max_(std::max(min, max)),
+      step_(std::max(step, 0.0)),
+      look_(look),
       value_(min_) {
     set_mouse_filter(MouseFilter::Stop);
     set_focusable(true);
@@ -41,9 +44,12 @@ void Slider::pointer_drag(const Pointer& p) { set_value(value_at(p.local.x)); }
 
 bool Slider::key(const UiEvent& e) {
     const double step = step_ > 0.0 ? step_ : (max_ - min_) / 20.0;
-    if (e.key == UiKey::Left) set_value(value_ - step);
-    else if (e.key == UiKey::Right) set_value(value_ + step);
-    else return false;
+    if (e.key == UiKey::Left)
+        set_value(value_ - step);
+    else if (e.key == UiKey::Right)
+        set_value(value_ + step);
+    else
+        return false;
     return true;
 }
 

@@ -20,8 +20,8 @@ Switch::Switch(const UIContext& ui, bool on) : ui_(ui), on_(on), knob_(on ? 1.0 
 void Switch::set_on(bool on) {
     if (on == on_) return;
     on_ = on;
-    ui_.play(Tween(lifetime()).to<double>(&knob_, on ? 1.0 : 0.0, SLIDE,
-                                          {EaseCurve::Quad, EaseDirection::Out}));
+    ui_.play(Tween(lifetime())
+                 .to<double>(&knob_, on ? 1.0 : 0.0, SLIDE, {EaseCurve::Quad, EaseDirection::Out}));
     if (on_toggle_) on_toggle_(on_);
 }
 

@@ -30,8 +30,8 @@ std::size_t next_boundary(std::string_view s, std::size_t i) {
 }
 
 std::size_t count_chars(std::string_view s) {
-    return static_cast<std::size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return !continuation(static_cast<unsigned char>(c)); }));
+    return static_cast<std::size_t>(std::count_if(
+        s.begin(), s.end(), [](char c) { return !continuation(static_cast<unsigned char>(c)); }));
 }
 
 void append_utf8(std::string& out, char32_t cp) {
@@ -86,8 +86,8 @@ void TextField::set_text(std::string_view text) {
 
 bool TextField::insert(std::string_view typed) {
     std::string accepted;
-    std::size_t room = max_length_ > 0 ? max_length_ - std::min(max_length_, length())
-                                       : typed.size();
+    std::size_t room =
+        max_length_ > 0 ? max_length_ - std::min(max_length_, length()) : typed.size();
     for (std::size_t pos = 0; pos < typed.size() && room > 0;) {
         // Malformed bytes come out as U+FFFD, so a broken sequence never enters the text.
         const char32_t cp = next_code_point(typed, pos);
@@ -161,7 +161,8 @@ bool TextField::pointer_down(const Pointer& p) {
     while (shown_at < s.size()) {
         shown_at = next_boundary(s, shown_at);
         ++chars;
-        const double d = std::abs(ui_.font.line_width(std::string_view(s).substr(0, shown_at), look_.text) - x);
+        const double d =
+            std::abs(ui_.font.line_width(std::string_view(s).substr(0, shown_at), look_.text) - x);
         if (d < best_distance) {
             best_distance = d;
             best = shown_at;
@@ -191,7 +192,8 @@ void TextField::focus_changed() {
 void TextField::restart_blink() {
     blink_ = 0.0;
     if (!has_focus() || ui_.tweens.running(blink_tween_)) return;
-    blink_tween_ = ui_.play(Tween(lifetime()).to<double>(&blink_, 1.0, BLINK).to<double>(&blink_, 0.0, 0.0).loops(0));
+    blink_tween_ = ui_.play(
+        Tween(lifetime()).to<double>(&blink_, 1.0, BLINK).to<double>(&blink_, 0.0, 0.0).loops(0));
 }
 
 Vec2 TextField::content_minimum() const {
@@ -206,7 +208,8 @@ void TextField::draw_self(Renderer& renderer, const DrawContext& context) const 
 
     const Rect inner{look_.padding, 0, std::max(size().x - 2 * look_.padding, 0.0), size().y};
     const std::string s = shown();
-    const double caret_x = ui_.font.line_width(std::string_view(s).substr(0, shown_caret()), look_.text);
+    const double caret_x =
+        ui_.font.line_width(std::string_view(s).substr(0, shown_caret()), look_.text);
     // Keep the caret in view: the text slides left under a narrow field.
     scroll_ = std::clamp(scroll_, std::max(caret_x - inner.w, 0.0), caret_x);
 

@@ -22,7 +22,9 @@ struct TextFieldLook {
     TextStyle text{.size = 26.0f, .embolden = 0.3f};
     Color text_color{1.0f, 1.0f, 1.0f, 1.0f};
     Color placeholder_color{1.0f, 1.0f, 1.0f, 0.4f};
-    BoxStyle box{.bg = {0.0f, 0.0f, 0.0f, 0.45f}, .radius = 12.0, .border = 2.0,
+    BoxStyle box{.bg = {0.0f, 0.0f, 0.0f, 0.45f},
+                 .radius = 12.0,
+                 .border = 2.0,
                  .border_color = {0.45f, 0.38f, 0.30f, 1.0f}};
     Color focus_border{1.0f, 0.81f, 0.18f, 1.0f};
     double padding = 14.0;

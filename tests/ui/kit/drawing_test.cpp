@@ -54,7 +54,8 @@ protected:
         top.set_cross_align(Align::Center);
         top.add(UI::coin_pill(ui(), 1234567, [] {}));
         top.add(UI::round_button(ui(), "gear", [] {}));
-        top.add(UI::round_button(ui(), "close", [] {}, {.d = 64, .col = UI::RED, .ring = UI::WHITE}));
+        top.add(
+            UI::round_button(ui(), "close", [] {}, {.d = 64, .col = UI::RED, .ring = UI::WHITE}));
 
         auto& music = column.add(std::make_unique<BoxContainer>(Axis::Row, 20));
         music.set_cross_align(Align::Center);
@@ -79,7 +80,8 @@ protected:
         buttons.add(UI::wood_button(ui(), "BTN_CANCEL", [] {}, {.size = {200, 56}}));
         buttons.add(UI::button(ui(), "BTN_GARAGE", [] {}, {.size = {220, 64}, .icon = "garage"}));
         buttons.add(UI::gold_button(ui(), "BTN_PLAY", [] {}));
-        auto& off = buttons.add(UI::button(ui(), "BTN_BUY", [] {}, {.col = UI::GREEN, .size = {160, 64}}));
+        auto& off =
+            buttons.add(UI::button(ui(), "BTN_BUY", [] {}, {.col = UI::GREEN, .size = {160, 64}}));
         off.set_disabled(true);
         tree.root().add(UI::center(std::move(panel)));
     }
@@ -94,6 +96,49 @@ TEST_F(DrawingTest, TheSampleScreenDrawsEveryControl) {
     if (const char* keep = std::getenv("TARVENZA_KIT_SAMPLE")) img.save_png(keep);
     // The dim layer darkens the sky at the corners to 40 %.
     EXPECT_TRUE(near(img.pixel(4, 4), Color{0.33f * 0.4f, 0.6f * 0.4f, 0.85f * 0.4f, 1}));
+}
+
+TEST_F(DrawingTest, APanelHasItsFillItsGoldFrameAndAShadowBelow) {
+    auto& panel = tree.root().add(UI::panel({.col = {0.12f, 0.10f, 0.08f, 1.0f}}));
+    panel.set_rect({200, 200, 300, 200});
+    const Image img = render();
+    EXPECT_TRUE(near(img.pixel(350, 300), Color{0.12f, 0.10f, 0.08f, 1})) << "fill";
+    EXPECT_TRUE(near(img.pixel(350, 200), UI::GOLD_B, 0.08f)) << "frame on the top edge";
+    EXPECT_TRUE(near(img.pixel(200, 300), UI::GOLD_B, 0.08f)) << "frame on the left edge";
+    const Color sky = img.pixel(350, 100);
+    const Color below = img.pixel(350, 403);
+    EXPECT_LT(below.b, sky.b - 0.05f) << "the shadow falls below";
+    EXPECT_TRUE(near(img.pixel(350, 195), sky)) << "and not above";
+}
+
+TEST_F(DrawingTest, AScrollBoxShowsItsContentOnlyInsideItself) {
+    auto& box = tree.root().add(std::make_unique<ScrollBox>());
+    box.set_rect({100, 100, 200, 100});
+    auto& content = box.add(std::make_unique<Panel>(UI::box(UI::RED, 0.0)));
+    content.set_min_size({200, 600});
+    box.set_offset(50);
+    const Image img = render();
+    EXPECT_TRUE(near(img.pixel(150, 150), UI::RED)) << "inside";
+    EXPECT_FALSE(near(img.pixel(150, 90), UI::RED)) << "above, where the content lies scrolled";
+    EXPECT_FALSE(near(img.pixel(150, 210), UI::RED)) << "below, where the rest of it lies";
+}
+
+TEST_F(DrawingTest, OpacityFadesTheSubtreeAndOnTopDrawsAboveLaterSiblings) {
+    auto& faded = tree.root().add(std::make_unique<Panel>(UI::box(UI::WHITE, 0.0)));
+    faded.set_rect({0, 0, 100, 100});
+    faded.set_opacity(0.5);
+    auto& child = faded.add(std::make_unique<Panel>(UI::box(Color::black(), 0.0)));
+    (void)child;
+    auto& low = tree.root().add(std::make_unique<Panel>(UI::box(UI::GREEN, 0.0)));
+    low.set_rect({200, 0, 100, 100});
+    low.set_on_top(true);
+    auto& high = tree.root().add(std::make_unique<Panel>(UI::box(UI::RED, 0.0)));
+    high.set_rect({200, 0, 100, 100});
+    const Image img = render();
+    // Each draw of the subtree fades: half white over the sky, then half black over that.
+    const auto mix = [](float sky) { return (sky * 0.5f + 0.5f) * 0.5f; };
+    EXPECT_TRUE(near(img.pixel(50, 50), Color{mix(0.33f), mix(0.6f), mix(0.85f), 1}, 0.04f));
+    EXPECT_TRUE(near(img.pixel(250, 50), UI::GREEN));
 }
 
 }  // namespace

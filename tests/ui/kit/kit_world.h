@@ -114,7 +114,6 @@ protected:
     static constexpr Vec2 CANVAS{1280, 720};
     SoundLog sound;
     Tweens tweens;
-    ControlTree tree;
     std::vector<bool> text_input;
 
 private:
@@ -126,6 +125,10 @@ private:
     std::unique_ptr<Game> game_;
     std::unique_ptr<Font> font_;
     std::optional<UIContext> ui_;
+
+protected:
+    // Last, so that the controls go before everything they use.
+    ControlTree tree;
 };
 
 }  // namespace tarvenza::test
