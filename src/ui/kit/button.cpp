@@ -115,6 +115,8 @@ void Button::draw_self(Renderer& renderer, const DrawContext& context) const {
     TextStyle drawn = style.text;
     drawn.size = static_cast<float>(style.text.size * k * m);
     drawn.outline = static_cast<float>(style.text.outline * k * m);
+    // A faded text (a disabled button) fades its outline with it.
+    drawn.outline_color.a *= style.text_color.a;
     if (drawn.size < 1.0f) return;
     renderer.draw_text(font_, text_, context.point({pen, mid.y}), drawn, style.text_color,
                        {0.0, 0.5}, context.state());

@@ -1,4 +1,6 @@
 // Text fields edit whole UTF-8 characters and keep to their limit, filter and mask.
+#include "ui/kit/text_field.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "kit_world.h"
-#include "ui/kit/text_field.h"
 
 namespace tarvenza::test {
 namespace {
@@ -49,17 +50,13 @@ TEST_F(TextFieldTest, EditingMovesOverWholeCharacters) {
     };
     const Step steps[] = {
         {UiKey::Backspace, "é€😀", 9},  // the "a"
-        {UiKey::Backspace, "é€", 5},    // all four bytes of the emoji
-        {UiKey::Left, "é€", 2},         // before the euro sign, not inside it
-        {UiKey::Left, "é€", 0},
-        {UiKey::Left, "é€", 0},  // stays at the start
-        {UiKey::Delete, "€", 0},
-        {UiKey::End, "€", 3},
-        {UiKey::Delete, "€", 3},  // nothing after the end
-        {UiKey::Home, "€", 0},
-        {UiKey::Backspace, "€", 0},  // nothing before the start
-        {UiKey::Right, "€", 3},
-        {UiKey::Right, "€", 3},
+        {UiKey::Backspace, "é€", 5},   // all four bytes of the emoji
+        {UiKey::Left, "é€", 2},        // before the euro sign, not inside it
+        {UiKey::Left, "é€", 0},       {UiKey::Left, "é€", 0},  // stays at the start
+        {UiKey::Delete, "€", 0},      {UiKey::End, "€", 3},
+        {UiKey::Delete, "€", 3},                                   // nothing after the end
+        {UiKey::Home, "€", 0},        {UiKey::Backspace, "€", 0},  // nothing before the start
+        {UiKey::Right, "€", 3},       {UiKey::Right, "€", 3},
     };
     for (const Step& s : steps) {
         press(s.key);

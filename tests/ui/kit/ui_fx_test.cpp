@@ -1,4 +1,6 @@
 // The effects' timings, start values and order.
+#include "ui/kit/ui_fx.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 #include "ui/kit/box_container.h"
 #include "ui/kit/center.h"
 #include "ui/kit/ui.h"
-#include "ui/kit/ui_fx.h"
 
 namespace tarvenza::test {
 namespace {
@@ -171,6 +172,19 @@ TEST_F(UIFxTest, ASecondPressBouncesOnTopOfTheFirst) {
     EXPECT_EQ(tweens.size(), 2u) << "neither is cancelled";
     wait(0.3);
     EXPECT_NEAR(button.scale().x, 1.0, 1e-9);
+}
+
+TEST_F(UIFxTest, AnAnimationEndsWithTheControlItAnimates) {
+    Control& panel = block(tree.root(), {300, 200});
+    tree.update(CANVAS);
+    UIFx::screen_in(ui(), panel);
+    UIFx::star_pop(ui(), panel);
+    wait(0.05);
+    panel.queue_free();
+    tree.update(CANVAS);
+    wait(0.05);
+    EXPECT_EQ(tweens.size(), 0u);
+    EXPECT_TRUE(sound.played.empty()) << "the star's chime never comes";
 }
 
 }  // namespace

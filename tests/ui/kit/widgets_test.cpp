@@ -35,7 +35,8 @@ protected:
         tree.handle(pointer(UiEventType::PointerDown, from, finger));
         const int steps = 8;
         for (int i = 1; i <= steps; ++i)
-            tree.handle(pointer(UiEventType::PointerMove, from.lerp(to, double(i) / steps), finger));
+            tree.handle(
+                pointer(UiEventType::PointerMove, from.lerp(to, double(i) / steps), finger));
         tree.handle(pointer(UiEventType::PointerUp, to, finger));
         tree.update(CANVAS);
     }
