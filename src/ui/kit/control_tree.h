@@ -9,6 +9,15 @@
 //
 // A focus ring shows around the focused control once the keys or a gamepad are in use; a tap
 // or a click hides it again, so pointer players never see one.
+//
+// A scene keeps its UIContext and its tree (the tree last, so its controls go first) and wires
+// them once:
+//
+//     void handle_event(const SDL_Event& e) override {
+//         if (auto ui_event = context_.input.ui_event(e)) tree_.handle(*ui_event);
+//     }
+//     void update(const FrameTime&) override { tree_.update(context_.renderer.canvas_size()); }
+//     void draw(Renderer& r, double) override { r.set_space(Space::Screen); tree_.draw(r, layer); }
 #include <cstdint>
 #include <memory>
 #include <vector>

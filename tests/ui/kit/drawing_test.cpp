@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 #include "kit_world.h"
@@ -10,6 +11,7 @@
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/renderer.h"
 #include "ui/kit/box_container.h"
+#include "ui/kit/progress_bar.h"
 #include "ui/kit/rich_text.h"
 #include "ui/kit/scroll_box.h"
 #include "ui/kit/slider.h"
@@ -65,6 +67,9 @@ protected:
         slider.set_value(0.65);
         music.add(std::make_unique<Switch>(ui(), true));
         music.add(std::make_unique<Switch>(ui(), false));
+
+        auto& progress = column.add(std::make_unique<ProgressBar>(0.4));
+        progress.set_min_size({560, 18});
 
         auto& name = column.add(std::make_unique<TextField>(ui(), "CREATOR_NAME"));
         name.set_min_size({560, 0});
@@ -139,6 +144,19 @@ TEST_F(DrawingTest, OpacityFadesTheSubtreeAndOnTopDrawsAboveLaterSiblings) {
     const auto mix = [](float sky) { return (sky * 0.5f + 0.5f) * 0.5f; };
     EXPECT_TRUE(near(img.pixel(50, 50), Color{mix(0.33f), mix(0.6f), mix(0.85f), 1}, 0.04f));
     EXPECT_TRUE(near(img.pixel(250, 50), UI::GREEN));
+}
+
+TEST_F(DrawingTest, AProgressBarFillsItsShareFromTheLeft) {
+    const ProgressLook look;
+    for (const double ratio : {0.5, std::numeric_limits<double>::quiet_NaN(), 7.0}) {
+        tree.root().clear_children();
+        auto& bar = tree.root().add(std::make_unique<ProgressBar>(ratio));
+        bar.set_rect({100, 100, 400, 20});
+        const Image img = render();
+        const bool half = ratio == 0.5, full = ratio == 7.0;
+        EXPECT_EQ(near(img.pixel(150, 110), look.fill), half || full) << ratio;
+        EXPECT_EQ(near(img.pixel(450, 110), look.fill), full) << ratio;
+    }
 }
 
 }  // namespace
