@@ -50,7 +50,8 @@ public:
     void update(Vec2 canvas_size);
     void draw(Renderer& renderer, int layer) const;
 
-    // True when the tree used the event (the race then keeps it away from its pedals).
+    // True when the tree used the event: a control took the press (or, stopping pointers, kept
+    // it from what lies behind), scrolled, took the key or the text.
     bool handle(const UiEvent& event);
 
     Control* focused() const;

@@ -1,6 +1,7 @@
 #include "ui/kit/text_field.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/base/tween.h"
 #include "platform/gfx/font.h"
@@ -153,28 +154,23 @@ bool TextField::key(const UiEvent& e) {
 }
 
 bool TextField::pointer_down(const Pointer& p) {
-    // The caret goes to the character boundary nearest the press.
+    // The caret goes to the character boundary nearest the press; counting characters, the
+    // same boundary holds in the text and in its dots.
     const std::string s = shown();
     const double x = p.local.x - look_.padding + scroll_;
-    std::size_t best = 0, shown_at = 0, chars = 0, best_chars = 0;
+    std::size_t at = 0, chars = 0, best_chars = 0;
     double best_distance = std::abs(x);
-    while (shown_at < s.size()) {
-        shown_at = next_boundary(s, shown_at);
+    while (at < s.size()) {
+        at = next_boundary(s, at);
         ++chars;
-        const double d =
-            std::abs(ui_.font.line_width(std::string_view(s).substr(0, shown_at), look_.text) - x);
-        if (d < best_distance) {
-            best_distance = d;
-            best = shown_at;
+        const double width = ui_.font.line_width(std::string_view(s).substr(0, at), look_.text);
+        if (std::abs(width - x) < best_distance) {
+            best_distance = std::abs(width - x);
             best_chars = chars;
         }
     }
     caret_ = 0;
-    if (secret_) {
-        for (std::size_t i = 0; i < best_chars; ++i) caret_ = next_boundary(text_, caret_);
-    } else {
-        caret_ = best;
-    }
+    for (std::size_t i = 0; i < best_chars; ++i) caret_ = next_boundary(text_, caret_);
     restart_blink();
     return true;
 }
