@@ -50,10 +50,8 @@ void ControlTree::draw(Renderer& renderer, int layer) const {
     const Rect b = focused()->global_bounds();
     const double gap = FOCUS_RING_GAP;
     const Rect ring{b.x - gap, b.y - gap, b.w + 2 * gap, b.h + 2 * gap};
-    std::vector<Vec2> outline;
-    rounded_rect_outline(ring, std::min(ring.h * 0.5, 22.0), outline);
-    renderer.draw_polyline(outline,
-                           {.width = FOCUS_RING_WIDTH, .color = RING_COLOR, .closed = true},
+    rounded_rect_outline(ring, std::min(ring.h * 0.5, 22.0), ring_);
+    renderer.draw_polyline(ring_, {.width = FOCUS_RING_WIDTH, .color = RING_COLOR, .closed = true},
                            {.layer = layer});
 }
 

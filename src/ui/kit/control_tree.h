@@ -96,6 +96,7 @@ private:
     Held hovered_;
     Held focused_;
     bool ring_visible_ = false;
+    mutable std::vector<Vec2> ring_;  // kept, so a steady frame allocates nothing
 };
 
 }  // namespace tarvenza

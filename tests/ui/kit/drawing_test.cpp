@@ -10,6 +10,7 @@
 #include "platform/gfx/image.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/renderer.h"
+#include "support/allocation_counter.h"
 #include "ui/kit/box_container.h"
 #include "ui/kit/progress_bar.h"
 #include "ui/kit/rich_text.h"
@@ -30,12 +31,17 @@ protected:
         target_ = std::make_unique<RenderTarget>(int(CANVAS.x), int(CANVAS.y));
     }
 
-    Image render() {
+    // One frame of the interface as a scene runs it: its animations, layout and drawing.
+    void frame() {
+        tweens.update({1.0 / 60.0, 1.0 / 60.0});
         tree.update(CANVAS);
         renderer_->begin_frame(*target_, Color{0.33f, 0.6f, 0.85f, 1.0f});
         renderer_->set_space(Space::Screen);
         tree.draw(*renderer_, 20);
         renderer_->end_frame();
+    }
+    Image render() {
+        frame();
         return renderer_->capture();
     }
 
@@ -101,6 +107,15 @@ TEST_F(DrawingTest, TheSampleScreenDrawsEveryControl) {
     if (const char* keep = std::getenv("TARVENZA_KIT_SAMPLE")) img.save_png(keep);
     // The dim layer darkens the sky at the corners to 40 %.
     EXPECT_TRUE(near(img.pixel(4, 4), Color{0.33f * 0.4f, 0.6f * 0.4f, 0.85f * 0.4f, 1}));
+}
+
+TEST_F(DrawingTest, ASteadyFrameOfAScreenAllocatesNothing) {
+    build_sample();
+    tree.focus_next(false);  // the focus ring too
+    for (int i = 0; i < 3; ++i) frame();
+    const AllocationCounter counter;
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_EQ(counter.count(), 0);
 }
 
 TEST_F(DrawingTest, APanelHasItsFillItsGoldFrameAndAShadowBelow) {
