@@ -73,18 +73,22 @@ bool Button::key(const UiEvent& e) {
     return true;
 }
 
-double Button::icon_width() const {
+double Button::icon_width(double height) const {
     if (!icon_ || icon_->height() <= 0) return 0.0;
-    const double height = std::max(size().y, min_size().y) * icon_share_;
-    return std::min(height, height * icon_->width() / icon_->height());
+    const double most = height * icon_share_;
+    return std::min(most, most * icon_->width() / icon_->height());
 }
 
 Vec2 Button::content_minimum() const {
+    // The icon grows with the button, so only the size asked for sets its room here: taken
+    // from the laid-out size, each layout would make the button a little larger than the last.
     const TextStyle& style = styles_.normal.text;
     const Vec2 text = text_.empty() ? Vec2{} : font_.measure(text_, style);
-    const double icon = icon_width();
+    const double icon = icon_width(min_size().y);
     const double gap = icon > 0.0 && !text_.empty() ? ICON_GAP : 0.0;
-    return {text.x + icon + gap + 2 * PADDING_X, std::max(text.y, icon) + 2 * PADDING_Y};
+    // An icon-only button is as large as it was asked to be.
+    if (text_.empty()) return {icon, 0.0};
+    return {text.x + icon + gap + 2 * PADDING_X, text.y + 2 * PADDING_Y};
 }
 
 void Button::draw_self(Renderer& renderer, const DrawContext& context) const {
@@ -92,7 +96,7 @@ void Button::draw_self(Renderer& renderer, const DrawContext& context) const {
     mesh_.draw(renderer, context, style.box, size());
 
     // Icon and text side by side, the pair centred.
-    const double icon = icon_width();
+    const double icon = icon_width(size().y);
     const Vec2 text = text_.empty() ? Vec2{} : font_.measure(text_, style.text);
     const double gap = icon > 0.0 && !text_.empty() ? ICON_GAP : 0.0;
     const double k = style.content_scale;
@@ -115,6 +119,8 @@ void Button::draw_self(Renderer& renderer, const DrawContext& context) const {
     TextStyle drawn = style.text;
     drawn.size = static_cast<float>(style.text.size * k * m);
     drawn.outline = static_cast<float>(style.text.outline * k * m);
+    // A faded text (a disabled button) fades its outline with it.
+    drawn.outline_color.a *= style.text_color.a;
     if (drawn.size < 1.0f) return;
     renderer.draw_text(font_, text_, context.point({pen, mid.y}), drawn, style.text_color,
                        {0.0, 0.5}, context.state());

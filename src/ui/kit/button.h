@@ -68,7 +68,8 @@ protected:
     void draw_self(Renderer& renderer, const DrawContext& context) const override;
 
 private:
-    double icon_width() const;
+    // The icon's drawn width in a button of that height.
+    double icon_width(double height) const;
 
     Font& font_;
     std::string text_;

@@ -92,16 +92,6 @@ bool Control::has_point(Vec2 local) const {
     return local.x >= 0 && local.y >= 0 && local.x < size_.x && local.y < size_.y;
 }
 
-std::vector<const Control*> Control::drawing_order() const {
-    std::vector<const Control*> order;
-    order.reserve(children_.size());
-    for (const bool top : {false, true}) {
-        for (const auto& c : children_)
-            if (c->on_top_ == top) order.push_back(c.get());
-    }
-    return order;
-}
-
 void Control::draw(Renderer& renderer, const DrawContext& parent) const {
     if (!visible_ || free_queued_ || opacity_ <= 0.0) return;
     const DrawContext context{parent.transform * transform(), parent.opacity * opacity_,
@@ -109,7 +99,11 @@ void Control::draw(Renderer& renderer, const DrawContext& parent) const {
     draw_self(renderer, context);
     if (!children_.empty()) {
         begin_children(renderer, context);
-        for (const Control* c : drawing_order()) c->draw(renderer, context);
+        // Those on top after the others, each group in order.
+        for (const bool top : {false, true}) {
+            for (const auto& c : children_)
+                if (c->on_top_ == top) c->draw(renderer, context);
+        }
         end_children(renderer);
     }
     draw_over_children(renderer, context);

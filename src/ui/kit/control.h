@@ -217,8 +217,6 @@ protected:
 
     // The largest minimum size among the visible children (stacking containers).
     Vec2 children_minimum() const;
-    // Children in drawing order: the others first, then those on top.
-    std::vector<const Control*> drawing_order() const;
 
 private:
     void adopt(std::unique_ptr<Control> child);

@@ -50,10 +50,8 @@ void ControlTree::draw(Renderer& renderer, int layer) const {
     const Rect b = focused()->global_bounds();
     const double gap = FOCUS_RING_GAP;
     const Rect ring{b.x - gap, b.y - gap, b.w + 2 * gap, b.h + 2 * gap};
-    std::vector<Vec2> outline;
-    rounded_rect_outline(ring, std::min(ring.h * 0.5, 22.0), outline);
-    renderer.draw_polyline(outline,
-                           {.width = FOCUS_RING_WIDTH, .color = RING_COLOR, .closed = true},
+    rounded_rect_outline(ring, std::min(ring.h * 0.5, 22.0), ring_);
+    renderer.draw_polyline(ring_, {.width = FOCUS_RING_WIDTH, .color = RING_COLOR, .closed = true},
                            {.layer = layer});
 }
 
@@ -119,11 +117,15 @@ bool ControlTree::pointer_down(const UiEvent& e) {
     Control* target = hit(e.position);
     if (e.pointer == UiEvent::MOUSE) hover(target);
     bool focus_taken = false;
-    // The press goes to the target and up through Pass controls until one keeps it; a
-    // disabled control swallows it.
+    bool used = false;
+    // The press goes to the target and up through Pass controls until one keeps it; a Stop or
+    // a disabled control swallows it.
     for (Control* c = target; c; c = c->parent()) {
         if (c->mouse_filter() == MouseFilter::Ignore) continue;
-        if (c->disabled_in_tree()) break;
+        if (c->disabled_in_tree()) {
+            used = true;
+            break;
+        }
         const LifetimeRef alive = c->lifetime();
         if (c->focusable() && !focus_taken) {
             focus(c);
@@ -133,10 +135,13 @@ bool ControlTree::pointer_down(const UiEvent& e) {
             if (alive.alive()) presses_.push_back({e.pointer, {c, alive, e.position}});
             return true;
         }
-        if (!alive.alive() || c->mouse_filter() == MouseFilter::Stop) break;
+        if (!alive.alive() || c->mouse_filter() == MouseFilter::Stop) {
+            used = true;
+            break;
+        }
     }
     if (!focus_taken) focus(nullptr);
-    return target != nullptr;
+    return used;
 }
 
 bool ControlTree::pointer_move(const UiEvent& e) {
@@ -145,7 +150,7 @@ bool ControlTree::pointer_move(const UiEvent& e) {
         if (e.pointer != UiEvent::MOUSE) return false;
         Control* target = hit(e.position);
         hover(target && takes_pointers(*target) ? target : nullptr);
-        return target != nullptr;
+        return false;
     }
     if (!press->held.live()) return true;
     Control* held = press->held.control;
@@ -169,7 +174,7 @@ bool ControlTree::pointer_move(const UiEvent& e) {
 
 bool ControlTree::pointer_up(const UiEvent& e) {
     Press* press = press_of(e.pointer);
-    if (!press) return hit(e.position) != nullptr;
+    if (!press) return false;
     const Held held = press->held;
     presses_.erase(presses_.begin() + (press - presses_.data()));
     if (held.live()) held.control->pointer_up(pointer_for(*held.control, e, held.pressed_at));
@@ -181,12 +186,14 @@ bool ControlTree::pointer_up(const UiEvent& e) {
 }
 
 bool ControlTree::wheel(const UiEvent& e) {
+    // The wheel goes up to whichever ancestor scrolls, whatever lies between (the buttons of a
+    // list); over a control that stops pointers it is used up either way.
+    bool stopped = false;
     for (Control* c = hit(e.position); c; c = c->parent()) {
-        if (!takes_pointers(*c)) continue;
-        if (c->wheel(e.wheel)) return true;
-        if (c->mouse_filter() == MouseFilter::Stop) return true;
+        if (takes_pointers(*c) && c->wheel(e.wheel)) return true;
+        stopped = stopped || c->mouse_filter() == MouseFilter::Stop;
     }
-    return false;
+    return stopped;
 }
 
 bool ControlTree::key(const UiEvent& e) {

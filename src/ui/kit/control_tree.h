@@ -9,6 +9,15 @@
 //
 // A focus ring shows around the focused control once the keys or a gamepad are in use; a tap
 // or a click hides it again, so pointer players never see one.
+//
+// A scene keeps its UIContext and its tree (the tree last, so its controls go first) and wires
+// them once:
+//
+//     void handle_event(const SDL_Event& e) override {
+//         if (auto ui_event = context_.input.ui_event(e)) tree_.handle(*ui_event);
+//     }
+//     void update(const FrameTime&) override { tree_.update(context_.renderer.canvas_size()); }
+//     void draw(Renderer& r, double) override { r.set_space(Space::Screen); tree_.draw(r, layer); }
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -41,7 +50,8 @@ public:
     void update(Vec2 canvas_size);
     void draw(Renderer& renderer, int layer) const;
 
-    // True when the tree used the event (the race then keeps it away from its pedals).
+    // True when the tree used the event: a control took the press (or, stopping pointers, kept
+    // it from what lies behind), scrolled, took the key or the text.
     bool handle(const UiEvent& event);
 
     Control* focused() const;
@@ -86,6 +96,7 @@ private:
     Held hovered_;
     Held focused_;
     bool ring_visible_ = false;
+    mutable std::vector<Vec2> ring_;  // kept, so a steady frame allocates nothing
 };
 
 }  // namespace tarvenza

@@ -19,7 +19,6 @@ public:
         local_.clear();
         return local_;
     }
-    bool empty() const { return local_.empty(); }
     // `offset` moves the whole shape within the control (a switch's knob).
     void draw(Renderer& renderer, const DrawContext& context, Vec2 offset = {},
               Blend blend = Blend::Alpha) const;

@@ -1,6 +1,7 @@
 #include "ui/kit/text_field.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/base/tween.h"
 #include "platform/gfx/font.h"
@@ -66,11 +67,18 @@ TextField::~TextField() {
 
 std::size_t TextField::length() const { return count_chars(text_); }
 
-std::string TextField::shown() const {
-    if (!secret_) return text_;
-    std::string dots;
-    for (std::size_t i = length(); i > 0; --i) dots += MASK;
-    return dots;
+void TextField::set_secret(bool secret) {
+    secret_ = secret;
+    refresh_shown();
+}
+
+void TextField::refresh_shown() {
+    if (!secret_) {
+        shown_ = text_;
+        return;
+    }
+    shown_.clear();
+    for (std::size_t i = length(); i > 0; --i) shown_ += MASK;
 }
 
 std::size_t TextField::shown_caret() const {
@@ -103,6 +111,7 @@ bool TextField::insert(std::string_view typed) {
 }
 
 void TextField::changed() {
+    refresh_shown();
     restart_blink();
     if (on_change_) on_change_(text_);
 }
@@ -153,28 +162,23 @@ bool TextField::key(const UiEvent& e) {
 }
 
 bool TextField::pointer_down(const Pointer& p) {
-    // The caret goes to the character boundary nearest the press.
-    const std::string s = shown();
+    // The caret goes to the character boundary nearest the press; counting characters, the
+    // same boundary holds in the text and in its dots.
+    const std::string& s = shown_;
     const double x = p.local.x - look_.padding + scroll_;
-    std::size_t best = 0, shown_at = 0, chars = 0, best_chars = 0;
+    std::size_t at = 0, chars = 0, best_chars = 0;
     double best_distance = std::abs(x);
-    while (shown_at < s.size()) {
-        shown_at = next_boundary(s, shown_at);
+    while (at < s.size()) {
+        at = next_boundary(s, at);
         ++chars;
-        const double d =
-            std::abs(ui_.font.line_width(std::string_view(s).substr(0, shown_at), look_.text) - x);
-        if (d < best_distance) {
-            best_distance = d;
-            best = shown_at;
+        const double width = ui_.font.line_width(std::string_view(s).substr(0, at), look_.text);
+        if (std::abs(width - x) < best_distance) {
+            best_distance = std::abs(width - x);
             best_chars = chars;
         }
     }
     caret_ = 0;
-    if (secret_) {
-        for (std::size_t i = 0; i < best_chars; ++i) caret_ = next_boundary(text_, caret_);
-    } else {
-        caret_ = best;
-    }
+    for (std::size_t i = 0; i < best_chars; ++i) caret_ = next_boundary(text_, caret_);
     restart_blink();
     return true;
 }
@@ -207,7 +211,7 @@ void TextField::draw_self(Renderer& renderer, const DrawContext& context) const 
     mesh_.draw(renderer, context, box, size());
 
     const Rect inner{look_.padding, 0, std::max(size().x - 2 * look_.padding, 0.0), size().y};
-    const std::string s = shown();
+    const std::string& s = shown_;
     const double caret_x =
         ui_.font.line_width(std::string_view(s).substr(0, shown_caret()), look_.text);
     // Keep the caret in view: the text slides left under a narrow field.

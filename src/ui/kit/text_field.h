@@ -46,7 +46,7 @@ public:
     // Characters, not bytes; 0 for no limit.
     void set_max_length(std::size_t chars) { max_length_ = chars; }
     void set_filter(std::function<bool(char32_t)> allow) { allow_ = std::move(allow); }
-    void set_secret(bool secret) { secret_ = secret; }
+    void set_secret(bool secret);
     void set_on_change(std::function<void(const std::string&)> fn) { on_change_ = std::move(fn); }
     void set_on_submit(std::function<void(const std::string&)> fn) { on_submit_ = std::move(fn); }
 
@@ -54,7 +54,7 @@ public:
     std::size_t caret() const { return caret_; }
     std::size_t length() const;  // in characters
     // What the field shows: the text, or as many dots as it has characters.
-    std::string shown() const;
+    const std::string& shown() const { return shown_; }
 
     bool pointer_down(const Pointer& p) override;
     bool key(const UiEvent& e) override;
@@ -69,6 +69,7 @@ private:
     // Inserts what may be typed of `typed` at the caret; true when anything went in.
     bool insert(std::string_view typed);
     void changed();
+    void refresh_shown();
     void restart_blink();
     // The caret's byte offset into shown().
     std::size_t shown_caret() const;
@@ -77,6 +78,7 @@ private:
     std::string placeholder_;
     TextFieldLook look_;
     std::string text_;
+    std::string shown_;
     std::size_t caret_ = 0;
     std::size_t max_length_ = 0;
     std::function<bool(char32_t)> allow_;

@@ -197,5 +197,51 @@ TEST(InputTouch, MouseActsAsAFingerOnlyWhenAskedAndNeverTwiceForATouch) {
     EXPECT_TRUE(input.touches().empty());
 }
 
+TEST(InputUiEvents, PointersArriveInCanvasCoordinatesAndTouchesOnlyOnce) {
+    Input input;
+    input.set_canvas_transform({1280, 720}, 2.0, {-200, 0});
+    const auto down = input.ui_event(finger(SDL_FINGERDOWN, 11, 0.25f, 0.5f));
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->type, UiEventType::PointerDown);
+    EXPECT_EQ(down->pointer, 11);
+    EXPECT_EQ(down->position, (Vec2{440, 720}));
+    const auto up = input.ui_event(mouse_button(false, 30, 40));
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->type, UiEventType::PointerUp);
+    EXPECT_EQ(up->pointer, UiEvent::MOUSE);
+    EXPECT_EQ(up->position, (Vec2{-140, 80}));
+    EXPECT_FALSE(input.ui_event(mouse_button(true, 50, 60, SDL_TOUCH_MOUSEID)))
+        << "SDL's mouse copy of a touch";
+}
+
+TEST(InputUiEvents, KeysAndPadButtonsBecomeTheInterfacesKeys) {
+    struct Case {
+        SDL_Event event;
+        UiKey key;
+        bool from_space;
+    };
+    const Case cases[] = {
+        {key(SDL_SCANCODE_RETURN, true), UiKey::Accept, false},
+        {key(SDL_SCANCODE_SPACE, true), UiKey::Accept, true},
+        {key(SDL_SCANCODE_ESCAPE, true), UiKey::Back, false},
+        {key(SDL_SCANCODE_TAB, true), UiKey::Tab, false},
+        {key(SDL_SCANCODE_BACKSPACE, true, true), UiKey::Backspace, false},  // repeats count
+        {pad_button(0, SDL_CONTROLLER_BUTTON_A, true), UiKey::Accept, false},
+        {pad_button(0, SDL_CONTROLLER_BUTTON_B, true), UiKey::Back, false},
+        {pad_button(0, SDL_CONTROLLER_BUTTON_DPAD_UP, true), UiKey::Up, false},
+    };
+    Input input;
+    for (const Case& c : cases) {
+        const auto e = input.ui_event(c.event);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->type, UiEventType::Key);
+        EXPECT_EQ(e->key, c.key);
+        EXPECT_EQ(e->from_space, c.from_space);
+    }
+    EXPECT_FALSE(input.ui_event(key(SDL_SCANCODE_RETURN, false))) << "releases do nothing";
+    EXPECT_FALSE(input.ui_event(key(SDL_SCANCODE_Q, true)));
+    EXPECT_FALSE(input.ui_event(pad_button(0, SDL_CONTROLLER_BUTTON_A, false)));
+}
+
 }  // namespace
 }  // namespace tarvenza

@@ -114,6 +114,24 @@ TEST_F(ControlTreeTest, TheTopmostControlTakesThePointerAndFiltersDecideWhoElse)
     EXPECT_EQ(over, 3);
 }
 
+TEST_F(ControlTreeTest, OnlyWhatControlsUseIsReportedUsed) {
+    // A screen area over the whole canvas, as the HUD has, with a panel in one corner.
+    auto& area = tree.root().add(std::make_unique<Control>());
+    area.set_fills_parent(true);
+    auto& panel = area.add(UI::panel());
+    panel.set_rect({0, 0, 200, 200});
+    tree.update(CANVAS);
+    EXPECT_FALSE(tree.handle(pointer(UiEventType::PointerDown, {600, 400})));
+    EXPECT_FALSE(tree.handle(pointer(UiEventType::PointerUp, {600, 400})));
+    EXPECT_FALSE(tree.handle(pointer(UiEventType::PointerMove, {600, 400})));
+    EXPECT_TRUE(tree.handle(pointer(UiEventType::PointerDown, {100, 100})));
+    UiEvent wheel = pointer(UiEventType::Wheel, {100, 100});
+    wheel.wheel = {0, 1};
+    EXPECT_TRUE(tree.handle(wheel));
+    wheel.position = {600, 400};
+    EXPECT_FALSE(tree.handle(wheel));
+}
+
 TEST_F(ControlTreeTest, ScaledAndTurnedControlsAreHitWhereTheyAreDrawn) {
     int presses = 0;
     Button& b = button_at({100, 100, 100, 100}, presses);

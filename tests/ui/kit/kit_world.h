@@ -115,10 +115,7 @@ protected:
     static constexpr Vec2 CANVAS{1280, 720};
     SoundLog sound;
     Tweens tweens;
-    // Before the tree: a text field that still has focus when the tree goes asks for the
-    // keyboard off, and that request is recorded here.
     std::vector<bool> text_input;
-    ControlTree tree;
 
 private:
     std::unique_ptr<Window> window_;
@@ -129,6 +126,10 @@ private:
     std::unique_ptr<Game> game_;
     std::unique_ptr<Font> font_;
     std::optional<UIContext> ui_;
+
+protected:
+    // Last, so that the controls go before everything they use.
+    ControlTree tree;
 };
 
 }  // namespace tarvenza::test

@@ -114,6 +114,19 @@ TEST_F(UITest, TheCoinPillShowsItsAmountByNameAndAPlusOnlyWhenAsked) {
     EXPECT_EQ(tweens.size(), 0u) << "no bounce";
 }
 
+TEST_F(UITest, IconButtonsKeepTheirSizeFromOneLayoutToTheNext) {
+    auto& pill = tree.root().add(UI::coin_pill(ui(), 10, [] {}));
+    auto& round = tree.root().add(UI::round_button(ui(), "gear", {}));
+    auto& with_icon = tree.root().add(UI::button(ui(), "BTN_GARAGE", {}, {.icon = "garage"}));
+    tree.update(CANVAS);
+    const Vec2 pill_size = pill.size();
+    EXPECT_DOUBLE_EQ(pill_size.y, 52.0);
+    for (int i = 0; i < 20; ++i) tree.update(CANVAS);
+    EXPECT_EQ(pill.size(), pill_size);
+    EXPECT_EQ(round.size(), (Vec2{72, 72}));
+    EXPECT_EQ(with_icon.size(), (Vec2{240, 64}));
+}
+
 TEST_F(UITest, PicturesByIconNameStayInsideTheIconFolder) {
     EXPECT_NE(UI::tex(ui(), "coin"), nullptr);
     EXPECT_NE(UI::tex(ui(), "star"), nullptr);
