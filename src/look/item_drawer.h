@@ -1,6 +1,8 @@
 #pragma once
-// Draws the coins and fuel cans of a run that are still to be taken: coins spin about their
-// upright axis while the camera is near them, cans bob up and down.
+// Draws the coins and fuel cans of a run: coins spin about their upright axis while the camera
+// is near them, cans bob up and down, and an item just taken flourishes out (a coin rises and
+// fades, a can swells and fades).
+#include <optional>
 #include <vector>
 
 #include "look/draw_layer.h"
@@ -23,6 +25,10 @@ public:
     static constexpr double FUEL_SCALE = 0.42;
     static constexpr double BOB = 6.0;  // px up and down
     static constexpr double BOB_RATE = 3.0;
+    static constexpr double COIN_RISE = 60.0;  // px a taken coin rises while it fades
+    static constexpr double COIN_FADE = 0.25;  // s
+    static constexpr double CAN_GROW = 1.6;    // the size a taken can swells to while it fades
+    static constexpr double CAN_FADE = 0.2;    // s
 
     // A coin's size as placed: the height it keeps while it spins.
     static double coin_scale(int value) { return value < BIG_COIN ? 0.3 : 0.42; }
@@ -37,18 +43,25 @@ public:
     void draw(Renderer& r, const RaceItems& items, double t, double camera_x);
 
 private:
-    // A coin's turn as last shown: coins beyond SPIN_REACH keep it. Kept in the order of the
-    // items' coins, which only ever grow at the back and lose coins in place.
-    struct CoinTurn {
+    // An item as last shown: a coin's turn (coins beyond SPIN_REACH keep it) and when it was
+    // first seen taken. Kept in the order of the items, which only ever grow at the back and
+    // are dropped in place.
+    struct Shown {
         Vec2 pos;
         double scale_x = 0.0;
+        double taken_at = -1.0;  // race clock; below 0 while it lies there
     };
-    void follow(const std::vector<CoinItem>& coins);
+    // `placed` gives a new item's horizontal scale.
+    template <typename Item, typename Placed>
+    void follow(const std::vector<Item>& items, std::vector<Shown>& shown, Placed placed);
+    // How far into its flourish a taken item is at t, 0..1; nothing once it is over.
+    static std::optional<double> flourish(Shown& shown, bool taken, double t, double length);
 
     TextureCache::Handle coin_;
     TextureCache::Handle fuel_;
-    std::vector<CoinTurn> turns_;
-    std::vector<CoinTurn> scratch_;
+    std::vector<Shown> coins_shown_;
+    std::vector<Shown> cans_shown_;
+    std::vector<Shown> scratch_;
 };
 
 }  // namespace tarvenza

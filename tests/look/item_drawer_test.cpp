@@ -88,7 +88,7 @@ TEST_F(ItemDrawerTest, FarCoinKeepsItsLastTurnThroughPruning) {
     EXPECT_GT(span(draw_items(0.0, 0.0), {0, 0}, true), turned + 10) << "near again, it turns";
 }
 
-TEST_F(ItemDrawerTest, FuelCansBobAndTakenItemsAreNotDrawn) {
+TEST_F(ItemDrawerTest, FuelCansBob) {
     items.add_fuel({0, 0});
     const auto top = [&](double t) {
         const Image image = draw_items(t, 0.0);
@@ -100,12 +100,23 @@ TEST_F(ItemDrawerTest, FuelCansBobAndTakenItemsAreNotDrawn) {
     ASSERT_GE(rest, 0);
     EXPECT_EQ(top(PI / 6), rest + 6);  // sin(3t) = 1: 6 px lower
     EXPECT_EQ(top(PI / 2), rest - 6);
+}
 
-    items.add_coin({0, -120}, 5);
+// A coin taken rises 60 px and fades within 0.25 s; a can swells to 1.6 times and fades within
+// 0.2 s; after that neither is drawn.
+TEST_F(ItemDrawerTest, TakenItemsFlourishOutAndAreGone) {
+    items.add_fuel({0, 0});
+    items.add_coin({0, -120}, 25);
+    draw_items(0.0, 0.0);
     items.collect(0.0, std::vector<Vec2>{{0, 0}, {0, -120}});
-    const Image image = draw_items(0.0, 0.0);
-    EXPECT_EQ(at(image, {0, 0}).a, 0.0f);
-    EXPECT_EQ(at(image, {0, -120}).a, 0.0f);
+    const Image start = draw_items(1.0, 0.0);  // the moment they are seen taken
+    EXPECT_GT(at(start, {0, -120}).a, 0.5f);
+    const Image half = draw_items(1.1, 0.0);
+    EXPECT_LT(at(half, {0, -144}).a, 0.95f);  // fading as it rises
+    EXPECT_GT(at(half, {0, -144}).a, 0.2f);
+    EXPECT_GT(span(half, {0, 0}, true), span(start, {0, 0}, true));  // the can swells
+    const Image gone = draw_items(1.3, 0.0);
+    for (double y = -200.0; y <= 40.0; y += 4.0) EXPECT_EQ(at(gone, {0, y}).a, 0.0f) << y;
 }
 
 }  // namespace
