@@ -22,7 +22,8 @@ LEVELS=(
   "ui/kit"
   "ads"
   "play online"
-  "ui/screens ui/overlays"
+  "ui/overlays"
+  "ui/screens"
   "devmodes"
   "app"
 )
