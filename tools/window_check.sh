@@ -113,7 +113,7 @@ start_game() {
   shift
   out="$work/$name.out"
   err="$work/$name.err"
-  mkdir -p "$work/$name.data"
+  mkdir -m 700 "$work/$name.data"
   # The tests' environment asks for offscreen drawing: this one wants the X window. llvmpipe
   # draws on two threads, so the check stays light beside the rest of the tests.
   SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null LP_NUM_THREADS=2 \
@@ -161,6 +161,16 @@ to_window() {
   awk -v x="$1" -v y="$2" -v s="$scale" 'BEGIN { printf "%d %d\n", x * s, y * s }'
 }
 
+# Pauses the run (Escape) after line $1 and checks how far the car came: at least 2 m after
+# 1.5 s on the gas.
+metres=0
+pause_and_measure() {
+  xdotool key Escape
+  await '^RACE paused at [0-9]+ m$' "$1"
+  metres=$(sed -E 's/^RACE paused at ([0-9]+) m$/\1/' <<<"$line")
+  ((metres >= 2)) || fail "the car stood at $metres m after 1.5 s on the gas"
+}
+
 # ---- 1. Keys drive the car; 2. the pause key pauses and resumes ---------------------------
 start_game keys
 xdotool keydown Right
@@ -168,11 +178,8 @@ await '^RACE started douro$'
 sleep 1.5
 shot driving
 xdotool keyup Right
-xdotool key Escape
-await '^RACE paused at [0-9]+ m$'
-metres=$(sed -E 's/^RACE paused at ([0-9]+) m$/\1/' <<<"$line")
-((metres >= 2)) || fail "the car stood at $metres m after 1.5 s on the gas"
-echo "window_check: keys drove the car $metres m"
+pause_and_measure 0
+echo "window_check: the keys drove the car $metres m"
 sleep 0.5
 shot paused
 xdotool key Escape
@@ -183,14 +190,15 @@ echo "window_check: the pause key paused and resumed"
 xdotool key r
 await '^RACE restart$' "$line_no"
 restart_at=$line_no
-read -r px py < <(awk -v x="$canvas_w" -v y="$canvas_h" -v dx="$GAS_FROM_RIGHT" \
-                    -v dy="$GAS_FROM_BOTTOM" 'BEGIN { print x - dx, y - dy }' |
-                  { read -r x y; to_window "$x" "$y"; })
+read -r gx gy < <(awk -v w="$canvas_w" -v h="$canvas_h" -v dx="$GAS_FROM_RIGHT" \
+                    -v dy="$GAS_FROM_BOTTOM" 'BEGIN { print w - dx, h - dy }')
+read -r px py < <(to_window "$gx" "$gy")
 xdotool mousemove --window "$window" "$px" "$py" mousedown 1
 await '^RACE started douro$' "$restart_at"
-sleep 0.5
+sleep 1.5
 xdotool mouseup 1
-echo "window_check: the gas pedal at ($px, $py) started the run after the restart"
+pause_and_measure "$restart_at"
+echo "window_check: the gas pedal at ($px, $py) drove the car $metres m after the restart"
 stop_game
 
 # ---- 4. The results panel's retry restarts ----------------------------------------------
