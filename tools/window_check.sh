@@ -161,24 +161,39 @@ to_window() {
   awk -v x="$1" -v y="$2" -v s="$scale" 'BEGIN { printf "%d %d\n", x * s, y * s }'
 }
 
-# Pauses the run (Escape) after line $1 and checks how far the car came: at least 2 m after
-# 1.5 s on the gas.
+# Holds a control ($1 presses it, $2 lets go: xdotool commands) until the run has started
+# after line $3 and the car has come 2 m, pausing after each 1.5 s to read the distance (a
+# slow build steps the race slower than the clock). Leaves the run paused.
 metres=0
-pause_and_measure() {
-  xdotool key Escape
-  await '^RACE paused at [0-9]+ m$' "$1"
-  metres=$(sed -E 's/^RACE paused at ([0-9]+) m$/\1/' <<<"$line")
-  ((metres >= 2)) || fail "the car stood at $metres m after 1.5 s on the gas"
+drive() {
+  local press=$1 release=$2 since=$3 began=$SECONDS
+  # shellcheck disable=SC2086 # each names an xdotool command with its arguments
+  xdotool $press
+  await '^RACE started douro$' "$since"
+  while true; do
+    sleep 1.5
+    # shellcheck disable=SC2086
+    xdotool $release key Escape
+    await '^RACE paused at [0-9]+ m$' "$line_no"
+    metres=$(sed -E 's/^RACE paused at ([0-9]+) m$/\1/' <<<"$line")
+    ((metres < 2)) || return 0
+    ((SECONDS - began < STEP_TIMEOUT)) || fail "the car stood at $metres m on the gas"
+    xdotool key Escape
+    await '^RACE resumed$' "$line_no"
+    # shellcheck disable=SC2086
+    xdotool $press
+  done
 }
 
 # ---- 1. Keys drive the car; 2. the pause key pauses and resumes ---------------------------
 start_game keys
+# A first second on the gas, for the picture of the car on its way.
 xdotool keydown Right
 await '^RACE started douro$'
-sleep 1.5
+sleep 1
 shot driving
 xdotool keyup Right
-pause_and_measure 0
+drive "keydown Right" "keyup Right" 0
 echo "window_check: the keys drove the car $metres m"
 sleep 0.5
 shot paused
@@ -193,11 +208,7 @@ restart_at=$line_no
 read -r gx gy < <(awk -v w="$canvas_w" -v h="$canvas_h" -v dx="$GAS_FROM_RIGHT" \
                     -v dy="$GAS_FROM_BOTTOM" 'BEGIN { print w - dx, h - dy }')
 read -r px py < <(to_window "$gx" "$gy")
-xdotool mousemove --window "$window" "$px" "$py" mousedown 1
-await '^RACE started douro$' "$restart_at"
-sleep 1.5
-xdotool mouseup 1
-pause_and_measure "$restart_at"
+drive "mousemove --window $window $px $py mousedown 1" "mouseup 1" "$restart_at"
 echo "window_check: the gas pedal at ($px, $py) drove the car $metres m after the restart"
 stop_game
 
