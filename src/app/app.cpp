@@ -69,6 +69,7 @@ constexpr OptionInfo OPTIONS[] = {
     {"mode", "MODE", "with --race or --drive: career, event, extra or daily"},
     {"date", "YYYY-MM-DD", "with --race or --drive: the day, for the daily map"},
     {"car", "ID", "with --race or --drive: the car (the player's selected one by default)"},
+    {"fuel", "SHARE", "with --race: start with this share of the tank, for tests"},
     {"levels", "CAT:N,...", "with --drive: upgrade levels, such as engine:10,tyres:4"},
     {"autopilot", "",
      "with --race or --drive: the autopilot drives (a --drive without it holds the gas all the "
@@ -260,6 +261,7 @@ int App::run(int argc, char** argv) {
         if (request) {
             options.car = request->car;
             options.date = request->date;
+            options.fuel = request->fuel;
         }
         return std::make_unique<RaceScene>(context, std::move(options));
     };

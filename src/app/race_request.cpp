@@ -1,5 +1,7 @@
 #include "app/race_request.h"
 
+#include <cmath>
+
 #include "content/content.h"
 #include "core/game.h"
 #include "devmodes/drive_context.h"
@@ -38,6 +40,12 @@ std::optional<RaceRequest> RaceRequest::parse(const CommandLine& args, const Con
     req.car = args.get("car");
     if (args.has("car") && !Content::valid_id(req.car)) {
         error = "--car wants a car id";
+        return std::nullopt;
+    }
+    // Not a number reads as NaN, which no range holds.
+    req.fuel = args.get_real("fuel", args.has("fuel") ? std::nan("") : 1.0);
+    if (!(req.fuel >= 0.0 && req.fuel <= 1.0)) {
+        error = "--fuel wants a share of the tank from 0 to 1";
         return std::nullopt;
     }
     return req;

@@ -1,6 +1,6 @@
 #pragma once
-// The race a command line asks the game to open (--race=MAP_ID with --mode, --car, --date),
-// checked against the registry before any window opens it.
+// The race a command line asks the game to open (--race=MAP_ID with --mode, --car, --date,
+// --fuel), checked against the registry before any window opens it.
 #include <optional>
 #include <string>
 
@@ -16,8 +16,9 @@ class Game;
 struct RaceRequest {
     Json map = Json::object();
     RaceMode mode = RaceMode::career;
-    std::string date;  // "YYYY-MM-DD"
-    std::string car;   // empty: the player's own
+    std::string date;   // "YYYY-MM-DD"
+    std::string car;    // empty: the player's own
+    double fuel = 1.0;  // the share of the tank at the start (--fuel, for tests)
 
     // Nothing, with a message in error, for an unknown map or a malformed option.
     static std::optional<RaceRequest> parse(const CommandLine& args, const Content& content,

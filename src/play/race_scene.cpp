@@ -27,6 +27,15 @@ std::array<double, 3> hud_stars(const std::vector<double>& stars) {
     return out;
 }
 
+// The race's diagnostic lines go out as they happen, for a script that drives the window and
+// reads them through a pipe.
+void race_line(const std::string& text) {
+    std::printf("RACE %s\n", text.c_str());
+    std::fflush(stdout);
+}
+
+std::string whole(double v) { return std::to_string(std::lround(v)); }
+
 }  // namespace
 
 RaceScene::RaceScene(SceneContext& context, RaceSceneOptions options)
@@ -68,6 +77,7 @@ RaceSetup RaceScene::make_setup(RaceSceneOptions& options) const {
     setup.today = options.date.empty() ? game.today() : options.date;
     setup.game = &game;
     setup.ghosts = std::move(options.ghosts);
+    setup.fuel = options.fuel;
     return setup;
 }
 
@@ -116,7 +126,7 @@ void RaceScene::connect_race() {
     links_.push_back(race.vibrate.connect([&game](int ms) { game.vibrate(ms); }));
     links_.push_back(race.run_started.connect([this] {
         hud_.set_hint_visible(false);
-        std::printf("RACE started %s\n", race_->map_id().c_str());
+        race_line("started " + race_->map_id());
     }));
     links_.push_back(
         race.run_ended.connect([this](const RunEndInfo& info) { on_run_ended(info); }));
@@ -273,7 +283,15 @@ void RaceScene::show_results() {
     results_ = std::make_unique<ResultsOverlay>(ui_, std::move(model), std::move(actions));
     // No score service is spoken to yet: the rank line reads as an unregistered player's.
     if (ranked) results_->show_rank(Json::object());
-    std::printf("RACE results %s\n", run_end_name(race_->last_end()->stats.reason));
+    std::string line = "results " + std::string(run_end_name(race_->last_end()->stats.reason));
+    // The panel opens with its retry focused: where it lies on the canvas tells the script
+    // where to click.
+    results_->tree().update(ctx_.renderer.canvas_size());
+    if (const Control* retry = results_->tree().focused()) {
+        const Vec2 at = retry->global_bounds().center();
+        line += ", retry at " + whole(at.x) + "," + whole(at.y);
+    }
+    race_line(line);
 }
 
 void RaceScene::offer_double() {
@@ -324,7 +342,8 @@ bool RaceScene::pause() {
                                                            .garage = [this] { leave("garage"); },
                                                            .menu = [this] { leave("menu"); },
                                                        });
-    std::printf("RACE paused\n");
+    // In whole metres, as the HUD shows the distance.
+    race_line("paused at " + std::to_string(static_cast<long long>(race_->hud_dist())) + " m");
     return true;
 }
 
@@ -333,7 +352,7 @@ void RaceScene::resume() {
     set_paused(false);
     pause_panel_.reset();
     resumed_frame_ = frame_;
-    std::printf("RACE resumed\n");
+    race_line("resumed");
 }
 
 void RaceScene::set_paused(bool paused) {
@@ -349,7 +368,7 @@ void RaceScene::back_to_normal_time() {
 }
 
 void RaceScene::restart() {
-    std::printf("RACE restart\n");
+    race_line("restart");
     back_to_normal_time();
     set_paused(false);
     ctx_.screens.replace(ctx_.routes.race);

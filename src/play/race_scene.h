@@ -40,6 +40,7 @@ struct RaceSceneOptions {
     bool autopilot = false;  // our driver holds the pedals (screenshots, demos)
     std::string car;         // empty: the player's selected car
     std::string date;        // "YYYY-MM-DD"; empty: today
+    double fuel = 1.0;       // the share of the tank at the start line
 };
 
 class RaceScene : public Scene {

@@ -62,6 +62,7 @@ Race::Race(const Content& content, RaceSetup setup) : setup_(std::move(setup)), 
     car_->setup(content, setup_.car_id, setup_.levels,
                 {START_X, terrain_->height_at(START_X) - START_ABOVE});
     car_->apply_map_physics(ph);
+    car_->fuel = car_->params().tank * std::clamp(setup_.fuel, 0.0, 1.0);
     const HeadPlacement head = content.characters().head_geom();
     driver_ = DriverHead::of_car(car_->def(), car_->params(), {head.offset, head.radius});
     connect_car();

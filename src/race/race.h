@@ -56,6 +56,9 @@ struct RaceSetup {
     // Second chances after an end that was not a finish: the game offers one; soak drivers
     // that must keep one run going for hours offer more.
     int continues = 1;
+    // The share of the tank at the start line, 0..1: a test that needs a run to end on an
+    // empty tank starts it nearly dry.
+    double fuel = 1.0;
 };
 
 // A text for the HUD: a translation key, an optional text after it, its colour.

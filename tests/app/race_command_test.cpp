@@ -28,6 +28,11 @@ TEST(AppRace, RefusesBadValues) {
         {"--race=daily", "--date=tomorrow"},
         {"--race=douro", "--car=../../etc"},
         {"--race=douro", "--scene=testcard"},
+        {"--race=douro", "--fuel=1.5"},
+        {"--race=douro", "--fuel=-0.1"},
+        {"--race=douro", "--fuel=half"},
+        {"--race=douro", "--fuel=nan"},
+        {"--race=douro", "--fuel"},
     };
     for (const auto& args : cases) {
         std::string shown;
@@ -38,6 +43,26 @@ TEST(AppRace, RefusesBadValues) {
                                          "--data-dir=" + dir.path().string()};
         full.insert(full.end(), args.begin(), args.end());
         EXPECT_EQ(run_game(full).exit_code, 2);
+    }
+}
+
+// Two simulated seconds: a dry start has run out and opened the results by then, a full one
+// is still driving.
+TEST(AppRace, FuelShareStartsTheRunWithThatMuchOfTheTank) {
+    struct Case {
+        const char* share;
+        bool results;
+    };
+    for (const Case& c : {Case{"0", true}, Case{"1", false}}) {
+        SCOPED_TRACE(c.share);
+        const TempDir dir;
+        const GameRun run =
+            run_game({"--headless", "--race=douro", "--autopilot", "--frames=120", "--size=320x180",
+                      std::string("--fuel=") + c.share, "--data-dir=" + dir.path().string()});
+        ASSERT_EQ(run.exit_code, 0) << run.out;
+        EXPECT_NE(run.out.find("RACE started douro\n"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("RACE results fuel, retry at ") != std::string::npos, c.results)
+            << run.out;
     }
 }
 

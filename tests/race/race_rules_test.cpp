@@ -41,6 +41,20 @@ TEST_F(RaceRules, OnlyGasOrBrakeStartsTheRun) {
     EXPECT_DOUBLE_EQ(race.run_time(), Race::STEP);
 }
 
+// A test that wants an empty tank soon starts the run part full; a share never overfills.
+TEST_F(RaceRules, ASetupStartsTheTankAtItsShare) {
+    struct Case {
+        double share, fraction;
+    };
+    for (const Case& c : {Case{0.25, 0.25}, Case{0.0, 0.0}, Case{2.0, 1.0}}) {
+        SCOPED_TRACE(c.share);
+        RaceSetup s = setup(flat_map(150));
+        s.fuel = c.share;
+        Race race(world.content(), std::move(s));
+        EXPECT_DOUBLE_EQ(race.fuel_fraction(), c.fraction);
+    }
+}
+
 TEST_F(RaceRules, CheckpointsPassedInOneStepAllPayAndFiniteOnesRefuel) {
     Race race(world.content(), setup(flat_map(150, {20.0, 20.001})));
     ASSERT_TRUE(
