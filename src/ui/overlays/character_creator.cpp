@@ -184,12 +184,13 @@ void CharacterCreator::build() {
     panel_ = &add(build_panel());
     bottom_ = &add(build_bottom());
 
-    toasts_ = &add(std::make_unique<Control>());
-    toasts_->set_fills_parent(true);
-    toasts_->set_mouse_filter(MouseFilter::Ignore);
     modals_ = &add(std::make_unique<Control>());
     modals_->set_fills_parent(true);
     modals_->set_mouse_filter(MouseFilter::Ignore);
+    // Above the dialogs, which may raise one.
+    toasts_ = &add(std::make_unique<Control>());
+    toasts_->set_fills_parent(true);
+    toasts_->set_mouse_filter(MouseFilter::Ignore);
 
     refresh_tabs();
     refresh_items();
@@ -310,7 +311,6 @@ void CharacterCreator::refresh_tabs() {
         face.add(std::make_unique<Label>(ui_.font, upper(ui_.tr(tab.label)),
                                          UI::font_bold(TAB_TEXT),
                                          on ? TAB_TEXT_ON_GOLD : UI::WHITE));
-        button->set_focusable(true);
         tabs_->add(std::move(button));
     }
 }
@@ -362,7 +362,6 @@ std::unique_ptr<Button> CharacterCreator::item_tile(std::string_view kind, const
     });
     tile->set_name(ItemRef{std::string(kind), id}.key());
     tile->set_min_size({TILE, TILE});
-    tile->set_focusable(true);
     const Color rarity = draft_.catalog().rarity_color(jget(item, "rarity", "common"));
     tile->set_styles(framed(selected ? UI::box(TILE_SELECTED_FILL, 12.0, 4.0, UI::GOLD)
                                      : UI::box(TILE_FILL, 12.0, 2.0, UI::darkened(rarity, 0.1f))));
@@ -396,7 +395,6 @@ std::unique_ptr<Button> CharacterCreator::swatch(std::string_view kind, int inde
     });
     button->set_name(ItemRef{std::string(kind), std::to_string(index)}.key());
     button->set_min_size({SWATCH, SWATCH});
-    button->set_focusable(true);
     const Color fill = jcolor(jget<Json>(entry, "c", Json()), UI::WHITE);
     const Color rarity = draft_.catalog().rarity_color(jget(entry, "rarity", "common"));
     button->set_styles(framed(selected
@@ -533,6 +531,7 @@ void CharacterCreator::toast(std::string_view key, Color col) {
     auto made = UI::label(ui_, key, {.size = TOAST_SIZE, .col = col, .outline = 6});
     made->set_name(std::string(TOAST));
     made->set_align(TextAlign::Center);
+    made->set_wrap_width(TOAST_WRAP);
     const Vec2 need = made->minimum_size();
     const Vec2 at{(size().x - need.x) * 0.5, (size().y - need.y) * 0.5};
     made->set_rect({at.x, at.y, need.x, need.y});
@@ -580,7 +579,6 @@ std::unique_ptr<Button> CharacterCreator::preset_button(const Json& preset) {
     });
     button->set_name(ItemRef{"preset", id}.key());
     button->set_min_size(PRESET_SIZE);
-    button->set_focusable(true);
     const Color rarity = draft_.catalog().rarity_color(jget(preset, "rarity", "common"));
     button->set_styles(framed(selected
                                   ? UI::box(TILE_SELECTED_FILL, 12.0, 4.0, UI::GOLD)
@@ -629,7 +627,6 @@ void CharacterCreator::open_flag_picker() {
         });
         button->set_name("country:" + std::string(code));
         button->set_min_size({92, 84});
-        button->set_focusable(true);
         button->set_styles(framed(code == current ? UI::box(UI::NAVY_L, 10.0, 3.0, UI::GOLD)
                                                   : UI::box(UI::NAVY_L, 10.0, 1.0, UI::GOLD_B)));
         auto& face = button->add(std::make_unique<BoxContainer>(Axis::Column, 4.0));
@@ -667,7 +664,6 @@ void CharacterCreator::open_gender_step() {
             ui_.play(std::move(t));
         });
         button->set_min_size(GENDER_SIZE);
-        button->set_focusable(true);
         button->set_styles(framed(UI::box(UI::NAVY_L, 20.0, 3.0, UI::GOLD_B, 8.0)));
         auto& face = button->add(std::make_unique<BoxContainer>(Axis::Column, 10.0));
         face.set_fills_parent(true);

@@ -54,6 +54,7 @@ public:
     static constexpr double TOAST_RISE = 60.0;
     static constexpr double TOAST_TIME = 1.4;
     static constexpr double TOAST_FADE_AFTER = 0.6;
+    static constexpr double TOAST_WRAP = 900.0;
     static constexpr double DIALOG_WRAP = 520.0;
     static constexpr double DIALOG_POP_FROM = 0.85;
     static constexpr double DIALOG_POP = 0.2;

@@ -209,5 +209,26 @@ TEST_F(CharacterCreatorTest, FramesOfEveryTab) {
     frame(creator, "creator_gender.png");
 }
 
+TEST_F(CharacterCreatorTest, FramesOfTheDialogs) {
+    game().settings()["owned_items"] = OrderedJson::array();
+    set_coins(2345);
+    for (const char* language : {"en", "fr"}) {
+        game().set_locale(language);
+        CharacterCreator& creator = open_listening();
+        press(creator.find("hat:beanie"));
+        press(creator.find(CharacterCreator::SAVE));
+        frame(creator, "creator_" + std::string(language) + "_locked.png");
+        press(buy_button(creator));
+        run(0.3);
+        ASSERT_NE(creator.find(CharacterCreator::DIALOG), nullptr);
+        frame(creator, "creator_" + std::string(language) + "_confirm.png");
+        press(button(creator, tr("BTN_CANCEL")));
+        press(creator.find(CharacterCreator::FLAG_BUTTON));
+        frame(creator, "creator_" + std::string(language) + "_flags.png");
+        creator.close(false);
+        run(0.5);
+    }
+}
+
 }  // namespace
 }  // namespace tarvenza::test
