@@ -1,7 +1,6 @@
 #include "ui/overlays/character_creator.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <utility>
@@ -318,10 +317,10 @@ void CharacterCreator::refresh_tabs() {
 void CharacterCreator::refresh_items() {
     items_->clear_children();
     if (tab_ == "skin") {
-        add_swatches(*items_, "CREATOR_SKIN", "skin", "skin");
-        add_swatches(*items_, "CREATOR_HAIR_COLOR", "hair_color", "hair_color");
+        add_swatches(*items_, "CREATOR_SKIN", "skin");
+        add_swatches(*items_, "CREATOR_HAIR_COLOR", "hair_color");
     } else if (tab_ == "shirt") {
-        add_swatches(*items_, "CREATOR_SHIRT", "shirt", "shirt");
+        add_swatches(*items_, "CREATOR_SHIRT", "shirt");
     } else {
         add_part_tiles(*items_, tab_);
     }
@@ -339,12 +338,12 @@ void CharacterCreator::add_part_tiles(Control& area, std::string_view kind) {
     }
 }
 
-void CharacterCreator::add_swatches(Control& area, std::string_view heading, std::string_view kind,
-                                    std::string_view list) {
+void CharacterCreator::add_swatches(Control& area, std::string_view heading,
+                                    std::string_view kind) {
     area.add(UI::label(ui_, heading, {.size = HEADING_SIZE, .col = UI::GOLD}));
     auto& grid = area.add(std::make_unique<Grid>(SWATCH_COLUMNS, 12.0, 10.0));
     const Json& entries =
-        kind == "shirt" ? draft_.catalog().shirts() : jarray(draft_.catalog().items(), list);
+        kind == "shirt" ? draft_.catalog().shirts() : jarray(draft_.catalog().items(), kind);
     int index = 0;
     for (const Json& entry : entries) {
         // Plain colour lists hold bare colours; the shirts are {"c", "rarity", ...}.

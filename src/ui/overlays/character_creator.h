@@ -111,8 +111,7 @@ private:
     void refresh_tabs();
     void refresh_items();
     void add_part_tiles(Control& area, std::string_view kind);
-    void add_swatches(Control& area, std::string_view heading, std::string_view kind,
-                      std::string_view list);
+    void add_swatches(Control& area, std::string_view heading, std::string_view kind);
     void refresh_buy_bar();
     void refresh_presets();
     void refresh_flag();

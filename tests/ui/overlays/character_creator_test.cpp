@@ -13,6 +13,7 @@
 #include "creator_world.h"
 #include "ui/kit/grid.h"
 #include "ui/kit/text_field.h"
+#include "ui/kit/ui.h"
 
 namespace tarvenza::test {
 namespace {
@@ -74,6 +75,7 @@ TEST_F(CharacterCreatorTest, BuyingFromTheBuyBar) {
         EXPECT_EQ(creator.find(CharacterCreator::DIALOG), nullptr);
         EXPECT_EQ(game().owns_item("hat:boina"), c.owned_after);
         EXPECT_EQ(game().coins(), c.owned_after ? c.coins - 600 : c.coins);
+        EXPECT_TRUE(has_label(creator, UI::fmt(ui(), game().coins()))) << "the pill follows";
         EXPECT_EQ(buy_button(creator) == nullptr, c.owned_after) << "the bar empties once owned";
         if (c.owned_after) {
             EXPECT_TRUE(has_label(creator, tr("UNLOCKED")));
@@ -111,6 +113,10 @@ TEST_F(CharacterCreatorTest, BackClosesTheTopmostThingAndThenTheCreatorUnsaved) 
     EXPECT_EQ(creator.find(CharacterCreator::FLAG_PICKER), nullptr);
     EXPECT_TRUE(closes.empty());
     EXPECT_FALSE(game().preview().empty());
+    press(creator.find(CharacterCreator::FLAG_BUTTON));
+    click({12, 708});  // the dim around the picker
+    run(0.1);
+    EXPECT_EQ(creator.find(CharacterCreator::FLAG_PICKER), nullptr);
     tree.handle(key(UiKey::Back));
     EXPECT_EQ(closes, std::vector<bool>{false});
     EXPECT_TRUE(game().preview().empty());
