@@ -70,6 +70,7 @@ constexpr OptionInfo OPTIONS[] = {
     {"date", "YYYY-MM-DD", "with --race or --drive: the day, for the daily map"},
     {"car", "ID", "with --race or --drive: the car (the player's selected one by default)"},
     {"levels", "CAT:N,...", "with --drive: upgrade levels, such as engine:10,tyres:4"},
+    {"pause-at", "FRAME", "with --race: open the pause panel at that frame, for screenshots"},
     {"autopilot", "",
      "with --race or --drive: the autopilot drives (a --drive without it holds the gas all the "
      "way)"},
@@ -260,6 +261,7 @@ int App::run(int argc, char** argv) {
         if (request) {
             options.car = request->car;
             options.date = request->date;
+            options.pause_at = request->pause_at;
         }
         return std::make_unique<RaceScene>(context, std::move(options));
     };

@@ -40,6 +40,14 @@ std::optional<RaceRequest> RaceRequest::parse(const CommandLine& args, const Con
         error = "--car wants a car id";
         return std::nullopt;
     }
+    if (args.has("pause-at")) {
+        const long long frame = args.get_int("pause-at", -1);
+        if (frame < 1) {
+            error = "--pause-at wants a frame number above 0";
+            return std::nullopt;
+        }
+        req.pause_at = static_cast<std::uint64_t>(frame);
+    }
     return req;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The race a command line asks the game to open (--race=MAP_ID with --mode, --car, --date),
-// checked against the registry before any window opens it.
+// The race a command line asks the game to open (--race=MAP_ID with --mode, --car, --date,
+// --pause-at), checked against the registry before any window opens it.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,8 +17,9 @@ class Game;
 struct RaceRequest {
     Json map = Json::object();
     RaceMode mode = RaceMode::career;
-    std::string date;  // "YYYY-MM-DD"
-    std::string car;   // empty: the player's own
+    std::string date;            // "YYYY-MM-DD"
+    std::string car;             // empty: the player's own
+    std::uint64_t pause_at = 0;  // the frame that opens the pause panel; 0: none
 
     // Nothing, with a message in error, for an unknown map or a malformed option.
     static std::optional<RaceRequest> parse(const CommandLine& args, const Content& content,

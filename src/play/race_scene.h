@@ -36,10 +36,11 @@
 namespace tarvenza {
 
 struct RaceSceneOptions {
-    GhostStore ghosts{};     // where the player's ghosts live; off: none read or saved
-    bool autopilot = false;  // our driver holds the pedals (screenshots, demos)
-    std::string car;         // empty: the player's selected car
-    std::string date;        // "YYYY-MM-DD"; empty: today
+    GhostStore ghosts{};         // where the player's ghosts live; off: none read or saved
+    bool autopilot = false;      // our driver holds the pedals (screenshots, demos)
+    std::string car;             // empty: the player's selected car
+    std::string date;            // "YYYY-MM-DD"; empty: today
+    std::uint64_t pause_at = 0;  // the frame that opens the pause panel (screenshots); 0: none
 };
 
 class RaceScene : public Scene {
@@ -119,6 +120,7 @@ private:
 
     SceneContext& ctx_;
     bool autopilot_on_ = false;
+    std::uint64_t pause_at_ = 0;
     std::unique_ptr<Race> race_;
     Autopilot autopilot_;
     UIContext ui_;
