@@ -17,9 +17,10 @@ class Game;
 struct RaceRequest {
     Json map = Json::object();
     RaceMode mode = RaceMode::career;
-    std::string date;            // "YYYY-MM-DD"
-    std::string car;             // empty: the player's own
-    std::uint64_t pause_at = 0;  // the frame that opens the pause panel; 0: none
+    std::string date;  // "YYYY-MM-DD"
+    std::string car;   // empty: the player's own
+    // The frame that opens the pause panel; 0: none.
+    std::uint64_t pause_at = 0;
 
     // Nothing, with a message in error, for an unknown map or a malformed option.
     static std::optional<RaceRequest> parse(const CommandLine& args, const Content& content,

@@ -36,11 +36,12 @@
 namespace tarvenza {
 
 struct RaceSceneOptions {
-    GhostStore ghosts{};         // where the player's ghosts live; off: none read or saved
-    bool autopilot = false;      // our driver holds the pedals (screenshots, demos)
-    std::string car;             // empty: the player's selected car
-    std::string date;            // "YYYY-MM-DD"; empty: today
-    std::uint64_t pause_at = 0;  // the frame that opens the pause panel (screenshots); 0: none
+    GhostStore ghosts{};     // where the player's ghosts live; off: none read or saved
+    bool autopilot = false;  // our driver holds the pedals (screenshots, demos)
+    std::string car;         // empty: the player's selected car
+    std::string date;        // "YYYY-MM-DD"; empty: today
+    // The frame that opens the pause panel, for screenshots; 0: none.
+    std::uint64_t pause_at = 0;
 };
 
 class RaceScene : public Scene {
