@@ -58,7 +58,8 @@ constexpr OptionInfo OPTIONS[] = {
     {"scene", "NAME", "the scene to run: title (the default) or testcard"},
     {"data-dir", "DIR",
      "the per-user data directory; without it the development modes (--scene=testcard, "
-     "--drive, --verify-ghost, --monitor) load and save nothing"},
+     "--drive, --verify-ghost, --monitor, --race with --autopilot or --fuel) load and save "
+     "nothing"},
     {"app-dir", "DIR", "the application directory (holding content/, assets/, audio/)"},
     {"content-url", "URL", "address of the remote content manifest"},
     {"race", "MAP_ID",
@@ -71,6 +72,7 @@ constexpr OptionInfo OPTIONS[] = {
     {"car", "ID", "with --race or --drive: the car (the player's selected one by default)"},
     {"fuel", "SHARE", "with --race: start with this share of the tank, for tests"},
     {"levels", "CAT:N,...", "with --drive: upgrade levels, such as engine:10,tyres:4"},
+    {"pause-at", "FRAME", "with --race: open the pause panel at that frame, for screenshots"},
     {"autopilot", "",
      "with --race or --drive: the autopilot drives (a --drive without it holds the gas all the "
      "way)"},
@@ -224,7 +226,11 @@ int App::run(int argc, char** argv) {
     }
     const bool race = args.has("race");
     if (race && args.has("scene")) return refuse("--race and --scene name two scenes");
-    const bool test_mode = !race && scene_name != GAME_SCENE && !args.has("data-dir");
+    // A race the autopilot drives, or one started part full, is a demonstration: it plays the
+    // player's saved state only when a data directory is named, and never records into it.
+    const bool demo_race = race && (args.has("autopilot") || args.has("fuel"));
+    const bool test_mode =
+        (demo_race || (!race && scene_name != GAME_SCENE)) && !args.has("data-dir");
 
     // The title's pictures decode on a worker while the window opens. Drawing first: the
     // registry decodes its pictures into the renderer's cache, so the services go before it
@@ -262,6 +268,7 @@ int App::run(int argc, char** argv) {
             options.car = request->car;
             options.date = request->date;
             options.fuel = request->fuel;
+            options.pause_at = request->pause_at;
         }
         return std::make_unique<RaceScene>(context, std::move(options));
     };

@@ -48,6 +48,14 @@ std::optional<RaceRequest> RaceRequest::parse(const CommandLine& args, const Con
         error = "--fuel wants a share of the tank from 0 to 1";
         return std::nullopt;
     }
+    if (args.has("pause-at")) {
+        const long long frame = args.get_int("pause-at", -1);
+        if (frame < 1) {
+            error = "--pause-at wants a frame number above 0";
+            return std::nullopt;
+        }
+        req.pause_at = static_cast<std::uint64_t>(frame);
+    }
     return req;
 }
 

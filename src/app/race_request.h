@@ -1,6 +1,7 @@
 #pragma once
 // The race a command line asks the game to open (--race=MAP_ID with --mode, --car, --date,
-// --fuel), checked against the registry before any window opens it.
+// --fuel, --pause-at), checked against the registry before any window opens it.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,8 @@ struct RaceRequest {
     std::string date;   // "YYYY-MM-DD"
     std::string car;    // empty: the player's own
     double fuel = 1.0;  // the share of the tank at the start (--fuel, for tests)
+    // The frame that opens the pause panel; 0: none.
+    std::uint64_t pause_at = 0;
 
     // Nothing, with a message in error, for an unknown map or a malformed option.
     static std::optional<RaceRequest> parse(const CommandLine& args, const Content& content,

@@ -41,6 +41,7 @@ std::string whole(double v) { return std::to_string(std::lround(v)); }
 RaceScene::RaceScene(SceneContext& context, RaceSceneOptions options)
     : ctx_(context),
       autopilot_on_(options.autopilot),
+      pause_at_(options.pause_at),
       race_(std::make_unique<Race>(context.content, make_setup(options))),
       ui_(UIContext::from(context)),
       hud_(ui_),
@@ -196,6 +197,7 @@ void RaceScene::update(const FrameTime& frame) {
     hud_.layout(ctx_.renderer.canvas_size());
     read_keys();
     ++frame_;
+    if (frame_ == pause_at_) pause();
     if (results_) results_->update(frame);
     if (paused_) return;
     clock_ += frame.game;

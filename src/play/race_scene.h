@@ -41,6 +41,8 @@ struct RaceSceneOptions {
     std::string car;         // empty: the player's selected car
     std::string date;        // "YYYY-MM-DD"; empty: today
     double fuel = 1.0;       // the share of the tank at the start line
+    // The frame that opens the pause panel, for screenshots; 0: none.
+    std::uint64_t pause_at = 0;
 };
 
 class RaceScene : public Scene {
@@ -120,6 +122,7 @@ private:
 
     SceneContext& ctx_;
     bool autopilot_on_ = false;
+    std::uint64_t pause_at_ = 0;
     std::unique_ptr<Race> race_;
     Autopilot autopilot_;
     UIContext ui_;

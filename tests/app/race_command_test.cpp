@@ -1,5 +1,5 @@
-// The race opened from the command line (--race), and the frame report (--frame-stats) that
-// any scene prints at exit.
+// The race opened from the command line (--race, its pause frame), and the frame report
+// (--frame-stats) that any scene prints at exit.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,6 +33,8 @@ TEST(AppRace, RefusesBadValues) {
         {"--race=douro", "--fuel=half"},
         {"--race=douro", "--fuel=nan"},
         {"--race=douro", "--fuel"},
+        {"--race=douro", "--pause-at=0"},
+        {"--race=douro", "--pause-at=soon"},
     };
     for (const auto& args : cases) {
         std::string shown;
@@ -96,6 +98,14 @@ TEST(AppRace, FrameStatsReportTheSteadyFramesOfAnyScene) {
         }
         EXPECT_GT(jget(stats["draw_calls"], "median", 0.0), 0.0);
     }
+}
+
+TEST(AppRace, APauseFrameOpensThePausePanel) {
+    const TempDir dir;
+    const GameRun run = run_game({"--headless", "--frames=30", "--data-dir=" + dir.path().string(),
+                                  "--race=douro", "--autopilot", "--pause-at=20"});
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_NE(run.out.find("RACE paused"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ protected:
         routes_.race = [this] {
             RaceSceneOptions options;
             options.autopilot = autopilot_;
+            options.pause_at = pause_at_;
             return std::make_unique<RaceScene>(*context_, std::move(options));
         };
         routes_.front_end = [] { return std::make_unique<FrontEndStub>(); };
@@ -78,6 +79,7 @@ protected:
     }
 
     bool autopilot_ = true;
+    std::uint64_t pause_at_ = 0;
     std::unique_ptr<Window> window_ =
         Window::create({.width = 320, .height = 180, .headless = true, .hidden = true});
     Renderer renderer_;
@@ -145,6 +147,23 @@ TEST_F(RaceSceneTest, ThePauseFreezesTheRaceUntilResumed) {
     frame();
     EXPECT_EQ(scene.race().steps(), steps + 2);
     EXPECT_TRUE(scene.hud().controls_visible());
+}
+
+TEST_F(RaceSceneTest, APauseFrameOpensThePanelInThatFrameOnly) {
+    pause_at_ = 20;
+    screens_.replace(routes_.race);
+    screens_.apply();
+    RaceScene& scene = *race_scene();
+    for (int i = 0; i < 19; ++i) frame();
+    EXPECT_FALSE(scene.paused());
+    frame();
+    EXPECT_TRUE(scene.paused());
+    EXPECT_NE(scene.pause_panel(), nullptr);
+    const std::uint64_t steps = scene.race().steps();
+    scene.resume();
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_FALSE(scene.paused());
+    EXPECT_EQ(scene.race().steps(), steps + 60);
 }
 
 TEST_F(RaceSceneTest, WaysOutSwitchScenesBetweenFrames) {

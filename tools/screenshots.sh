@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Regenerates the README's pictures in docs/ from the game itself: races driven by the autopilot
+# and photographed at chosen frames, and the car sheet the look tests draw. Run it by hand after
+# a change to how the game looks, and look at every picture before committing it.
+#   bash tools/screenshots.sh            # every picture
+#   bash tools/screenshots.sh flip cars  # only these (the names below)
+# Each race starts from a new player's profile in a scratch data directory, so the coins, stars
+# and ghosts on screen are a newcomer's and nothing of yours is read or written. Headless frames
+# are 1/60 s of game time and a run is a pure function of map, car and pedals, so a frame
+# number always shows the same moment; after a change to the maps, the cars or the autopilot,
+# pick the frames again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+parallel=${JOBS:-4}
+max_bytes=$((400 * 1024))
+
+# name|frame|the race's options
+shots=(
+  "race_douro|600|--race=douro --car=rally"
+  "race_campo_aberto|900|--race=campo_aberto --car=buggy"
+  "race_serra_alta|900|--race=serra_alta --car=jeep"
+  "race_noite_escura|900|--race=noite_escura --car=rally"
+  "flip|870|--race=daily --date=2026-12-27 --car=buggy"
+  "bridge|1365|--race=serra_alta --car=rally"
+  "dust|600|--race=serra_alta --car=buggy"
+  # The finish at 57 s, the 0.9 s before the panel, its entrance and the coins' count-up.
+  "results|3650|--race=campo --car=rally"
+  "pause|600|--race=douro --car=rally --pause-at=580"
+)
+
+command -v convert >/dev/null || {
+  echo "screenshots: needs ImageMagick's convert (apt-get install imagemagick)" >&2
+  exit 1
+}
+[[ -f build/CMakeCache.txt ]] || cmake --preset release >/dev/null
+cmake --build --preset release --target tarvenza look_tests -j"$parallel" >/dev/null
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+
+wanted() {
+  local name=$1
+  shift
+  (($# == 0)) && return 0
+  for w in "$@"; do [[ $w == "$name" ]] && return 0; done
+  return 1
+}
+
+# Full colour when it fits; otherwise 256 colours without dithering, which keeps the flat
+# cartoon fills clean and the sky's rays smooth.
+publish() {
+  local from=$1 to=$2
+  convert "$from" -alpha off -strip -define png:compression-level=9 "PNG24:$to"
+  if (($(stat -c %s "$to") > max_bytes)); then
+    convert "$from" -alpha off -strip +dither -colors 256 "PNG8:$to"
+  fi
+  echo "screenshots: $to $(($(stat -c %s "$to") / 1024)) KiB"
+}
+
+race_shot() {
+  local name=$1 frame=$2 options=$3
+  mkdir -p "$scratch/data-$name"
+  # shellcheck disable=SC2086  # the options are separate words
+  build/tarvenza --headless --autopilot --frames="$frame" --data-dir="$scratch/data-$name" \
+    --screenshot="$scratch/$name.png" $options >"$scratch/$name.log" 2>&1 &&
+    publish "$scratch/$name.png" "docs/$name.png"
+}
+
+# The sheet's first four rows: the three cars in three paints each, then the jeep with a
+# stripe and flames beside the upgraded rally and buggy (the ghosts below are left out). A
+# margin of the sheet's sky keeps the jeeps' spare wheels off the edge.
+cars_shot() {
+  TARVENZA_LOOK_PNG="$scratch/sheet.png" build/tests/look/look_tests \
+    --gtest_filter='CarGalleryTest.*' >"$scratch/cars.log" 2>&1 &&
+    convert "$scratch/sheet.png" -crop 1320x1000+0+0 +repage -background '#8cb8db' \
+      -gravity center -extent 1360x1030 "$scratch/cars.png" &&
+    publish "$scratch/cars.png" docs/cars.png
+}
+
+# A picture that fails leaves its log beside a mark, so one bad run neither stops the others
+# nor passes unseen.
+run() {
+  local name=$1
+  shift
+  "$@" || touch "$scratch/$name.failed"
+}
+
+for shot in "${shots[@]}"; do
+  IFS='|' read -r name frame options <<<"$shot"
+  wanted "$name" "$@" || continue
+  while (($(jobs -rp | wc -l) >= parallel)); do wait -n || true; done
+  run "$name" race_shot "$name" "$frame" "$options" &
+done
+if wanted cars "$@"; then run cars cars_shot & fi
+wait
+
+status=0
+for mark in "$scratch"/*.failed; do
+  [[ -e $mark ]] || continue
+  name=$(basename "$mark" .failed)
+  echo "screenshots: $name failed" >&2
+  cat "$scratch/$name.log" >&2
+  status=1
+done
+exit $status
