@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvenza::test {
@@ -16,11 +17,11 @@ struct GameRun {
     std::string out;
 };
 
-inline GameRun run_game(const std::vector<std::string>& args) {
-    // Every argument is the test's own, quoted whole for the shell.
-    std::string command = std::string("'") + TARVENZA_BINARY + "'";
-    for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " 2>/dev/null";
+// The text quoted whole for the shell; the tests' own arguments hold no single quote.
+inline std::string shell_quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// Runs a shell command line and collects its standard output and exit status.
+inline GameRun run_command(const std::string& command) {
     GameRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -30,6 +31,12 @@ inline GameRun run_game(const std::vector<std::string>& args) {
     const int status = ::pclose(pipe);
     if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
     return run;
+}
+
+inline GameRun run_game(const std::vector<std::string>& args) {
+    std::string command = shell_quoted(TARVENZA_BINARY);
+    for (const std::string& arg : args) command += " " + shell_quoted(arg);
+    return run_command(command + " 2>/dev/null");
 }
 
 }  // namespace tarvenza::test

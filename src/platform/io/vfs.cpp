@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 // through their own content/<pack id>/ subtree; the folder itself is hidden from lookups.
 constexpr std::string_view PACK_ROOT = ".tarvenza-packs";
 constexpr size_t MAX_PACK_ID = 64;
+// Where cmake --install puts the game's data, seen from the folder of its binary.
+constexpr std::string_view INSTALLED_APP_DIR = "../share/tarvenza";
 // Reads grow by this much at a time, so only bytes that really arrive take memory.
 constexpr size_t READ_PIECE = size_t{64} << 10;
 
@@ -182,14 +184,22 @@ std::optional<fs::path> Vfs::find_app_dir(const CommandLine& args) {
         return fs::absolute(*option, ec).lexically_normal();
     }
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            if (holds_game_folders(dir)) return dir;
-            if (dir == dir.root_path()) break;
-        }
-    }
+    if (!ec)
+        if (auto dir = app_dir_of_program(exe)) return dir;
     const fs::path here = fs::current_path(ec);
     if (!ec && holds_game_folders(here)) return here;
+    return std::nullopt;
+}
+
+std::optional<fs::path> Vfs::app_dir_of_program(const fs::path& program) {
+    // The installed layout goes first: a prefix such as ~/.local may itself lie below a
+    // folder that happens to hold game folders of another copy.
+    const fs::path installed = (program.parent_path() / INSTALLED_APP_DIR).lexically_normal();
+    if (holds_game_folders(installed)) return installed;
+    for (fs::path dir = program.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (holds_game_folders(dir)) return dir;
+        if (dir == dir.root_path()) break;
+    }
     return std::nullopt;
 }
 

@@ -35,10 +35,17 @@ public:
     // Opens the tree over app_dir; nullopt when app_dir is not a folder or another Vfs is open.
     static std::optional<Vfs> open(const std::filesystem::path& app_dir);
 
-    // Where the application directory is: the --app-dir=DIR option when given; else the
-    // first of the executable's folder and its parents that holds content/, assets/ and
-    // audio/; else the current folder when it holds them. Nullopt when none does.
+    // Where the application directory is: the --app-dir=DIR option when given; else the one
+    // app_dir_of_program finds for the running executable; else the current folder when it
+    // holds content/, assets/ and audio/. Nullopt when none does.
     static std::optional<std::filesystem::path> find_app_dir(const CommandLine& args);
+    // The application directory of the program file at program: the installed place,
+    // share/tarvenza beside the program's folder (<prefix>/bin/tarvenza reads
+    // <prefix>/share/tarvenza), when it holds content/, assets/ and audio/; else the first of
+    // the program's folder and its parents that holds them (a build inside the source tree).
+    // Nullopt when none does.
+    static std::optional<std::filesystem::path> app_dir_of_program(
+        const std::filesystem::path& program);
 
     // Lower-case letters, digits, "_" and "-", 1 to 64 characters.
     static bool valid_pack_id(std::string_view pack_id);

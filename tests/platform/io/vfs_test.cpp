@@ -4,6 +4,11 @@
 #include <sys/resource.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "platform/sys/command_line.h"
 #include "support/temp_dir.h"
@@ -204,6 +209,49 @@ TEST(VfsAppDir, OptionWinsElseTheFolderHoldingTheGameFiles) {
     ASSERT_TRUE(found);
     EXPECT_TRUE(std::filesystem::equivalent(*found, TARVENZA_SOURCE_DIR));
 }
+
+struct ProgramLayout {
+    const char* name;
+    std::vector<std::string> game_folders;  // folders below the root holding the game files
+    const char* program;                    // below the root
+    std::optional<std::string> app_dir;     // below the root, nullopt when none is found
+};
+
+void PrintTo(const ProgramLayout& layout, std::ostream* out) { *out << layout.name; }
+
+class VfsProgramAppDir : public ::testing::TestWithParam<ProgramLayout> {};
+
+TEST_P(VfsProgramAppDir, FindsTheGameFilesOfTheLayout) {
+    const TempDir root;
+    for (const std::string& dir : GetParam().game_folders)
+        for (const char* folder : {"content", "assets", "audio"})
+            std::filesystem::create_directories(root / dir / folder);
+    const auto found = Vfs::app_dir_of_program(root / GetParam().program);
+    if (!GetParam().app_dir) {
+        EXPECT_FALSE(found) << *found;
+        return;
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, (root / *GetParam().app_dir).lexically_normal());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, VfsProgramAppDir,
+    ::testing::Values(
+        ProgramLayout{"BuildInTheSourceTree", {"src"}, "src/build/tarvenza", "src"},
+        ProgramLayout{"BuildBesideTheFiles", {"src"}, "src/tarvenza", "src"},
+        ProgramLayout{
+            "Installed", {"prefix/share/tarvenza"}, "prefix/bin/tarvenza", "prefix/share/tarvenza"},
+        // A prefix inside a checkout runs its own installed copy, not the checkout's files.
+        ProgramLayout{"InstalledInsideASourceTree",
+                      {"src", "src/stage/share/tarvenza"},
+                      "src/stage/bin/tarvenza",
+                      "src/stage/share/tarvenza"},
+        ProgramLayout{"InstalledWithoutItsData",
+                      {"prefix/share/other"},
+                      "prefix/bin/tarvenza",
+                      std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarvenza
