@@ -11,7 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libzstd-dev libssl-dev libphysfs-dev
   libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang-format
-  xvfb xauth xdotool imagemagick librsvg2-bin webp sox mesa-utils libgl1-mesa-dri
+  xvfb xauth xdotool imagemagick librsvg2-bin webp sox mesa-utils libgl1-mesa-dri desktop-file-utils
   libegl1 libegl-mesa0 libopenal1
   clang libfuzzer-14-dev libclang-rt-14-dev
 )
