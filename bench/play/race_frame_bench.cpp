@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "content/content.h"
@@ -68,7 +69,14 @@ public:
 class RaceRig {
 public:
     explicit RaceRig(const char* map_id) : gpu_(Gpu::get()) {
-        core_ = std::make_unique<CoreServices>(std::move(*vfs_), CoreSetup{});
+        // The race's pictures load through the content registry, as in the game.
+        CoreSetup setup;
+        setup.content.load_texture = [this](const AssetFile& file) {
+            const std::span bytes(reinterpret_cast<const std::uint8_t*>(file.bytes.data()),
+                                  file.bytes.size());
+            return textures_.load_texture_from_memory(bytes, file.path);
+        };
+        core_ = std::make_unique<CoreServices>(std::move(*vfs_), std::move(setup));
         context_ = std::make_unique<SceneContext>(
             SceneContext{*gpu_.renderer, textures_, *font_, *audio_, input_, device_, clock_,
                          timers_, tweens_, core_->content(), core_->game(), screens_, routes_});
