@@ -41,11 +41,11 @@ void BridgeDrawer::draw(Renderer& r, std::span<const Bridge> bridges) {
     r.draw_triangles(deck_.vertices, deck_.indices, nullptr, {.layer = DECK_LAYER});
     for (const Bridge& b : bridges) {
         if (!b.alive() || !in_view(b, view)) continue;
-        r.draw_polyline(b.low_rope(),
-                        {.width = Bridge::LOW_ROPE.width, .color = Bridge::LOW_ROPE.color},
+        b.low_rope(rope_);
+        r.draw_polyline(rope_, {.width = Bridge::LOW_ROPE.width, .color = Bridge::LOW_ROPE.color},
                         {.layer = DECK_LAYER});
-        r.draw_polyline(b.handrail(),
-                        {.width = Bridge::HANDRAIL.width, .color = Bridge::HANDRAIL.color},
+        b.handrail(rope_);
+        r.draw_polyline(rope_, {.width = Bridge::HANDRAIL.width, .color = Bridge::HANDRAIL.color},
                         {.layer = HANDRAIL_LAYER});
     }
 }

@@ -4,6 +4,7 @@
 // one layer up, the handrail. Everything moves with physics, so it is streamed each frame
 // (and batches into one draw per layer).
 #include <span>
+#include <vector>
 
 #include "look/draw_layer.h"
 #include "platform/gfx/mesh_data.h"
@@ -27,7 +28,8 @@ public:
 private:
     void add_deck(const Bridge& bridge);
 
-    MeshData deck_;  // this frame's posts and planks; its capacity is kept
+    MeshData deck_;           // this frame's posts and planks; its capacity is kept
+    std::vector<Vec2> rope_;  // the rope being drawn; its capacity is kept too
 };
 
 }  // namespace tarvenza

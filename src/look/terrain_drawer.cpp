@@ -95,7 +95,7 @@ TerrainDrawer::TerrainDrawer(PictureSource pictures, Font& font)
 std::size_t TerrainDrawer::mesh_count() const {
     std::size_t n = 0;
     for (const ChunkLook& c : chunks_)
-        for (const PassMesh& m : c.passes) n += m.mesh.index_count() > 0 ? 1 : 0;
+        for (const PassGeometry& pass : c.ground.passes) n += pass.mesh.indices.empty() ? 0 : 1;
     return n;
 }
 
@@ -110,10 +110,7 @@ void TerrainDrawer::sync_dirt(const GroundLook& look) {
 TerrainDrawer::ChunkLook TerrainDrawer::build(const TerrainChunk& chunk, const GroundLook& look) {
     ChunkLook c;
     c.id = chunk.id;
-    ChunkGeometry g = tessellate(chunk, look, dirt_ ? dirt_->size() : Vec2{});
-    c.origin = g.origin;
-    for (PassGeometry& pass : g.passes)
-        c.passes.push_back({pass.layer, pass.textured, Mesh(pass.mesh)});
+    c.ground = tessellate(chunk, look, dirt_ ? dirt_->size() : Vec2{});
     if (!chunk.band_line.empty()) {
         c.left = chunk.band_line.front().x - GROUND_REACH;
         c.right = chunk.band_line.back().x + GROUND_REACH;
@@ -125,6 +122,8 @@ TerrainDrawer::ChunkLook TerrainDrawer::build(const TerrainChunk& chunk, const G
 void TerrainDrawer::sync(const Terrain& terrain) {
     if (&terrain != terrain_) {  // another race's ground: its chunk ids start afresh
         chunks_.clear();
+        view_passes_.clear();
+        joined_ = {};
         loose_ = {};
         dirt_tried_ = false;
         terrain_ = &terrain;
@@ -198,22 +197,43 @@ void TerrainDrawer::draw_props(Renderer& r, const Props& props) const {
     }
 }
 
-void TerrainDrawer::draw(Renderer& r) const {
+// Pass by pass: every chunk has its meshes in the same passes, from the same look (a chunk
+// without ground has none). The chunks are in x order, so those in view follow each other.
+void TerrainDrawer::join_view(const Rect& view) {
+    ViewSpan span;
+    const ChunkLook* first = nullptr;
+    for (const ChunkLook& c : chunks_) {
+        if (!overlaps(c.left, c.right, view) || c.ground.passes.empty()) continue;
+        if (!first) first = &c, span.first = c.id;
+        span.last = c.id;
+    }
+    if (span == joined_) return;
+    joined_ = span;
+    view_passes_.clear();
+    if (!first) return;
+    joined_origin_ = first->ground.origin;
+    for (std::size_t pass = 0;; ++pass) {
+        joining_.clear();
+        const PassGeometry* kind = nullptr;
+        for (const ChunkLook& c : chunks_) {
+            if (c.id < span.first || c.id > span.last || pass >= c.ground.passes.size()) continue;
+            const PassGeometry& g = c.ground.passes[pass];
+            if (!kind) kind = &g;
+            joining_.append(g.mesh, c.ground.origin - joined_origin_);
+        }
+        if (!kind) break;
+        view_passes_.push_back({kind->layer, kind->textured, Mesh(joining_)});
+    }
+}
+
+void TerrainDrawer::draw(Renderer& r) {
     r.set_space(Space::World);
     const Rect view = r.world_view();
-    // Pass by pass: every chunk has its meshes in the same passes, from the same look (a chunk
-    // without ground has none).
-    std::size_t passes = 0;
-    for (const ChunkLook& c : chunks_) passes = std::max(passes, c.passes.size());
-    for (std::size_t pass = 0; pass < passes; ++pass) {
-        for (const ChunkLook& c : chunks_) {
-            if (pass >= c.passes.size() || !overlaps(c.left, c.right, view)) continue;
-            const PassMesh& m = c.passes[pass];
-            const DrawState state{.layer = m.layer,
-                                  .wrap = m.textured ? Wrap::Repeat : Wrap::Clamp};
-            r.draw_mesh(m.mesh, Affine::translation(c.origin), m.textured ? dirt_.get() : nullptr,
-                        state);
-        }
+    join_view(view);
+    for (const PassMesh& m : view_passes_) {
+        const DrawState state{.layer = m.layer, .wrap = m.textured ? Wrap::Repeat : Wrap::Clamp};
+        r.draw_mesh(m.mesh, Affine::translation(joined_origin_), m.textured ? dirt_.get() : nullptr,
+                    state);
     }
     for (const ChunkLook& c : chunks_)
         if (!c.props.sprites.empty() && overlaps(c.props.left, c.props.right, view))

@@ -1,8 +1,10 @@
 #pragma once
 // Draws the race's ground: per chunk, the dirt fill, the shade bands and the grass with its
-// surface lines, each tessellated once into a GPU mesh when the chunk appears and dropped when
-// the terrain recycles it; and the pictures standing on the ground (decoration, distance
-// signs, flags), drawn as sprites that batch.
+// surface lines, each tessellated once when the chunk appears and dropped when the terrain
+// recycles it; the chunks in view are joined pass by pass into one GPU mesh each, uploaded
+// again only when a chunk comes into or leaves the view, so the ground costs a draw per pass
+// however many chunks it spans. The pictures standing on the ground (decoration, distance
+// signs, flags) are drawn as sprites that batch.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -51,10 +53,10 @@ public:
     // afresh.
     void sync(const Terrain& terrain);
     // Under the renderer's current camera, in world space; chunks off the view are skipped.
-    void draw(Renderer& r) const;
+    void draw(Renderer& r);
 
     std::size_t chunk_count() const { return chunks_.size(); }
-    // Meshes holding geometry, over all chunks.
+    // Pass meshes holding geometry, over all chunks.
     std::size_t mesh_count() const;
     // Chunks tessellated since the drawer was made: each chunk once, however many frames.
     std::uint64_t chunks_built() const { return chunks_built_; }
@@ -81,10 +83,14 @@ private:
     };
     struct ChunkLook {
         std::uint64_t id = 0;
-        Vec2 origin;
         double left = 0.0, right = 0.0;  // x extent of the ground drawn
-        std::vector<PassMesh> passes;
+        ChunkGeometry ground;
         Props props;
+    };
+    // The ids of the first and last chunk in view; 0 for none (ids start at 1).
+    struct ViewSpan {
+        std::uint64_t first = 0, last = 0;
+        bool operator==(const ViewSpan&) const = default;
     };
 
     ChunkLook build(const TerrainChunk& chunk, const GroundLook& look);
@@ -92,6 +98,7 @@ private:
     void sync_props(Props& props, const std::vector<TerrainProp>& source);
     PropSprite resolve(const TerrainProp& prop);
     void draw_props(Renderer& r, const Props& props) const;
+    void join_view(const Rect& view);
 
     PictureSource pictures_;
     Font& font_;
@@ -100,6 +107,10 @@ private:
     bool dirt_tried_ = false;
     TextureCache::Handle dirt_;
     std::vector<ChunkLook> chunks_;  // in the terrain's order, which is the order of their ids
+    ViewSpan joined_{};              // the chunks view_passes_ holds
+    Vec2 joined_origin_{};           // world position of view_passes_' coordinates' origin
+    std::vector<PassMesh> view_passes_;
+    MeshData joining_;  // scratch of the join; its capacity is kept
     Props loose_;
     std::uint64_t chunks_built_ = 0;
 };

@@ -133,21 +133,19 @@ bool Bridge::update(Vec2 camera) {
     return true;
 }
 
-std::vector<Vec2> Bridge::handrail() const {
+void Bridge::handrail(std::vector<Vec2>& out) const {
     const int n = planks();
-    std::vector<Vec2> rope{a_ + Vec2{0.0, -66.0}};
+    out.assign(1, a_ + Vec2{0.0, -66.0});
     for (int i = 0; i < n; ++i)
-        rope.push_back(plank_position(i) +
-                       Vec2{0.0, -50.0 + 8.0 * std::sin(std::numbers::pi * (i + 0.5) / n)});
-    rope.push_back(b_ + Vec2{0.0, -66.0});
-    return rope;
+        out.push_back(plank_position(i) +
+                      Vec2{0.0, -50.0 + 8.0 * std::sin(std::numbers::pi * (i + 0.5) / n)});
+    out.push_back(b_ + Vec2{0.0, -66.0});
 }
 
-std::vector<Vec2> Bridge::low_rope() const {
-    std::vector<Vec2> rope{a_ + Vec2{0.0, -2.0}};
-    for (int i = 0; i < planks(); ++i) rope.push_back(plank_position(i));
-    rope.push_back(b_ + Vec2{0.0, -2.0});
-    return rope;
+void Bridge::low_rope(std::vector<Vec2>& out) const {
+    out.assign(1, a_ + Vec2{0.0, -2.0});
+    for (int i = 0; i < planks(); ++i) out.push_back(plank_position(i));
+    out.push_back(b_ + Vec2{0.0, -2.0});
 }
 
 std::array<Vec2, 4> Bridge::post(int end) const {

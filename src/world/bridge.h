@@ -57,10 +57,11 @@ public:
     Vec2 plank_position(int i) const;
     double plank_angle(int i) const;
     const PlankLook& plank_look(int i) const { return looks_[static_cast<std::size_t>(i)]; }
-    // The ropes, from anchor to anchor through the planks as they lie now: worked out when
-    // the bridge is drawn, never in a physics step.
-    std::vector<Vec2> handrail() const;
-    std::vector<Vec2> low_rope() const;
+    // The ropes, from anchor to anchor through the planks as they lie now, written over `out`
+    // (whose capacity a drawer keeps from frame to frame): worked out when the bridge is
+    // drawn, never in a physics step.
+    void handrail(std::vector<Vec2>& out) const;
+    void low_rope(std::vector<Vec2>& out) const;
     // The post at anchor a (end 0) or b (end 1): a quadrilateral 70 px above, 30 px below.
     std::array<Vec2, 4> post(int end) const;
     Color post_color() const { return post_color_; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "world/map_gen.h"
 #include "world/terrain.h"
@@ -80,11 +81,15 @@ TEST_F(BridgeTest, LooksAndRopes) {
     }
     EXPECT_EQ(b.plank_look(3).color, b.plank_look(0).color);
     EXPECT_NEAR(b.post_color().r, 0.5 * 0.65, 1e-6);
-    ASSERT_EQ(b.handrail().size(), static_cast<std::size_t>(b.planks() + 2));
-    ASSERT_EQ(b.low_rope().size(), static_cast<std::size_t>(b.planks() + 2));
-    EXPECT_EQ(b.handrail().front(), (b.a_pt() + Vec2{0, -66}));
-    EXPECT_EQ(b.low_rope().back(), (b.b_pt() + Vec2{0, -2}));
-    EXPECT_NEAR(b.handrail()[1].y,
+    // Written over what the buffer held before.
+    std::vector<Vec2> handrail(40, Vec2{}), low_rope;
+    b.handrail(handrail);
+    b.low_rope(low_rope);
+    ASSERT_EQ(handrail.size(), static_cast<std::size_t>(b.planks() + 2));
+    ASSERT_EQ(low_rope.size(), static_cast<std::size_t>(b.planks() + 2));
+    EXPECT_EQ(handrail.front(), (b.a_pt() + Vec2{0, -66}));
+    EXPECT_EQ(low_rope.back(), (b.b_pt() + Vec2{0, -2}));
+    EXPECT_NEAR(handrail[1].y,
                 b.plank_position(0).y - 50 + 8 * std::sin(std::numbers::pi * 0.5 / b.planks()),
                 1e-9);
     const auto post = b.post(1);

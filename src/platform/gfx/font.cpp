@@ -39,7 +39,9 @@ std::optional<std::vector<std::uint8_t>> Font::read(const std::string& path) {
 }
 
 bool Font::usable(const std::vector<std::uint8_t>& bytes, std::string_view name) {
-    if (GlyphAtlas(std::span(&bytes, 1), pixel_size(TextStyle{}), 0.0, 0.0).valid()) return true;
+    GlyphSheet sheet;
+    if (GlyphAtlas(std::span(&bytes, 1), sheet, pixel_size(TextStyle{}), 0.0, 0.0).valid())
+        return true;
     std::printf("GFX %.*s is not a usable font\n", static_cast<int>(name.size()), name.data());
     return false;
 }
@@ -59,6 +61,7 @@ bool Font::add_fallback(const std::string& path) {
     if (!bytes || !usable(*bytes, path)) return false;
     faces_.push_back(std::move(*bytes));
     atlases_.clear();
+    sheet_ = std::make_unique<GlyphSheet>();
     return true;
 }
 
@@ -69,8 +72,8 @@ double Font::embolden_pixels(const TextStyle& style) {
 GlyphAtlas& Font::atlas(const TextStyle& style) {
     auto& slot = atlases_[variant_key(style)];
     if (!slot)
-        slot = std::make_unique<GlyphAtlas>(faces_, pixel_size(style), embolden_pixels(style),
-                                            std::max(style.outline, 0.0f));
+        slot = std::make_unique<GlyphAtlas>(faces_, *sheet_, pixel_size(style),
+                                            embolden_pixels(style), std::max(style.outline, 0.0f));
     return *slot;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A typeface: measures and wraps text, and owns one glyph atlas per size, emboldening and
-// outline in use, shared by every label drawn in that variant. A typeface is a main face and
-// the fallback faces that supply, glyph by glyph, the characters it lacks.
+// outline in use, shared by every label drawn in that variant; all of them pack into the one
+// glyph sheet of the typeface, so text of every variant draws from one texture. A typeface is a
+// main face and the fallback faces that supply, glyph by glyph, the characters it lacks.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/vec2.h"
+#include "platform/gfx/glyph_sheet.h"
 #include "platform/gfx/text_style.h"
 
 namespace tarvenza {
@@ -52,6 +54,7 @@ private:
                         std::vector<std::string>& out);
 
     std::vector<std::vector<std::uint8_t>> faces_;  // the main face first
+    std::unique_ptr<GlyphSheet> sheet_ = std::make_unique<GlyphSheet>();
     std::unordered_map<std::uint64_t, std::unique_ptr<GlyphAtlas>> atlases_;
 };
 

@@ -8,14 +8,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/gfx/texture.h"
-
 namespace tarvenza {
 
 namespace {
-
-constexpr int ATLAS_WIDTH = 1024;
-constexpr int GLYPH_GAP = 1;  // empty pixels between cells, so filtering never bleeds
 
 // Grows a coverage mask by `radius` pixels (fractional radii give fractional steps). Each
 // edge pixel spreads its coverage over a disc; interior pixels cannot reach further than
@@ -80,11 +75,11 @@ struct GlyphAtlas::Face {
     TTF_Font* font = nullptr;  // owned; closed above
 };
 
-GlyphAtlas::GlyphAtlas(std::span<const std::vector<std::uint8_t>> faces, int pixel_size,
-                       double embolden_px, double outline_px)
+GlyphAtlas::GlyphAtlas(std::span<const std::vector<std::uint8_t>> faces, GlyphSheet& sheet,
+                       int pixel_size, double embolden_px, double outline_px)
     : embolden_px_(std::max(embolden_px, 0.0)),
       outline_px_(std::max(outline_px, 0.0)),
-      image_(ATLAS_WIDTH, 64) {
+      sheet_(sheet) {
     for (const auto& bytes : faces)
         faces_.push_back(std::make_unique<Face>(bytes, std::max(pixel_size, 1)));
     if (!valid()) return;
@@ -164,40 +159,9 @@ Glyph GlyphAtlas::rasterise(char32_t code_point) {
     // so glyphs of every face sit on one baseline.
     const Vec2 offset{static_cast<double>(x0 - pad - std::max(0, -minx)),
                       static_cast<double>(y0 - pad - TTF_FontAscent(font))};
-    return place(cell, offset, step);
-}
-
-Glyph GlyphAtlas::place(const Image& cell, Vec2 offset, double advance) {
-    if (shelf_x_ + cell.width() + GLYPH_GAP > ATLAS_WIDTH) {
-        shelf_x_ = 0;
-        shelf_y_ += shelf_h_ + GLYPH_GAP;
-        shelf_h_ = 0;
-    }
-    while (shelf_y_ + cell.height() + GLYPH_GAP > image_.height()) {
-        Image taller(ATLAS_WIDTH, image_.height() * 2);
-        std::copy(image_.pixels().begin(), image_.pixels().end(), taller.pixels().begin());
-        image_ = std::move(taller);
-    }
-    Glyph g{
-        shelf_x_ + GLYPH_GAP, shelf_y_ + GLYPH_GAP, cell.width(), cell.height(), offset, advance};
-    for (int y = 0; y < cell.height(); ++y)
-        std::copy_n(&cell.pixels()[y * cell.width() * 4], cell.width() * 4,
-                    &image_.pixels()[((g.y + y) * ATLAS_WIDTH + g.x) * 4]);
-    shelf_x_ += cell.width() + GLYPH_GAP;
-    shelf_h_ = std::max(shelf_h_, cell.height());
-    dirty_ = true;
-    return g;
-}
-
-const Texture& GlyphAtlas::texture() {
-    const TextureOptions options{.mipmaps = false, .premultiply = false};
-    if (!texture_) {
-        texture_ = Texture::from_image(image_, options);
-    } else if (dirty_) {
-        texture_->upload(image_, options);
-    }
-    dirty_ = false;
-    return *texture_;
+    const Vec2 at = sheet_.place(cell);
+    return Glyph{
+        static_cast<int>(at.x), static_cast<int>(at.y), cell.width(), cell.height(), offset, step};
 }
 
 }  // namespace tarvenza

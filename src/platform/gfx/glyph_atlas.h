@@ -1,9 +1,8 @@
 #pragma once
-// The glyphs of a typeface at one size, emboldening and outline, packed into one texture.
-// Each character comes from the first face that has it, so a display face without symbols
-// borrows them from a fuller one and a label still draws from one texture.
-// Glyphs are rasterised the first time they are asked for; the texture is uploaded lazily,
-// so measuring text needs no GL context.
+// The glyphs of a typeface at one size, emboldening and outline, with cells in the typeface's
+// glyph sheet. Each character comes from the first face that has it, so a display face without
+// symbols borrows them from a fuller one and a label still draws from one texture.
+// Glyphs are rasterised the first time they are asked for.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -11,11 +10,9 @@
 #include <vector>
 
 #include "platform/base/vec2.h"
-#include "platform/gfx/image.h"
+#include "platform/gfx/glyph_sheet.h"
 
 namespace tarvenza {
-
-class Texture;
 
 struct Glyph {
     int x = 0, y = 0, w = 0, h = 0;  // cell in the atlas, pixels
@@ -26,9 +23,10 @@ struct Glyph {
 class GlyphAtlas {
 public:
     // `faces` (font files, the main face first, then its fallbacks) must outlive the atlas; the
-    // main face sets the line metrics. Emboldening and outline are in pixels per side.
-    GlyphAtlas(std::span<const std::vector<std::uint8_t>> faces, int pixel_size, double embolden_px,
-               double outline_px);
+    // main face sets the line metrics. Emboldening and outline are in pixels per side. The
+    // sheet, which takes the cells, must outlive the atlas too.
+    GlyphAtlas(std::span<const std::vector<std::uint8_t>> faces, GlyphSheet& sheet, int pixel_size,
+               double embolden_px, double outline_px);
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -43,13 +41,12 @@ public:
     double line_height() const { return line_height_; }
 
     // Red = fill coverage, green = outline coverage (which contains the fill).
-    const Image& image() const { return image_; }
+    const Image& image() const { return sheet_.image(); }
     // Needs a current GL context; re-uploads after new glyphs arrived.
-    const Texture& texture();
+    const Texture& texture() { return sheet_.texture(); }
 
 private:
     Glyph rasterise(char32_t code_point);
-    Glyph place(const Image& cell, Vec2 offset, double advance);
 
     struct Face;
     const Face* face_for(char32_t code_point) const;
@@ -59,11 +56,8 @@ private:
     double outline_px_;
     double ascent_ = 0.0;
     double line_height_ = 0.0;
-    Image image_;
-    int shelf_x_ = 0, shelf_y_ = 0, shelf_h_ = 0;
+    GlyphSheet& sheet_;
     std::unordered_map<char32_t, Glyph> glyphs_;
-    std::unique_ptr<Texture> texture_;
-    bool dirty_ = true;
 };
 
 }  // namespace tarvenza

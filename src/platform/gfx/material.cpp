@@ -43,10 +43,9 @@ Material Material::sweep(float phase, float width, float strength, Color shine, 
     return m;
 }
 
-Material Material::text_outline(Color outline) {
+Material Material::text() {
     Material m;
     m.effect = Effect::Text;
-    m.params = {outline.r, outline.g, outline.b, outline.a};
     return m;
 }
 

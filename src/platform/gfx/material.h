@@ -12,7 +12,7 @@ class Texture;
 
 enum class Effect {
     None,        // texture times colour
-    Text,        // glyph atlas: red = fill coverage, green = outline coverage
+    Text,        // glyph sheet: red = fill coverage, green = outline coverage
     HsvRecolor,  // car paint: moves one hue band to a target colour, keeping the shading
     Palette,     // avatar parts: two hue/saturation windows to two colours by luminance
     Scroll,      // a repeating backdrop layer scrolled inside its rectangle
@@ -58,7 +58,8 @@ struct Material {
     // `phase` 0..1 carries the band from before the top-left corner to past the bottom-right.
     static Material sweep(float phase, float width = 0.16f, float strength = 0.55f,
                           Color shine = Color::white(), float slant = 0.6f);
-    static Material text_outline(Color outline);
+    // Glyph quads in the vertex colour; quads with negated coordinates draw the outline.
+    static Material text();
     // For a stripe picture stretched over the rectangle (`at`, `size`, in body picture pixels) of
     // `body`. The stripe shows only over bright, opaque parts of the body and takes their
     // shading; its own colour is ignored, only its alpha shapes it, and the draw's colour tints it.

@@ -21,6 +21,13 @@ namespace {
 constexpr std::size_t RESERVED_COMMANDS = 4096;
 constexpr std::size_t RESERVED_VERTICES = 65536;
 constexpr std::size_t RESERVED_CLIPS = 32;
+constexpr std::uint32_t NO_COMMAND = ~0u;
+// How many batches back a streamed draw may look for one it can join. Draws move earlier only
+// past batches they do not touch, so the picture stays the same; the bound keeps a frame of
+// thousands of draws linear.
+constexpr std::size_t BATCH_LOOKBACK = 24;
+// Added around every footprint, so that edge pixels shared by neighbours count as touching.
+constexpr double FOOTPRINT_MARGIN = 1.0;
 
 struct View {
     Affine matrix;  // to normalised device coordinates
@@ -42,6 +49,20 @@ PixelBox intersection(const PixelBox& a, const PixelBox& b) {
 // same edges: a clip and a rectangle drawn over the same box cover the same pixels.
 int pixel_edge(double v) { return static_cast<int>(std::ceil(v - 0.5)); }
 
+// Where a draw can touch the framebuffer, in framebuffer pixels; a static mesh is taken to
+// cover everything.
+struct Footprint {
+    double x0 = -INFINITY, y0 = -INFINITY, x1 = INFINITY, y1 = INFINITY;
+
+    bool overlaps(const Footprint& o) const {
+        return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+    }
+    void add(const Footprint& o) {
+        x0 = std::min(x0, o.x0), y0 = std::min(y0, o.y0);
+        x1 = std::max(x1, o.x1), y1 = std::max(y1, o.y1);
+    }
+};
+
 struct Command {
     int layer = 0;
     std::uint32_t view = 0;
@@ -55,6 +76,8 @@ struct Command {
     Affine model{};
     std::uint32_t first_vertex = 0, vertex_count = 0;
     std::uint32_t first_index = 0, index_count = 0;
+    Footprint footprint{};
+    std::uint32_t next = NO_COMMAND;  // the next command of its batch
 };
 
 // Two stream draws can share a GL draw call when nothing but their geometry differs.
@@ -66,6 +89,8 @@ bool same_state(const Command& a, const Command& b) {
 
 struct Batch {
     std::uint32_t command = 0;      // the first command: its state is the batch's
+    std::uint32_t last = 0;         // the command the next joiner follows
+    Footprint footprint{};          // of all its commands
     std::uint32_t first_index = 0;  // into the upload stream (stream batches)
     std::uint32_t index_count = 0;
 };
@@ -215,11 +240,29 @@ struct Renderer::Impl {
         c.first_index = static_cast<std::uint32_t>(frame_indices.size());
         c.index_count = static_cast<std::uint32_t>(indices.size());
         const bool tinted = state.tint != Color::white();
+        double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
         for (Vertex v : vertices) {
             if (tinted) v.rgba = pack_color(modulate(unpack_color(v.rgba), state.tint));
+            x0 = std::min(x0, double{v.x}), x1 = std::max(x1, double{v.x});
+            y0 = std::min(y0, double{v.y}), y1 = std::max(y1, double{v.y});
             frame_vertices.push_back(v);
         }
         frame_indices.insert(frame_indices.end(), indices.begin(), indices.end());
+        c.footprint = footprint({x0, y0, x1 - x0, y1 - y0});
+    }
+
+    // The box through the current view into framebuffer pixels, with the margin.
+    Footprint footprint(const Rect& box) const {
+        const Affine& to_ndc = views[current_view()].matrix;
+        Footprint f{INFINITY, INFINITY, -INFINITY, -INFINITY};
+        for (const Vec2 corner : {box.position(), Vec2{box.x + box.w, box.y},
+                                  Vec2{box.x, box.y + box.h}, box.position() + box.size()}) {
+            const Vec2 ndc = to_ndc.apply(corner);
+            const Vec2 px{(ndc.x + 1.0) * 0.5 * viewport_w, (ndc.y + 1.0) * 0.5 * viewport_h};
+            f.add({px.x, px.y, px.x, px.y});
+        }
+        return {f.x0 - FOOTPRINT_MARGIN, f.y0 - FOOTPRINT_MARGIN, f.x1 + FOOTPRINT_MARGIN,
+                f.y1 + FOOTPRINT_MARGIN};
     }
 
     void upload_stream() {
@@ -241,6 +284,19 @@ struct Renderer::Impl {
                         upload_indices.data());
     }
 
+    // The batch a streamed draw can join: the latest one with its state that no batch after it
+    // overlaps the draw; null when a batch in the way touches it first.
+    Batch* joinable(const Command& c) {
+        const std::size_t stop =
+            batches.size() > BATCH_LOOKBACK ? batches.size() - BATCH_LOOKBACK : 0;
+        for (std::size_t i = batches.size(); i-- > stop;) {
+            Batch& b = batches[i];
+            if (same_state(commands[b.command], c)) return &b;
+            if (b.footprint.overlaps(c.footprint)) return nullptr;
+        }
+        return nullptr;
+    }
+
     void build_batches() {
         order.clear();
         for (std::uint32_t i = 0; i < commands.size(); ++i) {
@@ -248,24 +304,34 @@ struct Renderer::Impl {
             order.push_back((static_cast<std::uint64_t>(layer) << 32) | i);
         }
         std::sort(order.begin(), order.end());  // the index in the low bits keeps it stable
-        upload_vertices.clear();
-        upload_indices.clear();
         batches.clear();
         for (const std::uint64_t key : order) {
             const auto index = static_cast<std::uint32_t>(key & 0xffffffffu);
-            const Command& c = commands[index];
-            if (c.mesh) {
-                batches.push_back({index, 0, 0});
+            Command& c = commands[index];
+            Batch* batch = c.mesh ? nullptr : joinable(c);
+            if (!batch) {
+                batches.push_back({index, index, c.footprint});
                 continue;
             }
-            if (batches.empty() || !same_state(commands[batches.back().command], c))
-                batches.push_back({index, static_cast<std::uint32_t>(upload_indices.size()), 0});
-            const auto base = static_cast<std::uint32_t>(upload_vertices.size());
-            upload_vertices.insert(upload_vertices.end(), frame_vertices.begin() + c.first_vertex,
-                                   frame_vertices.begin() + c.first_vertex + c.vertex_count);
-            for (std::uint32_t k = 0; k < c.index_count; ++k)
-                upload_indices.push_back(base + frame_indices[c.first_index + k]);
-            batches.back().index_count += c.index_count;
+            commands[batch->last].next = index;
+            batch->last = index;
+            batch->footprint.add(c.footprint);
+        }
+        upload_vertices.clear();
+        upload_indices.clear();
+        for (Batch& b : batches) {
+            if (commands[b.command].mesh) continue;
+            b.first_index = static_cast<std::uint32_t>(upload_indices.size());
+            for (std::uint32_t i = b.command; i != NO_COMMAND; i = commands[i].next) {
+                const Command& c = commands[i];
+                const auto base = static_cast<std::uint32_t>(upload_vertices.size());
+                upload_vertices.insert(upload_vertices.end(),
+                                       frame_vertices.begin() + c.first_vertex,
+                                       frame_vertices.begin() + c.first_vertex + c.vertex_count);
+                for (std::uint32_t k = 0; k < c.index_count; ++k)
+                    upload_indices.push_back(base + frame_indices[c.first_index + k]);
+            }
+            b.index_count = static_cast<std::uint32_t>(upload_indices.size()) - b.first_index;
         }
     }
 
@@ -521,9 +587,10 @@ void Renderer::lay_out_text(Font& font, std::string_view text, Vec2 position, co
 
     // One pass of quads over every glyph. Outlined text takes two: all the outlines first, then
     // all the fills, so a glyph's outline never covers the fill of the glyph before it.
-    const auto pass = [&](Color vertex_color, Color outline) {
-        DrawState text_state = state;
-        text_state.material = Material::text_outline(outline);
+    DrawState text_state = state;
+    text_state.material = Material::text();
+    const auto pass = [&](Color vertex_color, bool outline) {
+        const double side = outline ? -1.0 : 1.0;
         static constexpr std::uint32_t QUAD[6] = {0, 1, 2, 0, 2, 3};
         double baseline = top_left.y + atlas.ascent() * inv;
         for (std::size_t start = 0;;) {
@@ -539,10 +606,10 @@ void Renderer::lay_out_text(Font& font, std::string_view text, Vec2 position, co
                 if (g.w > 0) {
                     const Vec2 p{pen + g.offset.x * inv, baseline + g.offset.y * inv};
                     const Vec2 size{g.w * inv, g.h * inv};
-                    // Atlas pixels: the text shader normalises them, so an atlas that grows
+                    // Sheet pixels: the text shader normalises them, so a sheet that grows
                     // later in the frame leaves these coordinates right.
-                    const Vec2 uv0{double(g.x), double(g.y)};
-                    const Vec2 uv1{double(g.x + g.w), double(g.y + g.h)};
+                    const Vec2 uv0 = Vec2{double(g.x), double(g.y)} * side;
+                    const Vec2 uv1 = Vec2{double(g.x + g.w), double(g.y + g.h)} * side;
                     const Vertex quad[4] = {
                         Vertex::at(to_space.apply(p), uv0, vertex_color),
                         Vertex::at(to_space.apply(p + Vec2{size.x, 0}), {uv1.x, uv0.y},
@@ -560,9 +627,8 @@ void Renderer::lay_out_text(Font& font, std::string_view text, Vec2 position, co
             baseline += atlas.line_height() * inv;
         }
     };
-    const Color no_outline = style.outline_color.with_alpha(0.0f);
-    if (style.outline > 0.0f) pass(color.with_alpha(0.0f), style.outline_color);
-    pass(color, no_outline);
+    if (style.outline > 0.0f) pass(style.outline_color, true);
+    pass(color, false);
 }
 
 Image Renderer::capture() const {

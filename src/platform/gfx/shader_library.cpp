@@ -66,14 +66,13 @@ constexpr const char* PLAIN = R"(
 vec4 shade(vec4 color) { return texture(u_texture, v_uv) * color; }
 )";
 
-// Red is the glyph's (emboldened) fill, green its outline; the fill lies over the outline.
-// Coordinates come in atlas pixels.
+// Red is the glyph's (emboldened) fill, green its outline. Coordinates come in sheet pixels,
+// negated on the quads of an outline (cells never touch the sheet's top or left edge), so
+// outlines and fills of every colour share one draw.
 constexpr const char* TEXT = R"(
-vec4 shade(vec4 fill) {
-    vec2 cover = texture(u_texture, v_uv / vec2(textureSize(u_texture, 0))).rg;
-    vec4 f = fill * cover.r;
-    vec4 o = premultiply(u_params[0]) * cover.g;
-    return f + o * (1.0 - f.a);
+vec4 shade(vec4 color) {
+    vec2 cover = texture(u_texture, abs(v_uv) / vec2(textureSize(u_texture, 0))).rg;
+    return color * (v_uv.x < 0.0 ? cover.g : cover.r);
 }
 )";
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "platform/gfx/font.h"
 #include "platform/gfx/glyph_atlas.h"
@@ -241,6 +243,73 @@ TEST_F(RenderTest, SpritesSharingATextureBatchIntoOneDrawCall) {
     EXPECT_EQ(stats.texture_binds, 10);
 }
 
+// A draw joins an earlier batch of its state only past draws it does not touch, so the
+// picture is the one drawn in order: red, then blue over its right half, then red again over
+// the blue's right part.
+TEST_F(RenderTest, DrawsMoveIntoAnEarlierBatchOnlyPastDrawsTheyDoNotTouch) {
+    const auto red = two_texels(RED, RED);
+    const auto blue = two_texels(BLUE, BLUE);
+    const auto quad = [](Renderer& r, const Texture& tex, double x, int layer = 0) {
+        r.draw_sprite({.texture = &tex, .position = {x, 4}, .anchor = {0, 0}, .size = {8, 8}},
+                      {.layer = layer});
+    };
+    MeshData data;
+    data.add_quad({0, 0}, {8, 8}, Color::white());
+    const Mesh mesh(data);
+    struct Case {
+        const char* name;
+        std::function<void(Renderer&)> draw;
+        int draw_calls;
+        std::vector<std::pair<int, Color>> pixels;  // x on row 8
+    };
+    const Case cases[] = {
+        {"apart, alternating",
+         [&](Renderer& r) {
+             for (int i = 0; i < 5; ++i) quad(r, i % 2 ? *blue : *red, i * 12.0);
+         },
+         2,
+         {{4, RED}, {14, BLUE}, {40, BLUE}, {52, RED}}},
+        {"each over the one before",
+         [&](Renderer& r) {
+             quad(r, *red, 0);
+             quad(r, *blue, 4);
+             quad(r, *red, 8);
+         },
+         3,
+         {{2, RED}, {6, BLUE}, {10, RED}, {14, RED}}},
+        {"a third one apart joins the first past the second",
+         [&](Renderer& r) {
+             quad(r, *red, 0);
+             quad(r, *blue, 4);
+             quad(r, *red, 30);
+         },
+         2,
+         {{2, RED}, {10, BLUE}, {32, RED}}},
+        {"across layers, the higher one still on top",
+         [&](Renderer& r) {
+             quad(r, *red, 8, 3);
+             quad(r, *blue, 4, 2);
+             quad(r, *red, 0, 1);
+             quad(r, *red, 40, 2);
+         },
+         3,
+         {{2, RED}, {6, BLUE}, {10, RED}, {42, RED}}},
+        {"never past a static mesh",
+         [&](Renderer& r) {
+             quad(r, *red, 0);
+             r.draw_mesh(mesh, Transform{{40, 4}}, blue.get());
+             quad(r, *red, 20);
+         },
+         3,
+         {{2, RED}, {22, RED}, {44, BLUE}}},
+    };
+    for (const Case& c : cases) {
+        const Image img = render(c.draw);
+        EXPECT_EQ(renderer_->last_frame_stats().draw_calls, c.draw_calls) << c.name;
+        for (const auto& [x, want] : c.pixels) EXPECT_TRUE(color_is(img, x, 8, want)) << c.name;
+    }
+}
+
 TEST_F(RenderTest, SpriteMirrorsAboutItsAnchorAndRotates) {
     const auto tex = two_texels(RED, BLUE);
     const Image img = render([&](Renderer& r) {
@@ -403,7 +472,16 @@ TEST_F(RenderTest, DrawsUnderOneClipBatchAndDifferentClipsNeverMerge) {
              }
          },
          1},
-        {"two boxes taken in turns",
+        {"two boxes taken in turns over the same sprites",
+         [&](Renderer& r) {
+             for (int k = 0; k < 4; ++k) {
+                 r.push_clip({k % 2 * 32.0, 0, 32, 32});
+                 sprites(r, 28);
+                 r.pop_clip();
+             }
+         },
+         4},
+        {"two boxes taken in turns, their sprites apart",
          [&](Renderer& r) {
              for (int k = 0; k < 4; ++k) {
                  r.push_clip({k % 2 * 32.0, 0, 32, 32});
@@ -411,7 +489,7 @@ TEST_F(RenderTest, DrawsUnderOneClipBatchAndDifferentClipsNeverMerge) {
                  r.pop_clip();
              }
          },
-         4},
+         2},
         {"a clip then none",
          [&](Renderer& r) {
              r.push_clip({0, 0, 32, 32});
@@ -492,6 +570,20 @@ TEST_F(RenderTest, OutlinedTextShowsFillInsideOutlineColour) {
     EXPECT_GT(red, 20);
     EXPECT_GT(blue, red / 2) << "a ring of outline around the stem";
     EXPECT_TRUE(color_is(img, 32, 16, RED, 0.1f));
+}
+
+// Labels of different sizes, outlined or not, in their own colours, batch into one draw.
+TEST_F(RenderTest, TextOfEverySizeAndOutlineDrawsInOneCall) {
+    auto font = Font::open(FONT);
+    ASSERT_NE(font, nullptr);
+    render([&](Renderer& r) {
+        r.draw_text(*font, "12", {0, 0}, {.size = 12, .outline = 2, .outline_color = BLUE}, RED);
+        r.draw_text(*font, "34", {20, 0}, {.size = 20}, Color::white());
+        r.draw_text(*font, "56", {40, 8}, {.size = 16, .outline = 1, .outline_color = RED}, BLUE);
+    });
+    const FrameStats stats = renderer_->last_frame_stats();
+    EXPECT_EQ(stats.draw_calls, 1);
+    EXPECT_EQ(stats.texture_binds, 1);
 }
 
 TEST_F(RenderTest, PlacedTextTurnsAndScalesWithItsPlacement) {

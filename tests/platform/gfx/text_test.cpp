@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <string_view>
+#include <vector>
 
 #include "platform/gfx/font.h"
 #include "platform/gfx/glyph_atlas.h"
@@ -142,6 +144,34 @@ TEST_F(TextTest, EmboldeningThickensAndTheOutlineSurroundsTheFill) {
                 &outlined.image().pixels()[((g.y + y) * outlined.image().width() + g.x + x) * 4];
             ASSERT_GE(p[1], p[0]) << "the outline covers the fill everywhere";
         }
+}
+
+// Every size and outline of a typeface packs into one sheet, so a screen's labels draw from
+// one texture; one variant's cells must never land on another's.
+TEST_F(TextTest, EveryVariantSharesOneSheetWithoutOverlappingCells) {
+    const TextStyle variants[] = {{.size = 18},
+                                  {.size = 40, .embolden = 0.75f},
+                                  {.size = 40, .embolden = 0.75f, .outline = 6},
+                                  {.size = 64, .outline = 3}};
+    struct Cell {
+        Glyph glyph;
+        const GlyphAtlas* atlas;
+    };
+    std::vector<Cell> cells;
+    for (const TextStyle& style : variants) {
+        GlyphAtlas& atlas = font_->atlas(style);
+        EXPECT_EQ(&atlas.image(), &font_->atlas(variants[0]).image());
+        for (const char32_t cp : std::u32string_view(U"Wgé0123456789"))
+            cells.push_back({atlas.glyph(cp), &atlas});
+    }
+    const auto overlap = [](const Glyph& a, const Glyph& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        for (std::size_t j = i + 1; j < cells.size(); ++j)
+            ASSERT_FALSE(overlap(cells[i].glyph, cells[j].glyph)) << i << " and " << j;
+    // The sheet grew while the big variants arrived; the first cells kept their ink.
+    EXPECT_GT(ink(font_->atlas(variants[0]), U'W', 0), 0.0);
 }
 
 TEST_F(SymbolTextTest, SymbolsTheMainFaceLacksComeFromTheFallback) {
