@@ -41,6 +41,7 @@ ConsentScreen::ConsentScreen(const UIContext& ui) : ui_(ui) {
     set_fills_parent(true);
     set_on_top(true);
     set_mouse_filter(MouseFilter::Stop);
+    set_modal(true);
     build();
     show_terms_state();
 }

@@ -32,6 +32,7 @@ LegalScreen::LegalScreen(const UIContext& ui, LegalDocument document)
     set_fills_parent(true);
     set_on_top(true);
     set_mouse_filter(MouseFilter::Stop);
+    set_modal(true);
     build();
 }
 

@@ -197,13 +197,31 @@ TEST_F(ConsentScreenTest, EveryToggleClicksQuieterThanAButtonAndKeysToggleToo) {
     EXPECT_EQ(played("click", -8.0), 4);
 }
 
-TEST_F(ConsentScreenTest, NothingBelowTheScreenTakesAPress) {
+TEST_F(ConsentScreenTest, NothingBelowTheScreenTakesAPressOrAKey) {
     int below = 0;
     auto& under = tree.root().add(UI::button(ui(), "BTN_PLAY", [&] { ++below; }));
     under.set_position({40.0, 40.0});
-    open();
+    tree.update(CANVAS);
+    tree.focus(&under, true);
+    const ConsentScreen& screen = open();
     click(under.global_bounds().center());
+    tree.handle(key(UiKey::Accept));
     EXPECT_EQ(below, 0);
+
+    // Keys and the gamepad walk the screen's own controls only: its two legal buttons, the
+    // three boxes and continue.
+    std::vector<const Control*> walked;
+    for (int i = 0; i < 7; ++i) {
+        tree.handle(key(UiKey::Tab));
+        walked.push_back(tree.focused());
+    }
+    for (const Control* c : walked) {
+        bool inside = false;
+        for (const Control* p = c; p; p = p->parent()) inside = inside || p == &screen;
+        EXPECT_TRUE(inside);
+    }
+    EXPECT_EQ(walked.front(), button(screen, game().tr("LEGAL_TERMS")));
+    EXPECT_EQ(walked[6], walked[0]) << "six stops, then round again";
 }
 
 TEST_F(ConsentScreenTest, TheLegalButtonsOpenTheViewerOverTheScreen) {
