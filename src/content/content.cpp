@@ -321,6 +321,11 @@ Content::TexturePtr Content::tex(std::string_view path) const {
     });
 }
 
+std::optional<std::string> Content::read_text(std::string_view path,
+                                              std::uintmax_t max_bytes) const {
+    return vfs_.read(path, max_bytes);
+}
+
 std::optional<Json> Content::read_json(std::string_view path) const {
     const auto text = vfs_.read(path, PackLimits::RECORD_MAX);
     if (!text) return std::nullopt;

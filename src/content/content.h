@@ -10,6 +10,7 @@
 //
 // Everything runs on the main thread. References returned by lookups stay valid until the
 // next rescan; screens rebuild on content_changed anyway.
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -98,6 +99,9 @@ public:
     SoundPtr sound(std::string_view path, bool loop) const;
     TexturePtr tex(std::string_view path) const;
 
+    // A text file of the game's tree (the legal texts), or nothing when it is missing or holds
+    // more than max_bytes.
+    std::optional<std::string> read_text(std::string_view path, std::uintmax_t max_bytes) const;
     // The parsed file, or nothing when it is missing or does not parse.
     std::optional<Json> read_json(std::string_view path) const;
     // Only the named top-level keys of the file's object; an empty object when it is missing

@@ -507,6 +507,20 @@ std::string Game::today() const {
     return text;
 }
 
+std::string Game::now_utc() const {
+    using namespace std::chrono;
+    const sys_seconds at{seconds(now())};
+    const sys_days day = floor<days>(at);
+    const year_month_day date{day};
+    const hh_mm_ss time{at - day};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
+    return text;
+}
+
 std::string Game::detect_country(std::string_view system_locale) {
     // A POSIX locale may carry an encoding or a modifier ("fr_BE.UTF-8", "ca_ES@valencia").
     std::string text(system_locale.substr(0, system_locale.find_first_of(".@")));

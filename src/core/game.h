@@ -63,6 +63,8 @@ public:
     static constexpr std::int64_t WELCOME_COINS = 500;
     // The legal texts the stored consent must have accepted.
     static constexpr std::string_view LEGAL_VERSION = "2026-11-22";
+    // The maker's web service: the API, the web versions of the legal texts, the releases.
+    static constexpr std::string_view SERVICE_URL = TARVENZA_SERVICE_URL;
 
     static constexpr std::array<std::string_view, 4> LOCALES = {"pt", "en", "fr", "es"};
     static constexpr std::string_view BUS_MUSIC = "Music";
@@ -197,6 +199,8 @@ public:
     static std::string fmt_time(double seconds);
     // Today's UTC date, "YYYY-MM-DD".
     std::string today() const;
+    // The UTC date and time now, "YYYY-MM-DDTHH:MM:SS".
+    std::string now_utc() const;
     // A two-letter country code, upper case, from a system locale such as "pt_BR".
     static std::string detect_country(std::string_view system_locale);
 

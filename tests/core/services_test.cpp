@@ -50,6 +50,22 @@ TEST(VolumeDb, LinearVolumesToDecibels) {
 
 TEST_F(ServicesTest, TodayIsTheUtcDate) { EXPECT_EQ(launch().today(), "2026-03-07"); }
 
+TEST_F(ServicesTest, NowIsTheUtcDateAndTimeWithPaddedFields) {
+    const struct {
+        std::int64_t unix_time;
+        const char* text;
+    } cases[] = {
+        {0, "1970-01-01T00:00:00"},
+        {1772841600 + 9 * 3600 + 5 * 60 + 7, "2026-03-07T09:05:07"},
+        {1772841600 - 1, "2026-03-06T23:59:59"},
+    };
+    for (const auto& c : cases) {
+        GameSetup s = setup();
+        s.clock = [t = c.unix_time] { return t; };
+        EXPECT_EQ(launch(s).now_utc(), c.text) << c.unix_time;
+    }
+}
+
 TEST_F(ServicesTest, AutomaticLanguageFollowsTheDeviceWhenSupported) {
     const struct {
         const char* system;

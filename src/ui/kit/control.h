@@ -149,6 +149,11 @@ public:
     // ---- Input -----------------------------------------------------------------------------
     MouseFilter mouse_filter() const { return mouse_filter_; }
     void set_mouse_filter(MouseFilter f) { mouse_filter_ = f; }
+    // A modal layer (a dialog, the consent screen) keeps the keyboard and the gamepad to
+    // itself while it shows, as its stopping of pointers keeps the mouse: focus moves only
+    // among the controls inside it, never to the screen it covers.
+    bool modal() const { return modal_; }
+    void set_modal(bool modal) { modal_ = modal; }
     bool focusable() const { return focusable_; }
     void set_focusable(bool f) { focusable_ = f; }
     bool disabled() const { return disabled_; }
@@ -240,6 +245,7 @@ private:
     std::optional<Vec2> rest_position_;
 
     MouseFilter mouse_filter_ = MouseFilter::Pass;
+    bool modal_ = false;
     bool focusable_ = false;
     bool disabled_ = false;
     bool focused_ = false;

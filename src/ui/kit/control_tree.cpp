@@ -22,6 +22,8 @@ void collect_focusables(const Control& control, std::vector<Control*>& out) {
     if (!control.visible() || control.queued_for_free()) return;
     for (const auto& c : control.children()) {
         if (!c->visible() || c->queued_for_free()) continue;
+        // What comes before a modal layer in tree order lies under it.
+        if (c->modal()) out.clear();
         if (c->focusable() && !c->disabled_in_tree()) out.push_back(c.get());
         collect_focusables(*c, out);
     }
@@ -197,6 +199,11 @@ bool ControlTree::wheel(const UiEvent& e) {
 }
 
 bool ControlTree::key(const UiEvent& e) {
+    // A modal layer opened over the focused control takes the keys from it.
+    if (Control* f = focused()) {
+        const std::vector<Control*> reachable = focusables();
+        if (std::find(reachable.begin(), reachable.end(), f) == reachable.end()) focus(nullptr);
+    }
     if (Control* f = focused()) {
         if (f->key(e)) {
             ring_visible_ = true;

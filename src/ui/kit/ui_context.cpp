@@ -2,13 +2,19 @@
 
 #include "core/game.h"
 #include "platform/input/input.h"
+#include "platform/sys/device.h"
 #include "ui/kit/scene.h"
 
 namespace tarvenza {
 
 UIContext UIContext::from(SceneContext& scene) {
-    return {scene.font, scene.textures, scene.content,
-            scene.game, scene.tweens,   [](bool on) { Input::set_text_input(on); }};
+    return {scene.font,
+            scene.textures,
+            scene.content,
+            scene.game,
+            scene.tweens,
+            [](bool on) { Input::set_text_input(on); },
+            [](std::string_view url) { return Device::open_url(url); }};
 }
 
 TweenId UIContext::play(Tween tween) const {

@@ -25,6 +25,9 @@ struct UIContext {
     Tweens& tweens;
     // Asks the device for typed text (and the phone's keyboard) while a text field has focus.
     std::function<void(bool)> text_input{};
+    // Opens a web address in the system browser (the legal texts' web versions); false when it
+    // could not. Unset: nothing opens.
+    std::function<bool(std::string_view)> open_url{};
     // The effects' own random numbers (where each flying coin turns), apart from the game's
     // seeded streams.
     mutable Prng random{};
@@ -35,6 +38,7 @@ struct UIContext {
     TweenId play(Tween tween) const;
     void sfx(std::string_view name, double level_db, double pitch = 1.0) const;
     std::string tr(std::string_view key) const;
+    bool open(std::string_view url) const { return open_url && open_url(url); }
 };
 
 }  // namespace tarvenza

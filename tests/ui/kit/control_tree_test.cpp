@@ -195,6 +195,46 @@ TEST_F(ControlTreeTest, TabWalksTheTreeOrderBothWaysAndWraps) {
     EXPECT_FALSE(tree.focus_ring_visible());
 }
 
+TEST_F(ControlTreeTest, AModalLayerKeepsFocusAndKeysFromWhatItCovers) {
+    std::vector<std::string> pressed;
+    const auto named = [&](Control& parent, const char* name, Vec2 at) -> Button& {
+        auto b = std::make_unique<Button>(font(), name, ButtonStyles{});
+        b->set_rect({at.x, at.y, 100, 40});
+        b->set_name(name);
+        b->set_on_press([&pressed, name] { pressed.emplace_back(name); });
+        return parent.add(std::move(b));
+    };
+    Button& below = named(tree.root(), "below", {20, 20});
+    tree.update(CANVAS);
+    tree.focus(&below, true);
+
+    auto& layer = tree.root().add(std::make_unique<Control>());
+    layer.set_fills_parent(true);
+    layer.set_modal(true);
+    named(layer, "a", {200, 200});
+    named(layer, "b", {200, 300});
+    tree.update(CANVAS);
+    const auto focused = [&] { return tree.focused() ? tree.focused()->name() : "none"; };
+
+    // The control focused before the layer opened no longer takes Accept.
+    tree.handle(key(UiKey::Accept));
+    EXPECT_TRUE(pressed.empty());
+    for (const char* want : {"a", "b", "a"}) {
+        tree.handle(key(UiKey::Tab));
+        EXPECT_EQ(focused(), want);
+    }
+    tree.handle(key(UiKey::Up));
+    EXPECT_EQ(focused(), "a") << "nothing above inside the layer";
+    tree.handle(key(UiKey::Accept));
+    EXPECT_EQ(pressed, std::vector<std::string>{"a"});
+
+    // Once the layer goes, the screen below is reachable again.
+    layer.queue_free();
+    tree.update(CANVAS);
+    tree.handle(key(UiKey::Tab));
+    EXPECT_EQ(focused(), "below");
+}
+
 TEST_F(ControlTreeTest, ArrowsMoveFocusToTheNearestControlThatWay) {
     // A 3 x 2 grid of buttons: 0 1 2 over 3 4 5.
     auto& grid = tree.root().add(std::make_unique<Grid>(3, 20, 20));
