@@ -335,7 +335,6 @@ Intro::Intro(const UIContext& ui, StudioArt art) : ui_(ui), art_(std::move(art))
     set_fills_parent(true);
     set_mouse_filter(MouseFilter::Stop);
     set_focusable(true);
-    set_on_top(true);
 }
 
 Intro::~Intro() = default;

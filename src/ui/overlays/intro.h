@@ -5,9 +5,10 @@
 // or a gamepad button skips the stage on show; the first skip of the splash never skips the
 // opening too. At the end the whole intro fades out, emits `done` once and removes itself.
 //
-// It fills its parent, takes every pointer, and takes every key while it has the focus: its
-// owner focuses it (ControlTree::focus) when it adds it, so that keys reach it before any tap.
-// It starts on its first layout, once it knows the window's size.
+// It fills its parent and takes every pointer; its owner adds it above the screens (the legal
+// viewer alone may open over it) and focuses it (ControlTree::focus), so that keys reach it
+// before any tap, and it then takes every key. It starts on its first layout, once it knows
+// the window's size.
 #include <functional>
 #include <memory>
 #include <string>

@@ -15,6 +15,7 @@
 #include "platform/gfx/image.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/renderer.h"
+#include "support/allocation_counter.h"
 #include "ui/kit/kit_world.h"
 #include "ui/kit/label.h"
 
@@ -307,6 +308,34 @@ TEST_F(IntroTest, WithoutTheStudioPicturesTheSplashShowsTheName) {
         run_to(FULL_LENGTH + 0.1);
         EXPECT_EQ(intro_alive(), false);
         EXPECT_EQ(done_, 1);
+    }
+}
+
+// Once a stage has drawn its first frames, its frames allocate nothing: the splash holding,
+// the car rolling in with its dust, the logo landing and the fade.
+TEST_F(IntroTest, ASteadyFrameAllocatesNothing) {
+    Renderer renderer;
+    RenderTarget target(static_cast<int>(CANVAS.x), static_cast<int>(CANVAS.y));
+    const auto frame = [&] {
+        tweens.update({FRAME, FRAME});
+        tree.update(CANVAS);
+        now_ += FRAME;
+        renderer.begin_frame(target, Color::black());
+        renderer.set_space(Space::Screen);
+        tree.draw(renderer, 20);
+        renderer.end_frame();
+    };
+    open();
+    const double moments[] = {1.8, SPLASH_TOTAL + 0.6, SPLASH_TOTAL + Intro::DROP_AT + 0.6,
+                              SPLASH_TOTAL + Intro::RUN + 0.2};
+    for (const double at : moments) {
+        SCOPED_TRACE(at);
+        while (now_ < at - 0.1) frame();
+        frame();
+        frame();
+        const AllocationCounter counter;
+        frame();
+        EXPECT_EQ(counter.count(), 0);
     }
 }
 
