@@ -34,7 +34,13 @@ constexpr Ease QUAD_OUT{EaseCurve::Quad, EaseDirection::Out};
 constexpr Ease QUAD_IN{EaseCurve::Quad, EaseDirection::In};
 constexpr Ease ELASTIC_OUT{EaseCurve::Elastic, EaseDirection::Out};
 
+// The opening is laid out for a window this high and scaled with the window's height.
+constexpr double REFERENCE_HEIGHT = 720.0;
 constexpr Color TRAIL_DUST{0.88f, 0.7f, 0.45f, 1.0f};
+// The landing's puff rises from a thin band across the foot of the logo's lettering.
+constexpr double PUFF_HEIGHT_SHARE = 0.92;  // of the logo's height, from its top
+constexpr double PUFF_HALF_WIDTH_SHARE = 0.4;
+constexpr double PUFF_HALF_HEIGHT = 6.0;
 constexpr Color IMPACT_DUST{0.92f, 0.76f, 0.5f, 1.0f};
 // The opening's clock runs longer than the opening and its fade can last; it ends with them.
 constexpr double CLOCK_SPAN = 600.0;
@@ -211,7 +217,8 @@ private:
 // animation of the interface, poses the car and moves the dust each frame.
 class Intro::Opening final : public Control {
 public:
-    Opening(const UIContext& ui, Vec2 vs) : ui_(ui), vs_(vs), sc_(vs.y / 720.0 * CAR_SCALE) {
+    Opening(const UIContext& ui, Vec2 vs)
+        : ui_(ui), vs_(vs), sc_(vs.y / REFERENCE_HEIGHT * CAR_SCALE), ground_(vs.y * GROUND_SHARE) {
         set_name(std::string(OPENING));
         set_fills_parent(true);
         set_mouse_filter(MouseFilter::Ignore);
@@ -219,7 +226,6 @@ public:
         car_ = &add(std::make_unique<StillCar>(ui, CAR_ID));
         car_->set_name(std::string(CAR));
         car_->set_scale(sc_);
-        ground_ = vs.y * GROUND_SHARE;
         build_logo();
         dust_ = &add(std::make_unique<DustLayer>(sc_));
         pose(0.0);
@@ -259,7 +265,7 @@ private:
     }
 
     void build_logo() {
-        const double k = vs_.y / 720.0 * LOGO_SCALE;
+        const double k = vs_.y / REFERENCE_HEIGHT * LOGO_SCALE;
         const auto kit_logo = UI::logo(ui_, k);
         logo_ = &add(std::make_unique<Art>(kit_logo->texture()));
         logo_->set_name(std::string(LOGO));
@@ -312,14 +318,15 @@ private:
 
     void land() {
         const Rect r = logo_->rect();
-        dust_->burst({r.x + r.w * 0.5, r.y + r.h * 0.92}, {r.w * 0.4, 6.0});
+        dust_->burst({r.x + r.w * 0.5, r.y + r.h * PUFF_HEIGHT_SHARE},
+                     {r.w * PUFF_HALF_WIDTH_SHARE, PUFF_HALF_HEIGHT});
         ui_.sfx("land", LAND_DB);
     }
 
     const UIContext& ui_;
     Vec2 vs_;
     double sc_;
-    double ground_ = 0.0;
+    double ground_;
     StillCar* car_ = nullptr;
     Art* logo_ = nullptr;
     DustLayer* dust_ = nullptr;
