@@ -43,6 +43,13 @@ Material Material::sweep(float phase, float width, float strength, Color shine, 
     return m;
 }
 
+Material Material::radial_wipe(float progress, Vec2 center, float start, float edge) {
+    Material m;
+    m.effect = Effect::RadialWipe;
+    m.params = {static_cast<float>(center.x), static_cast<float>(center.y), start, progress, edge};
+    return m;
+}
+
 Material Material::text() {
     Material m;
     m.effect = Effect::Text;

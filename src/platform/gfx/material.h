@@ -18,8 +18,9 @@ enum class Effect {
     Scroll,      // a repeating backdrop layer scrolled inside its rectangle
     Sweep,       // a diagonal shine band moving across the picture
     Stripe,      // livery stripe: takes the shading of the body picture beneath it
+    RadialWipe,  // the picture revealed clockwise about a centre, like a clock hand
 };
-inline constexpr int EFFECT_COUNT = 7;
+inline constexpr int EFFECT_COUNT = 8;
 
 // Whether the effect reads the material's second picture (`Material::mask`).
 constexpr bool reads_mask(Effect effect) {
@@ -58,6 +59,12 @@ struct Material {
     // `phase` 0..1 carries the band from before the top-left corner to past the bottom-right.
     static Material sweep(float phase, float width = 0.16f, float strength = 0.55f,
                           Color shine = Color::white(), float slant = 0.6f);
+    // Shows the part of the picture a clock hand has swept: pixels whose clockwise angle about
+    // `center` (texture coordinates, y down), counted from `start` (radians clockwise from
+    // straight up), is past `progress` of a full turn are clear, with a soft edge `edge` turns
+    // wide behind the hand. A progress of 1 + edge shows the whole picture.
+    static Material radial_wipe(float progress, Vec2 center = {0.5, 0.5}, float start = 0.0f,
+                                float edge = 0.04f);
     // Glyph quads in the vertex colour; quads with negated coordinates draw the outline.
     static Material text();
     // For a stripe picture stretched over the rectangle (`at`, `size`, in body picture pixels) of

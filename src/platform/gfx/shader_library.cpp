@@ -159,6 +159,19 @@ vec4 shade(vec4 tint) {
 }
 )";
 
+// u_params[0] = centre uv, start angle (radians clockwise from up), progress in turns;
+// u_params[1].x = the soft edge in turns. The centre itself counts as the start.
+constexpr const char* RADIAL_WIPE = R"(
+vec4 shade(vec4 color) {
+    vec2 d = v_uv - u_params[0].xy;
+    float turn = dot(d, d) > 0.0 ? atan(d.x, -d.y) / 6.28318531 : 0.0;
+    float a = fract(turn - u_params[0].z / 6.28318531);
+    float progress = u_params[0].w;
+    float shown = 1.0 - smoothstep(progress - max(u_params[1].x, 1e-4), progress, a);
+    return texture(u_texture, v_uv) * color * shown;
+}
+)";
+
 const char* effect_source(Effect e) {
     switch (e) {
         case Effect::None:
@@ -175,6 +188,8 @@ const char* effect_source(Effect e) {
             return SWEEP;
         case Effect::Stripe:
             return STRIPE;
+        case Effect::RadialWipe:
+            return RADIAL_WIPE;
     }
     return PLAIN;
 }
@@ -195,6 +210,8 @@ const char* effect_name(Effect e) {
             return "sweep";
         case Effect::Stripe:
             return "stripe";
+        case Effect::RadialWipe:
+            return "radial wipe";
     }
     return "?";
 }
