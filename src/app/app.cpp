@@ -10,7 +10,6 @@
 
 #include "ads/ad_overlay.h"
 #include "app/frame_stats_log.h"
-#include "app/heap_meter.h"
 #include "app/main_loop.h"
 #include "app/race_request.h"
 #include "app/services.h"
@@ -18,6 +17,7 @@
 #include "app/title_scene.h"
 #include "devmodes/drive_mode.h"
 #include "devmodes/monitor_mode.h"
+#include "platform/base/heap_meter.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/image_prefetch.h"
 #include "platform/gfx/renderer.h"

@@ -7,8 +7,8 @@
 
 #include "ads/ad_overlay.h"
 #include "app/frame_stats_log.h"
-#include "app/heap_meter.h"
 #include "app/services.h"
+#include "platform/base/heap_meter.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/window.h"

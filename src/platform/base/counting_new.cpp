@@ -1,11 +1,10 @@
-// The game binary's operator new: the plain allocator, telling the heap meter of each
-// allocation while --frame-stats counts them. Only the executable links this file, so the
-// test programs keep their own replacements.
+// The counting operator new: the plain allocator, telling the heap meter of each allocation
+// while it counts. Only programs that link tv_counting_new replace their allocator with it.
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
-#include "app/heap_meter.h"
+#include "platform/base/heap_meter.h"
 
 // The replacements pair malloc with free on purpose; GCC cannot see that once they are inlined.
 #pragma GCC diagnostic push

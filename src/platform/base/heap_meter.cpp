@@ -1,4 +1,4 @@
-#include "app/heap_meter.h"
+#include "platform/base/heap_meter.h"
 
 #include <atomic>
 
@@ -13,6 +13,8 @@ void HeapMeter::start() {
     g_allocations.store(0, std::memory_order_relaxed);
     g_counting.store(true, std::memory_order_relaxed);
 }
+
+void HeapMeter::stop() { g_counting.store(false, std::memory_order_relaxed); }
 
 bool HeapMeter::counting() { return g_counting.load(std::memory_order_relaxed); }
 
