@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 #include "ads/ad_overlay.h"
 #include "app/frame_stats_log.h"
@@ -45,6 +46,9 @@ int MainLoop::run(ScreenStack& screens) {
         if (last_frame && !settings_.screenshot.empty() && !write_screenshot()) exit_code = 1;
         window_.swap();
         if (last_frame) break;
+        // Where the display does not hold the swap to its refresh (no vsync, a virtual X
+        // server), a frame that finished early waits out its floor instead of spinning.
+        if (!settings_.fixed_clock) std::this_thread::sleep_until(now + FRAME_FLOOR);
     }
     return exit_code;
 }

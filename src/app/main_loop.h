@@ -1,6 +1,7 @@
 #pragma once
 // Runs the screen on top of the stack: events, the clocks, fixed physics steps, the services'
 // and the screen's per-frame updates, drawing, presenting; screen switches between frames.
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -33,6 +34,9 @@ public:
     static constexpr double FIXED_FRAME_SECONDS = 1.0 / 60.0;
     // A frame longer than this (a stall, a breakpoint) counts as this long.
     static constexpr double MAX_FRAME_SECONDS = 0.25;
+    // The shortest a frame of a real window lasts: 240 a second at the most, whatever the
+    // display's refresh (a display that holds the swap to it never waits here).
+    static constexpr std::chrono::microseconds FRAME_FLOOR{4167};
 
     MainLoop(Window& window, Renderer& renderer, Services& services, LoopSettings settings);
     MainLoop(const MainLoop&) = delete;  // the event handler points back at this one
