@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "../support/offscreen_gpu.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/mesh_data.h"
 #include "platform/gfx/particle_emitter.h"
@@ -20,23 +21,11 @@
 namespace tarvenza {
 namespace {
 
-struct Gpu {
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<RenderTarget> target;
-    std::unique_ptr<Texture> texture;
+struct Gpu : bench::OffscreenGpu {
+    std::unique_ptr<Texture> texture = Texture::from_image(Image(32, 32, {1, 0.5f, 0.2f, 1}));
 
     static Gpu& get() {
-        static Gpu gpu = [] {
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            Gpu g;
-            g.window =
-                Window::create({.width = 1280, .height = 720, .headless = true, .hidden = true});
-            g.renderer = std::make_unique<Renderer>();
-            g.target = std::make_unique<RenderTarget>(1280, 720);
-            g.texture = Texture::from_image(Image(32, 32, {1, 0.5f, 0.2f, 1}));
-            return g;
-        }();
+        static Gpu gpu;
         return gpu;
     }
 };

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/offscreen_gpu.h"
 #include "look/parallax_bg.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/renderer.h"
@@ -18,23 +19,11 @@ namespace {
 
 constexpr double FRAME = 1.0 / 60.0;
 
-struct Gpu {
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<RenderTarget> target;
-    std::unique_ptr<TextureCache> textures;
+struct Gpu : bench::OffscreenGpu {
+    std::unique_ptr<TextureCache> textures = std::make_unique<TextureCache>(TARVENZA_SOURCE_DIR);
 
     static Gpu& get() {
-        static Gpu gpu = [] {
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            Gpu g;
-            g.window =
-                Window::create({.width = 1280, .height = 720, .headless = true, .hidden = true});
-            g.renderer = std::make_unique<Renderer>();
-            g.target = std::make_unique<RenderTarget>(1280, 720);
-            g.textures = std::make_unique<TextureCache>(TARVENZA_SOURCE_DIR);
-            return g;
-        }();
+        static Gpu gpu;
         return gpu;
     }
 };

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "../support/offscreen_gpu.h"
 #include "look/bridge_drawer.h"
 #include "look/item_drawer.h"
 #include "look/terrain_drawer.h"
@@ -22,25 +23,15 @@
 namespace tarvenza {
 namespace {
 
-struct Gpu {
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<RenderTarget> target;
-    std::unique_ptr<TextureCache> textures;
-    std::unique_ptr<Font> font;
+// The core race reads content/ and assets/ from the working folder.
+struct Gpu : bench::OffscreenGpu {
+    std::unique_ptr<TextureCache> textures = std::make_unique<TextureCache>();
+    std::unique_ptr<Font> font = Font::open("assets/fonts/Fredoka.ttf");
 
     static Gpu& get() {
         static Gpu gpu = [] {
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
             std::filesystem::current_path(TARVENZA_SOURCE_DIR);
-            Gpu g;
-            g.window =
-                Window::create({.width = 1280, .height = 720, .headless = true, .hidden = true});
-            g.renderer = std::make_unique<Renderer>();
-            g.target = std::make_unique<RenderTarget>(1280, 720);
-            g.textures = std::make_unique<TextureCache>();
-            g.font = Font::open("assets/fonts/Fredoka.ttf");
-            return g;
+            return Gpu();
         }();
         return gpu;
     }

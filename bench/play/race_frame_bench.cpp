@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 
+#include "../support/offscreen_gpu.h"
 #include "content/content.h"
 #include "core/core_services.h"
 #include "core/game.h"
@@ -39,22 +40,13 @@ namespace {
 
 constexpr int WIDTH = 1280, HEIGHT = 720;
 
-struct Gpu {
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<RenderTarget> target;
-
+// The race reads content/, assets/ and audio/ from the working folder, and stays silent.
+struct Gpu : bench::OffscreenGpu {
     static Gpu& get() {
         static Gpu gpu = [] {
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             std::filesystem::current_path(TARVENZA_SOURCE_DIR);
-            Gpu g;
-            g.window = Window::create(
-                {.width = WIDTH, .height = HEIGHT, .headless = true, .hidden = true});
-            g.renderer = std::make_unique<Renderer>();
-            g.target = std::make_unique<RenderTarget>(WIDTH, HEIGHT);
-            return g;
+            return Gpu();
         }();
         return gpu;
     }

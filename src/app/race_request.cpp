@@ -6,37 +6,23 @@
 #include "core/game.h"
 #include "devmodes/drive_context.h"
 #include "platform/sys/command_line.h"
-#include "world/map_gen.h"
 
 namespace tarvenza {
 
 std::optional<RaceRequest> RaceRequest::parse(const CommandLine& args, const Content& content,
                                               const Game& game, std::string& error) {
-    RaceRequest req;
     const std::string map_id = args.get("race");
-    req.date = args.get("date", game.today());
-    if (!DriveContext::valid_date(req.date)) {
-        error = "--date wants YYYY-MM-DD";
-        return std::nullopt;
-    }
-    const std::optional<RaceMode> mode =
-        mode_from_name(args.get("mode", map_id == "daily" ? "daily" : ""));
-    if (args.has("mode") && !mode) {
-        error = "--mode wants career, event, extra or daily";
-        return std::nullopt;
-    }
-    if (mode == RaceMode::daily || map_id == "daily") {
-        req.mode = RaceMode::daily;
-        req.map = MapGen::daily(req.date);
-    } else {
-        if (Content::valid_id(map_id)) req.map = content.map_data(map_id);
-        if (!req.map.is_object() || req.map.empty()) {
-            error = "unknown map '" + map_id + "'";
-            return std::nullopt;
-        }
-        req.mode = mode.value_or(jget<bool>(req.map, "endless", false) ? RaceMode::career
-                                                                       : RaceMode::event);
-    }
+    const std::optional<MapChoice> choice = DriveContext::choose_map(
+        map_id, args, game.today(),
+        [&content](const std::string& id) {
+            return Content::valid_id(id) ? content.map_data(id) : Json::object();
+        },
+        error);
+    if (!choice) return std::nullopt;
+    RaceRequest req;
+    req.map = choice->map;
+    req.mode = choice->mode;
+    req.date = choice->date;
     req.car = args.get("car");
     if (args.has("car") && !Content::valid_id(req.car)) {
         error = "--car wants a car id";

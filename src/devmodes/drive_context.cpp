@@ -63,30 +63,14 @@ Json DriveContext::map_of(const std::string& map_id) const {
 
 std::optional<DriveRequest> DriveContext::request(const std::string& map_id,
                                                   const CommandLine& args, std::string& error) {
+    const std::optional<MapChoice> choice = choose_map(
+        map_id, args, core_->game().today(), [this](const std::string& id) { return map_of(id); },
+        error);
+    if (!choice) return std::nullopt;
     DriveRequest req;
-    req.date = args.get("date", core_->game().today());
-    if (!valid_date(req.date)) {
-        error = "--date wants YYYY-MM-DD";
-        return std::nullopt;
-    }
-    const std::optional<RaceMode> mode =
-        mode_from_name(args.get("mode", map_id == "daily" ? "daily" : ""));
-    if (args.has("mode") && !mode) {
-        error = "--mode wants career, event, extra or daily";
-        return std::nullopt;
-    }
-    if (mode == RaceMode::daily || map_id == "daily") {
-        req.mode = RaceMode::daily;
-        req.map = MapGen::daily(req.date);
-    } else {
-        req.map = map_of(map_id);
-        if (req.map.empty()) {
-            error = "unknown map '" + map_id + "'";
-            return std::nullopt;
-        }
-        req.mode = mode.value_or(jget<bool>(req.map, "endless", false) ? RaceMode::career
-                                                                       : RaceMode::event);
-    }
+    req.map = choice->map;
+    req.mode = choice->mode;
+    req.date = choice->date;
     req.car = args.get("car", core_->game().car());
     if (!Content::valid_id(req.car)) {
         error = "--car wants a car id";
@@ -133,6 +117,36 @@ std::optional<UpgradeLevels> DriveContext::parse_levels(std::string_view text) {
         record[std::string(cat)] = *level;
     }
     return UpgradeLevels::from_json(record);
+}
+
+std::optional<MapChoice> DriveContext::choose_map(
+    const std::string& map_id, const CommandLine& args, const std::string& today,
+    const std::function<Json(const std::string&)>& find_map, std::string& error) {
+    MapChoice choice;
+    choice.date = args.get("date", today);
+    if (!valid_date(choice.date)) {
+        error = "--date wants YYYY-MM-DD";
+        return std::nullopt;
+    }
+    const std::optional<RaceMode> mode =
+        mode_from_name(args.get("mode", map_id == "daily" ? "daily" : ""));
+    if (args.has("mode") && !mode) {
+        error = "--mode wants career, event, extra or daily";
+        return std::nullopt;
+    }
+    if (mode == RaceMode::daily || map_id == "daily") {
+        choice.mode = RaceMode::daily;
+        choice.map = MapGen::daily(choice.date);
+        return choice;
+    }
+    choice.map = find_map(map_id);
+    if (!choice.map.is_object() || choice.map.empty()) {
+        error = "unknown map '" + map_id + "'";
+        return std::nullopt;
+    }
+    choice.mode = mode.value_or(jget<bool>(choice.map, "endless", false) ? RaceMode::career
+                                                                         : RaceMode::event);
+    return choice;
 }
 
 bool DriveContext::valid_date(std::string_view date) {

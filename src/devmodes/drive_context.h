@@ -4,6 +4,7 @@
 // (map, mode, date, car, levels), validated. Without --data-dir the Game is in test mode:
 // nothing is loaded and nothing is saved.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,14 @@ namespace tarvenza {
 class CommandLine;
 
 // The run a command line asks for.
+// The map, mode and day a command line names (--mode, --date beside the map id, "daily" for
+// the day's generated map), as the headless drive and the drawn race both read them.
+struct MapChoice {
+    Json map = Json::object();
+    RaceMode mode = RaceMode::career;
+    std::string date;  // "YYYY-MM-DD"
+};
+
 struct DriveRequest {
     Json map = Json::object();
     RaceMode mode = RaceMode::career;
@@ -50,6 +59,11 @@ public:
     // "engine:10,tyres:4" into levels 1..10; nothing for any malformed part.
     static std::optional<UpgradeLevels> parse_levels(std::string_view text);
     static bool valid_date(std::string_view date);
+    // Nothing, with a message in error, for a malformed --date or --mode or a map `find_map`
+    // does not know. `today` is the day without --date.
+    static std::optional<MapChoice> choose_map(
+        const std::string& map_id, const CommandLine& args, const std::string& today,
+        const std::function<Json(const std::string&)>& find_map, std::string& error);
 
 private:
     DriveContext() = default;
