@@ -14,7 +14,6 @@
 #include "app/race_request.h"
 #include "app/services.h"
 #include "app/test_card.h"
-#include "app/title_scene.h"
 #include "devmodes/drive_mode.h"
 #include "devmodes/monitor_mode.h"
 #include "platform/base/heap_meter.h"
@@ -30,6 +29,7 @@
 #include "ui/kit/scene.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/ui_context.h"
+#include "ui/screens/front_end_scene.h"
 
 namespace tarvenza {
 
@@ -55,7 +55,10 @@ constexpr OptionInfo OPTIONS[] = {
      "texture binds, heap allocations and CPU time"},
     {"size", "WxH", "window size in points (1280x720)"},
     {"screenshot", "FILE", "write the last frame to FILE as a PNG picture"},
-    {"scene", "NAME", "the scene to run: title (the default) or testcard"},
+    {"scene", "NAME", "the scene to run: game (the default) or testcard"},
+    {"screen", "NAME",
+     "open the menus on that screen (menu, maps, garage, ranking, daily, profile, settings), "
+     "without the intro and the first-run steps"},
     {"data-dir", "DIR",
      "the per-user data directory; without it the development modes (--scene=testcard, "
      "--drive, --verify-ghost, --monitor, --race with --autopilot or --fuel) load and save "
@@ -87,7 +90,7 @@ constexpr OptionInfo OPTIONS[] = {
     {"zoom", "Z", "with --monitor: the view's zoom (0.9)"},
 };
 
-constexpr std::string_view GAME_SCENE = "title";
+constexpr std::string_view GAME_SCENE = "game";
 // Every scene but the game's own is a test mode: it only computes, so it reads and writes no
 // save file unless a data directory is named.
 constexpr std::string_view SCENES[] = {GAME_SCENE, "testcard"};
@@ -141,11 +144,6 @@ std::unique_ptr<Font> open_interface_font(const std::filesystem::path& app_dir) 
             return font;
         }
     return Font::open(FALLBACK_FONT);
-}
-
-std::unique_ptr<Scene> make_scene(std::string_view name, SceneContext& context) {
-    if (name == "testcard") return std::make_unique<TestCard>(context);
-    return std::make_unique<TitleScene>(context);
 }
 
 // The data directory the run saves in; empty for a test mode, or when the player's own
@@ -226,19 +224,21 @@ int App::run(int argc, char** argv) {
     }
     const bool race = args.has("race");
     if (race && args.has("scene")) return refuse("--race and --scene name two scenes");
+    if (args.has("screen") && (race || scene_name != GAME_SCENE))
+        return refuse("--screen opens the menus, which --race and --scene leave");
     // A race the autopilot drives, or one started part full, is a demonstration: it plays the
     // player's saved state only when a data directory is named, and never records into it.
     const bool demo_race = race && (args.has("autopilot") || args.has("fuel"));
     const bool test_mode =
         (demo_race || (!race && scene_name != GAME_SCENE)) && !args.has("data-dir");
 
-    // The title's pictures decode on a worker while the window opens. Drawing first: the
+    // The menu's pictures decode on a worker while the window opens. Drawing first: the
     // registry decodes its pictures into the renderer's cache, so the services go before it
     // on the way out.
-    ImagePrefetch prefetch(*app_dir, scene_name == GAME_SCENE
-                                         ? std::vector<std::string>(TitleScene::PICTURES.begin(),
-                                                                    TitleScene::PICTURES.end())
-                                         : std::vector<std::string>());
+    ImagePrefetch prefetch(
+        *app_dir, scene_name == GAME_SCENE
+                      ? std::vector<std::string>(Main::PICTURES.begin(), Main::PICTURES.end())
+                      : std::vector<std::string>());
     const auto window = Window::create(window_config);
     if (!window) return 1;
     Renderer renderer;
@@ -255,11 +255,27 @@ int App::run(int argc, char** argv) {
         if (!request) return refuse(error);
         request->apply(services.game());
     }
+    // A named screen is what a race hands over when it ends: the menus open on it at once.
+    if (args.has("screen")) {
+        if (args.get("screen").empty()) return refuse("--screen wants a screen name");
+        services.game().set_menu_screen(args.get("screen"));
+    }
 
     ScreenStack screens;
     SceneRoutes routes;
     SceneContext context = services.scene_context(renderer, textures, *font, screens, routes);
-    routes.front_end = [&] { return std::make_unique<TitleScene>(context); };
+    routes.front_end = [&] {
+        FrontEndLinks links{
+            .start_race = [&] { screens.replace(routes.race); },
+            .start_ads = [&] { services.ads().start(); },
+            .fullscreen = [&] { return window->fullscreen(); },
+            .set_fullscreen =
+                [&](bool on) {
+                    if (window->fullscreen() != on) window->toggle_fullscreen();
+                },
+        };
+        return std::make_unique<FrontEndScene>(context, std::move(links));
+    };
     routes.race = [&] {
         RaceSceneOptions options;
         if (!data_dir.empty()) options.ghosts = GhostStore(data_dir / "ghosts");
@@ -274,8 +290,10 @@ int App::run(int argc, char** argv) {
     };
     if (race)
         screens.push(routes.race);
+    else if (scene_name == "testcard")
+        screens.push([&] { return std::make_unique<TestCard>(context); });
     else
-        screens.push([&] { return make_scene(scene_name, context); });
+        screens.push(routes.front_end);
     AdOverlay ad_overlay(UIContext::from(context), services.race_ads());
     MainLoop main_loop(*window, renderer, services, loop);
     main_loop.set_overlay(&ad_overlay);

@@ -250,6 +250,11 @@ Json Game::avatar() const {
     return content_.characters().current(preview_, setting<Json>("character", Json::object()));
 }
 
+std::string Game::site_url() const {
+    const std::string url = setting("site_url", "");
+    return url.empty() ? std::string(SITE_URL) : url;
+}
+
 std::string Game::car() const { return setting("car", "rally"); }
 
 bool Game::owns_car(std::string_view car_id) const {

@@ -65,6 +65,9 @@ public:
     static constexpr std::string_view LEGAL_VERSION = "2026-11-22";
     // The maker's web service: the API, the web versions of the legal texts, the releases.
     static constexpr std::string_view SERVICE_URL = TARVENZA_SERVICE_URL;
+    // The maker's web address: the setting "site_url" when given, else the build's.
+    static constexpr std::string_view SITE_URL = TARVENZA_SITE_URL;
+    std::string site_url() const;
 
     static constexpr std::array<std::string_view, 4> LOCALES = {"pt", "en", "fr", "es"};
     static constexpr std::string_view BUS_MUSIC = "Music";

@@ -12,52 +12,64 @@ namespace {
 
 constexpr int MAX_SIDE = 1024;  // px
 
-std::string key_of(const Json& config, int side) {
-    return config.dump() + "@" + std::to_string(side);
-}
-
 }  // namespace
 
-void PortraitCache::draw(Renderer& renderer, const Json& config, const Rect& rect,
+void PortraitCache::draw(Renderer& renderer, const Look& look, const Rect& rect,
                          const DrawState& state) {
     const double scaled = rect.w * renderer.canvas_fit().scale;
     if (!(scaled >= 1.0)) return;
     const int side = static_cast<int>(std::lround(std::min(scaled, double{MAX_SIDE})));
-    const std::string key = key_of(config, side);
     const Rect box{rect.x, rect.y, rect.w, rect.w};
-    if (const auto it = pictures_.find(key); it != pictures_.end()) {
-        it->second.last_drawn = frame_;
-        renderer.draw_rect(box, Color::white(), state, &it->second.target.texture());
-        return;
-    }
-    Character::portrait(renderer, content_, config, box, state);
-    pending_.try_emplace(key, Request{config, side});
+    if (const auto it = pictures_.find(look.key); it != pictures_.end())
+        for (Picture& picture : it->second)
+            if (picture.side == side) {
+                picture.last_drawn = frame_;
+                renderer.draw_rect(box, Color::white(), state, &picture.target.texture());
+                return;
+            }
+    Character::portrait(renderer, content_, look.config, box, state);
+    const bool asked = std::any_of(pending_.begin(), pending_.end(), [&](const Request& r) {
+        return r.side == side && r.look.key == look.key;
+    });
+    if (!asked) pending_.push_back({look, side});
 }
 
 void PortraitCache::render_pending(Renderer& renderer) {
-    for (auto& [key, request] : pending_) {
+    for (const Request& request : pending_) {
         RenderTarget target(request.side, request.side);
         renderer.begin_frame(target, Color{0, 0, 0, 0});
         const double side = request.side;
-        Character::portrait(renderer, content_, request.config, {0.0, 0.0, side, side});
+        Character::portrait(renderer, content_, request.look.config, {0.0, 0.0, side, side});
         renderer.end_frame();
-        pictures_.insert_or_assign(key, Picture{std::move(target), frame_});
+        pictures_[request.look.key].push_back({request.side, std::move(target), frame_});
+        ++count_;
     }
     pending_.clear();
-    while (pictures_.size() > MAX_PICTURES) forget_oldest();
+    while (count_ > MAX_PICTURES) forget_oldest();
     ++frame_;
 }
 
 void PortraitCache::forget_oldest() {
-    const auto oldest = std::min_element(
-        pictures_.begin(), pictures_.end(),
-        [](const auto& a, const auto& b) { return a.second.last_drawn < b.second.last_drawn; });
-    pictures_.erase(oldest);
+    auto oldest_look = pictures_.end();
+    std::size_t oldest_index = 0;
+    for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
+        for (std::size_t i = 0; i < it->second.size(); ++i)
+            if (oldest_look == pictures_.end() ||
+                it->second[i].last_drawn < oldest_look->second[oldest_index].last_drawn) {
+                oldest_look = it;
+                oldest_index = i;
+            }
+    if (oldest_look == pictures_.end()) return;
+    auto& sizes = oldest_look->second;
+    sizes.erase(sizes.begin() + static_cast<std::ptrdiff_t>(oldest_index));
+    if (sizes.empty()) pictures_.erase(oldest_look);
+    --count_;
 }
 
 void PortraitCache::clear() {
     pictures_.clear();
     pending_.clear();
+    count_ = 0;
 }
 
 }  // namespace tarvenza

@@ -103,7 +103,7 @@ TEST(AppScreenshots, AreCanvasSizedPictures) {
     const Case cases[] = {
         {"testcard", "", 1280, 720},
         {"testcard", "960x540", 960, 540},
-        {"title", "", 1280, 720},
+        {"game", "", 1280, 720},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.size);
@@ -124,12 +124,12 @@ TEST(AppScreenshots, AreCanvasSizedPictures) {
     }
 }
 
-// The title shows the menu painting over the whole canvas with the logo in front of it.
-TEST(AppScreenshots, TitleShowsThePaintingAndTheLogo) {
+// The main menu shows its painting over the whole canvas with the buttons in front of it.
+TEST(AppScreenshots, TheMenuShowsThePaintingBehindItsButtons) {
     const TempDir dir;
-    const fs::path shot = dir / "title.png";
-    ASSERT_EQ(run_game({"--headless", "--data-dir=" + dir.path().string(),
-                        "--screenshot=" + shot.string()})
+    const fs::path shot = dir / "menu.png";
+    ASSERT_EQ(run_game({"--headless", "--screen=menu", "--frames=40",
+                        "--data-dir=" + dir.path().string(), "--screenshot=" + shot.string()})
                   .exit_code,
               0);
     std::string error;
@@ -142,11 +142,10 @@ TEST(AppScreenshots, TitleShowsThePaintingAndTheLogo) {
         return std::abs(a.r - b.r) < 0.04f && std::abs(a.g - b.g) < 0.04f &&
                std::abs(a.b - b.b) < 0.04f;
     };
-    // Corners of the landscape that nothing covers, and the middle, where the logo is.
-    for (const auto& [x, y] :
-         {std::pair{60, 680}, std::pair{1220, 680}, std::pair{1200, 330}, std::pair{80, 300}})
+    // Sky that nothing covers, and the PLAY button.
+    for (const auto& [x, y] : {std::pair{1220, 330}, std::pair{640, 150}, std::pair{900, 200}})
         EXPECT_TRUE(near(picture.pixel(x, y), painting.pixel(x, y))) << x << "," << y;
-    EXPECT_FALSE(near(picture.pixel(640, 480), painting.pixel(640, 480)));
+    EXPECT_FALSE(near(picture.pixel(230, 290), painting.pixel(230, 290)));
 }
 
 }  // namespace

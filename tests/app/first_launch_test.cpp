@@ -104,7 +104,7 @@ TEST(AppTestModes, SaveOnlyWhereTheyAreTold) {
     const Case cases[] = {
         {"testcard", false, false, false},  // a test mode: nothing anywhere
         {"testcard", true, false, true},    // unless a data directory is named
-        {"title", false, true, false},      // the game itself saves in the player's folder
+        {"game", false, true, false},       // the game itself saves in the player's folder
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + (c.own_data_dir ? " with --data-dir" : ""));

@@ -73,7 +73,7 @@ TEST(AppRace, FrameStatsReportTheSteadyFramesOfAnyScene) {
         {"--race=douro", "--autopilot", "--frames=90"},
         {"--race=daily", "--date=2026-03-14", "--frames=40"},
         {"--race=campo", "--mode=event", "--frames=40"},
-        {"--frames=40"},  // the title
+        {"--frames=40"},  // the menus
     };
     for (const auto& args : cases) {
         std::string shown;

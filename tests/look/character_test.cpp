@@ -187,7 +187,7 @@ TEST_F(CharacterLook, ThePortraitShowsOnlyInsideItsBox) {
 TEST_F(CharacterLook, ACachedPortraitLooksLikeTheLiveOne) {
     constexpr Rect BOX{8, 8, 48, 48};
     PortraitCache cache(*content_);
-    const Json config = HAT_AND_LONG_HAIR;
+    const PortraitCache::Look config(HAT_AND_LONG_HAIR);
     const Image live = render([&](Renderer& r) { cache.draw(r, config, BOX); });
     EXPECT_EQ(cache.pending(), 1u);
     cache.render_pending(*renderer_);
@@ -206,7 +206,9 @@ TEST_F(CharacterLook, ACachedPortraitLooksLikeTheLiveOne) {
 // The creator makes a new look at every press: the pictures drawn longest ago give way.
 TEST_F(CharacterLook, PortraitPicturesStayFewAndKeepTheOnesInUse) {
     PortraitCache cache(*content_);
-    const auto look = [](int shirt) { return Json{{"hat", "none"}, {"shirt", shirt}}; };
+    const auto look = [](int shirt) {
+        return PortraitCache::Look(Json{{"hat", "none"}, {"shirt", shirt}});
+    };
     constexpr Rect BOX{0, 0, 8, 8};
     render([&](Renderer& r) { cache.draw(r, look(0), BOX); });
     cache.render_pending(*renderer_);

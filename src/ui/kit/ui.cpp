@@ -196,11 +196,18 @@ std::unique_ptr<Button> UI::round_button(const UIContext& ui, std::string_view i
     return b;
 }
 
-std::unique_ptr<Panel> UI::coin_pill(const UIContext& ui, std::int64_t amount, Callback plus_cb) {
+std::unique_ptr<Panel> UI::pill(std::unique_ptr<Control> content) {
     auto pill =
         std::make_unique<Panel>(box(PILL_FILL, PILL_HEIGHT * 0.5), Margins{8.0, 6.0, 18.0, 6.0});
     pill->set_min_size({0.0, PILL_HEIGHT});
-    auto& row = pill->add(std::make_unique<BoxContainer>(Axis::Row, 10.0));
+    pill->add(std::move(content));
+    return pill;
+}
+
+std::unique_ptr<Panel> UI::coin_pill(const UIContext& ui, std::int64_t amount, Callback plus_cb) {
+    auto content = std::make_unique<BoxContainer>(Axis::Row, 10.0);
+    auto& row = *content;
+    auto pill = UI::pill(std::move(content));
     row.set_cross_align(Align::Center);
     row.add(icon(ui, "coin", PILL_COIN));
     auto& count = row.add(std::make_unique<Label>(ui.font, fmt(ui, amount), font_bold(PILL_TEXT)));

@@ -145,6 +145,8 @@ public:
         return round_button(ui, icon, std::move(cb), RoundLook{});
     }
 
+    // The coin counter's translucent dark frame, round-ended, around any content.
+    static std::unique_ptr<Panel> pill(std::unique_ptr<Control> content);
     // The coin counter; its amount is the label named AMOUNT. The plus button, there only
     // with plus_cb, calls it straight away: no click and no bounce.
     static constexpr std::string_view AMOUNT = "Amount";

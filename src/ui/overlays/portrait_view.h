@@ -17,7 +17,7 @@ protected:
 
 private:
     PortraitCache* cache_;  // the creator's, which outlives its controls
-    Json look_;
+    PortraitCache::Look look_;
 };
 
 }  // namespace tarvenza

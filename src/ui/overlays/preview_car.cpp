@@ -8,6 +8,7 @@
 #include "look/character.h"
 #include "platform/base/tween.h"
 #include "platform/gfx/renderer.h"
+#include "ui/overlays/car_picture.h"
 #include "vehicle/driver_head.h"
 
 namespace tarvenza {
@@ -53,16 +54,7 @@ void PreviewCar::stand(Vec2 screen) {
 void PreviewCar::render_pending(Renderer& renderer) {
     if (!stale_) return;
     stale_ = false;
-    const Rect box = visual_.bounds();
-    const double k = SCALE * renderer.canvas_fit().scale;
-    const int w = std::max(1, static_cast<int>(std::ceil(box.w * k)));
-    const int h = std::max(1, static_cast<int>(std::ceil(box.h * k)));
-    picture_.emplace(w, h);
-    renderer.begin_frame(*picture_, Color{0, 0, 0, 0});
-    renderer.set_space(Space::Screen);
-    visual_.draw(renderer, {.chassis = {.position = Vec2{-box.x, -box.y} * k, .scale = {k, k}}},
-                 {});
-    renderer.end_frame();
+    CarPicture::bake(renderer, visual_, SCALE, picture_);
 }
 
 void PreviewCar::draw_self(Renderer& renderer, const DrawContext& context) const {

@@ -1,0 +1,58 @@
+#pragma once
+// The main menu: the player's pill (portrait, name, flag) leading to the profile, the coins,
+// the stars and the settings at the top right, the logo, a column of buttons that pop in one
+// after another (PLAY the last track, the tracks, the garage, the leaderboards, the daily
+// challenge, the driver), and the player's current car standing still at the right on its
+// shadow.
+#include <array>
+#include <string_view>
+
+#include "ui/kit/control.h"
+
+namespace tarvenza {
+
+class CarPicture;
+class Main;
+
+class MenuScreen : public Control {
+public:
+    static constexpr std::string_view BACKGROUND = "assets/paint/menu_bg.jpg";
+    static constexpr double MARGIN = 24.0;
+    static constexpr double BUTTON_GAP = 12.0;
+    static constexpr double STAGGER = 0.06;
+    static constexpr double LOGO_SCALE = 0.36;
+    static constexpr double CAR_WIDTH_SHARE = 0.34;  // of the screen's width
+    static constexpr double CAR_X_SHARE = 0.70;      // where the car's middle stands
+    static constexpr double GROUND_SHARE = 0.80;     // of the screen's height
+    static constexpr double PORTRAIT = 64.0;
+
+    // Names of the parts that tests look for.
+    static constexpr std::string_view PLAYER_PILL = "PlayerPill";
+    static constexpr std::string_view BUTTONS = "Buttons";
+    static constexpr std::string_view CAR = "Car";
+    static constexpr std::string_view VERSION = "Version";
+    static constexpr std::string_view SETTINGS = "Settings";
+
+    explicit MenuScreen(Main& main);
+
+protected:
+    void arrange() override;
+
+private:
+    std::unique_ptr<Control> player_pill();
+    std::unique_ptr<Control> top_right();
+    std::unique_ptr<Control> buttons();
+    void add_car();
+
+    Main& main_;
+    Control* shade_ = nullptr;
+    Control* pill_ = nullptr;
+    Control* corner_ = nullptr;
+    Control* logo_ = nullptr;
+    Control* buttons_ = nullptr;
+    Control* shadow_ = nullptr;
+    CarPicture* car_ = nullptr;
+    Control* version_ = nullptr;
+};
+
+}  // namespace tarvenza
