@@ -26,6 +26,7 @@
 
 namespace tarvenza {
 
+class Boards;
 class Button;
 class CarPicture;
 class CharacterCreator;
@@ -44,6 +45,8 @@ struct FrontEndLinks {
     // The window's fullscreen state, for the settings.
     std::function<bool()> fullscreen{};
     std::function<void(bool)> set_fullscreen{};
+    // The leaderboards; none offline.
+    Boards* boards = nullptr;
 };
 
 class Main : public Control {
