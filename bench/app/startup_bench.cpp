@@ -1,5 +1,6 @@
 // Start-up as a player feels it: from starting the program to its first frame on screen, both
-// as whole processes. The game (`tarvenza --headless --frames=1`) is timed against a bare SDL
+// as whole processes. The game opening on its main menu with the intro passed over
+// (`tarvenza --headless --screen=menu --frames=1`) is timed against a bare SDL
 // window with a GL context, started alternately in the same run, so the ratio holds on a
 // loaded machine. Beside it, the memory a long headless render holds.
 #include <benchmark/benchmark.h>
@@ -64,8 +65,9 @@ private:
 };
 
 std::vector<std::string> game_command(const ScratchDataDir& data, int frames) {
-    return {TARVENZA_BINARY, "--headless", "--frames=" + std::to_string(frames), data.arg(),
-            "--app-dir=" TARVENZA_SOURCE_DIR};
+    return {TARVENZA_BINARY, "--headless",
+            "--screen=menu", "--frames=" + std::to_string(frames),
+            data.arg(),      "--app-dir=" TARVENZA_SOURCE_DIR};
 }
 
 void BM_FirstFrame(benchmark::State& state) {
@@ -94,7 +96,7 @@ void BM_FirstFrame(benchmark::State& state) {
     state.counters["bare_ms"] = bare_total / n * 1e3;
     state.counters["ratio"] = game_total / bare_total;
 }
-// A long headless render holds as much memory as a short one: the peak after 400 title frames
+// A long headless render holds as much memory as a short one: the peak after 400 menu frames
 // beside the peak after 10, and the bare window's for scale.
 void BM_HeadlessMemory(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);

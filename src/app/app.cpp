@@ -66,8 +66,8 @@ constexpr OptionInfo OPTIONS[] = {
     {"app-dir", "DIR", "the application directory (holding content/, assets/, audio/)"},
     {"content-url", "URL", "address of the remote content manifest"},
     {"race", "MAP_ID",
-     "play a race on the map (or daily) with the player's saved state; menu and garage lead to "
-     "the title, where Enter or a click starts it again"},
+     "play a race on the map (or daily) with the player's saved state; its menu and garage "
+     "buttons lead to the menus"},
     // The headless race modes.
     {"drive", "MAP_ID", "drive one whole race on the map (or daily) and print its figures as JSON"},
     {"mode", "MODE", "with --race or --drive: career, event, extra or daily"},
