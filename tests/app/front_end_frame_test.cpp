@@ -66,8 +66,10 @@ TEST_P(FrontEndFrame, ASteadyFrameAllocatesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, FrontEndFrame,
                          ::testing::Values(Profile{"menu", "Piloto 4821", 500},
-                                           Profile{"menu", "Condutora da Serra do Marão",
-                                                   1234567}));
+                                           Profile{"menu", "Condutora da Serra do Marão", 1234567}),
+                         [](const ::testing::TestParamInfo<Profile>& info) {
+                             return std::string(info.param.screen) + std::to_string(info.index);
+                         });
 
 }  // namespace
 }  // namespace tarvenza
