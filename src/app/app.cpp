@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ads/ad_overlay.h"
 #include "app/frame_stats_log.h"
@@ -59,6 +60,9 @@ constexpr OptionInfo OPTIONS[] = {
     {"screen", "NAME",
      "open the menus on that screen (menu, maps, garage, ranking, daily, profile, settings), "
      "without the intro and the first-run steps"},
+    {"overlay", "NAME",
+     "with --screen: open an overlay over it at once, for screenshots (creator, consent, terms, "
+     "privacy)"},
     {"data-dir", "DIR",
      "the per-user data directory; without it the development modes (--scene=testcard, "
      "--drive, --verify-ghost, --monitor, --race with --autopilot or --fuel) load and save "
@@ -144,6 +148,23 @@ std::unique_ptr<Font> open_interface_font(const std::filesystem::path& app_dir) 
             return font;
         }
     return Font::open(FALLBACK_FONT);
+}
+
+constexpr std::string_view OVERLAYS[] = {"creator", "consent", "terms", "privacy"};
+
+bool known_overlay(std::string_view name) {
+    for (const std::string_view o : OVERLAYS)
+        if (o == name) return true;
+    return false;
+}
+
+void open_overlay(Main& main, std::string_view name) {
+    if (name == "creator")
+        main.open_creator();
+    else if (name == "consent")
+        main.open_consent();
+    else if (name == "terms" || name == "privacy")
+        main.open_legal(name == "privacy");
 }
 
 // The data directory the run saves in; empty for a test mode, or when the player's own
@@ -261,6 +282,11 @@ int App::run(int argc, char** argv) {
         services.game().set_menu_screen(args.get("screen"));
     }
 
+    // Only the first stay in the menus opens it.
+    std::string overlay = args.get("overlay");
+    if (!overlay.empty() && !args.has("screen")) return refuse("--overlay goes with --screen");
+    if (!overlay.empty() && !known_overlay(overlay)) return refuse("unknown overlay " + overlay);
+
     ScreenStack screens;
     SceneRoutes routes;
     SceneContext context = services.scene_context(renderer, textures, *font, screens, routes);
@@ -274,7 +300,9 @@ int App::run(int argc, char** argv) {
                     if (window->fullscreen() != on) window->toggle_fullscreen();
                 },
         };
-        return std::make_unique<FrontEndScene>(context, std::move(links));
+        auto scene = std::make_unique<FrontEndScene>(context, std::move(links));
+        open_overlay(scene->main(), std::exchange(overlay, ""));
+        return scene;
     };
     routes.race = [&] {
         RaceSceneOptions options;

@@ -193,17 +193,21 @@ void Main::open_legal(bool privacy) {
     tree_.focus(nullptr);
 }
 
+void Main::open_consent() {
+    if (find(CONSENT)) return;
+    auto& consent = add(std::make_unique<ConsentScreen>(ui_));
+    consent.set_name(std::string(CONSENT));
+    connections_.push_back(consent.accepted.connect([this] {
+        if (links_.start_ads) links_.start_ads();
+        onboarding();
+    }));
+    tree_.focus(nullptr);
+}
+
 void Main::onboarding() {
     Game& game = ui_.game;
     if (game.needs_consent()) {
-        if (find(CONSENT)) return;
-        auto& consent = add(std::make_unique<ConsentScreen>(ui_));
-        consent.set_name(std::string(CONSENT));
-        connections_.push_back(consent.accepted.connect([this] {
-            if (links_.start_ads) links_.start_ads();
-            onboarding();
-        }));
-        tree_.focus(nullptr);
+        open_consent();
     } else if (!game.settings().contains("character")) {
         open_creator(true, [this] { onboarding(); });
     } else if (!game.setting<bool>("onboarded", false)) {

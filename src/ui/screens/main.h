@@ -128,6 +128,8 @@ public:
     // for a player who declines, and `after` runs at once.
     void open_account(std::string_view mode = "signup", std::function<void()> after = {});
     void open_legal(bool privacy);
+    // The terms to accept; the first-run chain goes on once they are.
+    void open_consent();
     // The first-run chain, resumed at the first step not done: consent, avatar, account offer.
     void onboarding();
     // Escape or gamepad B: the top overlay or question goes, else a screen goes back to the menu.
