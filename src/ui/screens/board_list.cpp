@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "ui/kit/label.h"
+#include "ui/kit/margin.h"
+#include "ui/kit/scroll_box.h"
 #include "ui/kit/ui.h"
 #include "ui/kit/ui_fx.h"
 #include "ui/screens/clip_box.h"
@@ -12,8 +14,9 @@ namespace tarvenza {
 namespace {
 
 constexpr std::size_t OWN_TAG_CHARS = 8;
-constexpr double LINE_GAP = 4.0;
+constexpr double LINE_GAP = 2.0;
 constexpr double CELL_GAP = 10.0;
+constexpr double BAR_ROOM = 3 * ScrollBox::BAR_WIDTH;
 
 std::unique_ptr<Label> plain(const UIContext& ui, std::string text, Color col) {
     auto label =
@@ -28,6 +31,15 @@ BoardList::BoardList(const UIContext& ui, double width)
     : BoxContainer(Axis::Column, LINE_GAP), ui_(ui), width_(width) {
     set_mouse_filter(MouseFilter::Ignore);
     wait();
+}
+
+BoardList& BoardList::add_scrolling(BoxContainer& parent, const UIContext& ui, double width) {
+    auto& scroll = parent.add(std::make_unique<ScrollBox>());
+    scroll.set_expands(true);
+    // The last column keeps clear of the scroll bar.
+    auto& inset = scroll.add(std::make_unique<Margin>(Margins{0.0, 0.0, BAR_ROOM, 0.0}));
+    inset.set_mouse_filter(MouseFilter::Ignore);
+    return inset.add(std::make_unique<BoardList>(ui, width - BAR_ROOM));
 }
 
 void BoardList::wait() {

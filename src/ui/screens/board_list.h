@@ -15,8 +15,8 @@ namespace tarvenza {
 class BoardList : public BoxContainer {
 public:
     static constexpr std::size_t MAX_LINES = 10;
-    static constexpr double TEXT_SIZE = 24.0;
-    static constexpr double LINE_HEIGHT = 36.0;
+    static constexpr double TEXT_SIZE = 23.0;
+    static constexpr double LINE_HEIGHT = 32.0;
     static constexpr double RANK_WIDTH = 56.0;
     static constexpr double FLAG_WIDTH = 48.0;
     static constexpr double STARS_WIDTH = 80.0;
@@ -25,6 +25,9 @@ public:
 
     // Messages wrap at this width.
     BoardList(const UIContext& ui, double width);
+    // A list in a box that scrolls it when the window is too short for ten lines, added to
+    // the column `parent` to take the room left in it.
+    static BoardList& add_scrolling(BoxContainer& parent, const UIContext& ui, double width);
 
     // Empties the list and shows "…".
     void wait();

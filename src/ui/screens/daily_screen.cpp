@@ -4,7 +4,6 @@
 #include "core/game.h"
 #include "ui/kit/label.h"
 #include "ui/kit/margin.h"
-#include "ui/kit/scroll_box.h"
 #include "ui/kit/ui.h"
 #include "ui/kit/ui_text.h"
 #include "ui/screens/board_list.h"
@@ -99,9 +98,7 @@ std::unique_ptr<Control> DailyScreen::right_panel() {
     header.add(UI::icon(ui, "trophy", 40.0));
     header.add(UI::label(ui, "DAILY_BOARD", {.size = 30.0, .col = UI::GOLD}));
 
-    auto& scroll = column.add(std::make_unique<ScrollBox>());
-    scroll.set_expands(true);
-    auto& list = scroll.add(std::make_unique<BoardList>(ui, BOARD_WIDTH));
+    auto& list = BoardList::add_scrolling(column, ui, BOARD_WIDTH);
     list.set_name(std::string(BOARD));
     ask_board(list);
     return panel;

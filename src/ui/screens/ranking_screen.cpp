@@ -7,7 +7,6 @@
 #include "core/game.h"
 #include "ui/kit/label.h"
 #include "ui/kit/margin.h"
-#include "ui/kit/scroll_box.h"
 #include "ui/kit/ui.h"
 #include "ui/kit/ui_text.h"
 #include "ui/overlays/creator_draft.h"
@@ -27,9 +26,9 @@ constexpr std::string_view WORLD = "world";
 constexpr std::string_view FRIENDS = "friends";
 
 constexpr double ROW_GAP = 10.0;
-constexpr Vec2 KIND_SIZE{260.0, 54.0};
-constexpr Vec2 SCOPE_SIZE{230.0, 52.0};
-constexpr double TAB_HEIGHT = 50.0;
+constexpr Vec2 KIND_SIZE{260.0, 50.0};
+constexpr Vec2 SCOPE_SIZE{230.0, 48.0};
+constexpr double TAB_HEIGHT = 46.0;
 constexpr Color SCOPE_OFF{0.32f, 0.21f, 0.13f, 1.0f};
 constexpr double FLAG_HEIGHT = 26.0;
 constexpr double LIST_WIDTH = RankingScreen::BOARD_WIDTH - 44.0;
@@ -150,9 +149,7 @@ std::unique_ptr<Control> RankingScreen::board() {
     panel->set_min_size({BOARD_WIDTH, 0.0});
     auto& inside = panel->add(std::make_unique<BoxContainer>(Axis::Column, 10.0));
     inside.add(header());
-    auto& scroll = inside.add(std::make_unique<ScrollBox>());
-    scroll.set_expands(true);
-    auto& list = scroll.add(std::make_unique<BoardList>(ui, LIST_WIDTH));
+    auto& list = BoardList::add_scrolling(inside, ui, LIST_WIDTH);
     list.set_name(std::string(BOARD));
     holder.add(std::move(panel));
 
