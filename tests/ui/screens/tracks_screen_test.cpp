@@ -11,6 +11,7 @@
 #include "platform/io/atomic_file.h"
 #include "platform/io/sha256.h"
 #include "support/zip_writer.h"
+#include "ui/kit/scroll_box.h"
 #include "ui/kit/ui_text.h"
 #include "ui/screens/cover_picture.h"
 
@@ -188,6 +189,40 @@ TEST_F(TracksScreenTest, ACardsPictureComesFromItsMapItsThemeOrTheDouroCard) {
     EXPECT_EQ(picture->texture(), content().tex(TracksScreen::FALLBACK_CARD));
     EXPECT_EQ(card("ev_last")->find_as<CoverPicture>(TracksScreen::PICTURE)->texture(),
               content().tex("assets/paint/card_campo.jpg"));
+}
+
+// The cards run past the window's edge: an ordinary mouse wheel scrolls them sideways, and the
+// keys or a gamepad bring the focused PLAY button into view.
+TEST_F(TracksScreenTest, TheRowScrollsByWheelAndFollowsTheFocus) {
+    install_event_pack();
+    open("maps");
+    auto* strip = main().find_as<ScrollBox>(TracksScreen::CARDS);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_GT(strip->max_offset(), TracksScreen::CARD_WIDTH);
+
+    UiEvent wheel = pointer(UiEventType::Wheel, strip->global_bounds().center());
+    wheel.wheel = {0, -1};
+    tree.handle(wheel);
+    EXPECT_DOUBLE_EQ(strip->offset(), ScrollBox::WHEEL_STEP) << "down scrolls toward the end";
+    wheel.wheel = {0, 3};
+    tree.handle(wheel);
+    EXPECT_DOUBLE_EQ(strip->offset(), 0.0);
+
+    Button* last = play_on("bonus");
+    ASSERT_NE(last, nullptr);
+    tree.focus(last, true);
+    run(1.0 / 60.0);
+    run(1.0 / 60.0);
+    const Rect view = strip->global_bounds();
+    const Rect shown = last->global_bounds();
+    EXPECT_GE(shown.x, view.x);
+    EXPECT_LE(shown.x + shown.w, view.x + view.w);
+
+    // Back at the first card, the row follows again.
+    tree.focus(play_on("douro"), true);
+    run(1.0 / 60.0);
+    run(1.0 / 60.0);
+    EXPECT_GE(play_on("douro")->global_bounds().x, view.x);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Frames of the tracks, daily and ranking screens for a look by eye, at the two window sizes
-// the menus must fit and in English and French, with boards full of long names. Written only
-// when TARVENZA_SHOTS names a folder.
+// Frames of the tracks, daily and ranking screens: a steady one allocates nothing, and, for a
+// look by eye, frames at the two window sizes the menus must fit, in English, French and
+// Portuguese, with boards full of long names (written only when TARVENZA_SHOTS names a
+// folder).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "platform/gfx/image.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/renderer.h"
+#include "support/allocation_counter.h"
 
 namespace tarvenza {
 namespace {
@@ -18,21 +20,28 @@ namespace {
 using test::FakeBoards;
 using test::FrontEndWorld;
 
-class ScreenShots : public FrontEndWorld {
+class ScreenFrames : public FrontEndWorld {
 protected:
     // The game's own fallback for the symbols its typeface lacks (the star).
-    ScreenShots() { font().add_fallback("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"); }
+    ScreenFrames() { font().add_fallback("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"); }
 
-    void shoot(const std::filesystem::path& folder, const std::string& name, Vec2 canvas) {
-        run(0.6);
-        tree.update(canvas);
+    // One frame of the front end as the game runs it: animations, layout, pictures due,
+    // drawing.
+    void frame(RenderTarget& target, Vec2 canvas) {
+        tweens.update({1.0 / 60.0, 1.0 / 60.0});
+        main().tick(1.0 / 60.0);
         tree.update(canvas);
         main().render_pending(renderer);
-        RenderTarget target(static_cast<int>(canvas.x), static_cast<int>(canvas.y));
         renderer.begin_frame(target, Color{0, 0, 0, 1});
         renderer.set_space(Space::Screen);
         tree.draw(renderer, 20);
         renderer.end_frame();
+    }
+    void shoot(const std::filesystem::path& folder, const std::string& name, Vec2 canvas) {
+        run(0.6);
+        RenderTarget target(static_cast<int>(canvas.x), static_cast<int>(canvas.y));
+        frame(target, canvas);
+        frame(target, canvas);
         EXPECT_TRUE(renderer.capture().save_png((folder / (name + ".png")).string()));
     }
     // Answers every request still open with a full board.
@@ -55,7 +64,22 @@ protected:
     FakeBoards fake;
 };
 
-TEST_F(ScreenShots, TracksDailyAndRanking) {
+TEST_F(ScreenFrames, ASteadyFrameAllocatesNothing) {
+    boards = &fake;
+    open("maps");
+    RenderTarget target(static_cast<int>(CANVAS.x), static_cast<int>(CANVAS.y));
+    for (const char* screen : {"maps", "daily", "ranking"}) {
+        SCOPED_TRACE(screen);
+        main().show_screen(screen);
+        answer_all();
+        for (int i = 0; i < 60; ++i) frame(target, CANVAS);
+        const test::AllocationCounter counter;
+        frame(target, CANVAS);
+        EXPECT_EQ(counter.count(), 0);
+    }
+}
+
+TEST_F(ScreenFrames, TracksDailyAndRanking) {
     const char* folder = std::getenv("TARVENZA_SHOTS");
     if (!folder) GTEST_SKIP() << "TARVENZA_SHOTS names no folder";
     boards = &fake;
