@@ -21,6 +21,7 @@
 #include "ui/kit/text_field.h"
 #include "ui/kit/ui.h"
 #include "ui/kit/ui_fx.h"
+#include "ui/kit/ui_text.h"
 #include "ui/overlays/portrait_view.h"
 #include "ui/overlays/preview_car.h"
 
@@ -58,38 +59,6 @@ constexpr Color TILE_FILL{0.07f, 0.055f, 0.04f, 0.92f};
 constexpr Color TILE_SELECTED_FILL{0.26f, 0.21f, 0.14f, 0.96f};
 constexpr Color PILL_FILL{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr Color TAB_TEXT_ON_GOLD{0.29f, 0.16f, 0.05f, 1.0f};
-
-// Upper case for the languages the game speaks: ASCII and the accented Latin-1 letters
-// ("Chapéu" -> "CHAPÉU").
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        auto& c = reinterpret_cast<unsigned char&>(out[i]);
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<unsigned char>(c - 'a' + 'A');
-        } else if (c == 0xC3 && i + 1 < out.size()) {
-            auto& next = reinterpret_cast<unsigned char&>(out[i + 1]);
-            if (next >= 0xA0 && next <= 0xBE && next != 0xB7) next -= 0x20;
-            ++i;
-        }
-    }
-    return out;
-}
-
-// The text with each "%s" replaced by the next argument.
-std::string filled(std::string_view text, std::initializer_list<std::string_view> args) {
-    std::string out;
-    auto arg = args.begin();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 's' && arg != args.end()) {
-            out += *arg++;
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 std::string euros(double eur) {
     char text[32];
@@ -307,7 +276,7 @@ void CharacterCreator::refresh_tabs() {
         auto& icon = face.add(UI::icon(ui_, tab.icon, TAB_ICON));
         icon.set_mouse_filter(MouseFilter::Ignore);
         if (on) icon.set_modulate(TAB_TEXT_ON_GOLD);
-        face.add(std::make_unique<Label>(ui_.font, upper(ui_.tr(tab.label)),
+        face.add(std::make_unique<Label>(ui_.font, UIText::upper(ui_.tr(tab.label)),
                                          UI::font_bold(TAB_TEXT),
                                          on ? TAB_TEXT_ON_GOLD : UI::WHITE));
         tabs_->add(std::move(button));
@@ -417,7 +386,7 @@ void CharacterCreator::add_badges(Control& on, std::string_view kind, std::strin
         auto& row = column.add(std::make_unique<BoxContainer>(Axis::Row));
         row.set_align(Align::Center);
         auto label = UI::label(
-            ui_, "RARITY_" + upper(rarity),
+            ui_, "RARITY_" + UIText::upper(rarity),
             {.size = BADGE_TEXT, .col = draft_.catalog().rarity_color(rarity), .outline = 3});
         row.add(std::move(label));
     }
@@ -486,14 +455,15 @@ void CharacterCreator::buy(const MissingItem& item) {
         return;
     }
     const std::string name = item_name(item);
-    confirm(filled(ui_.tr("CONFIRM_BUY"), {name, UI::fmt(ui_, *coins)}), [this, item, name] {
-        if (draft_.buy(item) != BuyResult::Bought) return;
-        ui_.sfx("upgrade", UPGRADE_DB);
-        UIFx::unlock(ui_, *modals_, "UNLOCKED", name,
-                     draft_.catalog().rarity_color(jget(item.entry, "rarity", "common")));
-        apply_change();
-        refresh_presets();
-    });
+    confirm(UIText::filled(ui_.tr("CONFIRM_BUY"), {name, UI::fmt(ui_, *coins)}),
+            [this, item, name] {
+                if (draft_.buy(item) != BuyResult::Bought) return;
+                ui_.sfx("upgrade", UPGRADE_DB);
+                UIFx::unlock(ui_, *modals_, "UNLOCKED", name,
+                             draft_.catalog().rarity_color(jget(item.entry, "rarity", "common")));
+                apply_change();
+                refresh_presets();
+            });
 }
 
 void CharacterCreator::confirm(std::string text, std::function<void()> action) {

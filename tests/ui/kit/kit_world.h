@@ -52,6 +52,8 @@ protected:
         window_ = Window::create({.width = 64, .height = 64, .headless = true, .hidden = true});
         vfs_ = Vfs::open(SOURCE_DIR);
         ContentSetup pictures;
+        // Where tests install packs of their own (see data_dir()).
+        pictures.data_dir = data_.path();
         pictures.load_texture = [this](const AssetFile& file) {
             const std::span bytes(reinterpret_cast<const std::uint8_t*>(file.bytes.data()),
                                   file.bytes.size());
@@ -84,6 +86,9 @@ protected:
     Game& game() { return *game_; }
     Content& content() { return *content_; }
     Font& font() { return *font_; }
+    // The per-user data directory of Game and Content: a pack file listed in its
+    // packs/installed.json shows after content().start().
+    const std::filesystem::path& data_dir() const { return data_.path(); }
 
     // Lets `seconds` of real time pass in frames of `step`, laying the tree out each frame.
     void run(double seconds, double step = 1.0 / 60.0) {

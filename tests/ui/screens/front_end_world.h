@@ -10,6 +10,7 @@
 #include "../kit/kit_world.h"
 #include "ui/kit/button.h"
 #include "ui/kit/label.h"
+#include "ui/screens/boards.h"
 #include "ui/screens/main.h"
 
 namespace tarvenza::test {
@@ -28,6 +29,7 @@ protected:
         FrontEndLinks links;
         links.start_race = [this] { ++races; };
         links.start_ads = [this] { ++ads_started; };
+        links.boards = boards;
         main_ = &tree.root().add(std::make_unique<Main>(ui(), tree, std::move(links)));
         tree.update(CANVAS);
         main_->start();
@@ -77,6 +79,8 @@ protected:
 
     int races = 0;
     int ads_started = 0;
+    // The leaderboards the front end is started with; none: offline.
+    Boards* boards = nullptr;
 
 private:
     Main* main_ = nullptr;

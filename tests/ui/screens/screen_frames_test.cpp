@@ -1,0 +1,109 @@
+// Frames of the tracks, daily and ranking screens: a steady one allocates nothing, and, for a
+// look by eye, frames at the two window sizes the menus must fit, in English, French and
+// Portuguese, with boards full of long names (written only when TARVENZA_SHOTS names a
+// folder).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "fake_boards.h"
+#include "front_end_world.h"
+#include "platform/gfx/image.h"
+#include "platform/gfx/render_target.h"
+#include "platform/gfx/renderer.h"
+#include "support/allocation_counter.h"
+
+namespace tarvenza {
+namespace {
+
+using test::FakeBoards;
+using test::FrontEndWorld;
+
+class ScreenFrames : public FrontEndWorld {
+protected:
+    // The game's own fallback for the symbols its typeface lacks (the star).
+    ScreenFrames() { font().add_fallback("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"); }
+
+    // One frame of the front end as the game runs it: animations, layout, pictures due,
+    // drawing.
+    void frame(RenderTarget& target, Vec2 canvas) {
+        tweens.update({1.0 / 60.0, 1.0 / 60.0});
+        main().tick(1.0 / 60.0);
+        tree.update(canvas);
+        main().render_pending(renderer);
+        renderer.begin_frame(target, Color{0, 0, 0, 1});
+        renderer.set_space(Space::Screen);
+        tree.draw(renderer, 20);
+        renderer.end_frame();
+    }
+    void shoot(const std::filesystem::path& folder, const std::string& name, Vec2 canvas) {
+        run(0.6);
+        RenderTarget target(static_cast<int>(canvas.x), static_cast<int>(canvas.y));
+        frame(target, canvas);
+        frame(target, canvas);
+        EXPECT_TRUE(renderer.capture().save_png((folder / (name + ".png")).string()));
+    }
+    // Answers every request still open with a full board.
+    void answer_all() {
+        Json rows = FakeBoards::rows(12);
+        rows[1]["name"] = "Maximiliano Fernández-Oliveira";
+        rows[2]["player"] = "p0000099";
+        Json me{{"world_rank", 1234},
+                {"country_rank", 56},
+                {"friends_rank", 3},
+                {"stars", 27},
+                {"dist", 123456.0}};
+        for (auto& r : fake.requests) {
+            if (r.reply) r.reply({{"country", rows}, {"world", rows}, {"me", me}, {"top", rows}});
+            if (r.status_reply) r.status_reply(200, {{"friends", rows}, {"me", me}});
+        }
+        fake.requests.clear();
+    }
+    Renderer renderer;
+    FakeBoards fake;
+};
+
+TEST_F(ScreenFrames, ASteadyFrameAllocatesNothing) {
+    boards = &fake;
+    open("maps");
+    RenderTarget target(static_cast<int>(CANVAS.x), static_cast<int>(CANVAS.y));
+    for (const char* screen : {"maps", "daily", "ranking"}) {
+        SCOPED_TRACE(screen);
+        main().show_screen(screen);
+        answer_all();
+        for (int i = 0; i < 60; ++i) frame(target, CANVAS);
+        const test::AllocationCounter counter;
+        frame(target, CANVAS);
+        EXPECT_EQ(counter.count(), 0);
+    }
+}
+
+TEST_F(ScreenFrames, TracksDailyAndRanking) {
+    const char* folder = std::getenv("TARVENZA_SHOTS");
+    if (!folder) GTEST_SKIP() << "TARVENZA_SHOTS names no folder";
+    boards = &fake;
+    game().settings()["player_id"] = "p0000099-abc";
+    game().career()["douro"] = {{"best_dist", 1620.0}};
+    game().daily_best()[game().today()] = {{"dist", 812.0}, {"time", 0.0}};
+    open("maps");
+    for (const char* locale : {"en", "fr", "pt"}) {
+        game().set_locale(locale);
+        for (const Vec2 canvas : {Vec2{1280, 720}, Vec2{1024, 600}}) {
+            const std::string size = std::to_string(static_cast<int>(canvas.x));
+            for (const char* screen : {"maps", "daily", "ranking"}) {
+                main().rank_kind = "overall";
+                main().show_screen(screen);
+                answer_all();
+                shoot(folder, std::string(screen) + "_" + locale + "_" + size, canvas);
+            }
+            main().rank_kind = "map";
+            main().show_screen("ranking");
+            answer_all();
+            shoot(folder, std::string("ranking_map_") + locale + "_" + size, canvas);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarvenza
