@@ -31,8 +31,8 @@ struct ResultsActions {
 class ResultsOverlay {
 public:
     static constexpr double COLUMN_WIDTH = 660.0;
-    static constexpr double TITLE_SIZE = 78.0;
-    static constexpr double DISTANCE_SIZE = 56.0;
+    static constexpr double TITLE_SIZE = 66.0;
+    static constexpr double DISTANCE_SIZE = 48.0;
     static constexpr double BADGE_SIZE = 28.0;
     static constexpr double STAR_SIZE = 58.0;
     static constexpr double COIN_LINE_SIZE = 32.0;
