@@ -18,6 +18,7 @@
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/renderer.h"
 #include "support/fit_check.h"
+#include "ui/kit/ui.h"
 #include "ui/overlays/character_creator.h"
 #include "ui/overlays/check_row.h"
 #include "ui/overlays/consent_screen.h"
@@ -145,6 +146,27 @@ TEST_F(FitWorld, TheCreatorFitsOnEveryTabAndInItsSteps) {
             settle(0.4);
             expect_fits(std::string("the creator on ") + std::string(tab.id));
         }
+        // An item tried on and not owned: its name and price in the buy bar, then the
+        // question before buying it.
+        creator->select_tab("hat");
+        settle(0.4);
+        auto* helmet = creator->find_as<Button>("hat:helmet");
+        ASSERT_NE(helmet, nullptr);
+        helmet->press();
+        settle(0.4);
+        const Control* bar = creator->find(CharacterCreator::BUY_BAR);
+        ASSERT_NE(bar, nullptr);
+        ASSERT_FALSE(bar->children().empty());
+        expect_fits("the buy bar");
+        auto* buy = dynamic_cast<Button*>(bar->children().back().get());
+        ASSERT_NE(buy, nullptr);
+        buy->press();
+        settle(0.6);
+        ASSERT_NE(creator->find(CharacterCreator::DIALOG), nullptr);
+        expect_fits("the question before buying");
+        creator->back();
+        settle(0.4);
+
         auto* flag = creator->find_as<Button>(CharacterCreator::FLAG_BUTTON);
         ASSERT_NE(flag, nullptr);
         flag->press();
@@ -158,6 +180,24 @@ TEST_F(FitWorld, TheCreatorFitsOnEveryTabAndInItsSteps) {
         settle(0.6);
         ASSERT_NE(tree.root().find(CharacterCreator::GENDER_STEP), nullptr);
         expect_fits("the gender step");
+    });
+}
+
+TEST_F(FitWorld, TheSharedQuestionAndToastFit) {
+    in_every_setting(Main::MENU, [&](Main& main) {
+        // The longest question a screen asks: a purchase of a long-named thing at a high price.
+        std::string question = game().tr("CONFIRM_BUY");
+        for (const std::string& part :
+             {std::string(LONG_NAME) + " " + std::string(LONG_NAME), UI::fmt(ui(), LARGE_PURSE)})
+            if (const auto at = question.find("%s"); at != std::string::npos)
+                question.replace(at, 2, part);
+        main.confirm(question, {});
+        settle(0.5);
+        expect_fits("the question");
+        main.back();
+        main.toast("NOT_ENOUGH_COINS");
+        settle(0.2);
+        expect_fits("the toast");
     });
 }
 
