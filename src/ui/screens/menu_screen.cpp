@@ -185,7 +185,10 @@ void MenuScreen::arrange() {
     shade_->set_rect({0, 0, area.x * 0.5, area.y});
     pill_->set_position({MARGIN, MARGIN});
     corner_->set_position({area.x - MARGIN - corner_->size().x, MARGIN});
-    const double logo_top = MARGIN + pill_->size().y + 8.0;
+    // A long name on a narrow window: the pill is drawn smaller rather than under the coins.
+    const double pill_room = corner_->position().x - PILL_GAP - MARGIN;
+    pill_->set_scale(std::min(1.0, pill_room / std::max(pill_->size().x, 1.0)));
+    const double logo_top = MARGIN + pill_->size().y * pill_->scale().y + 8.0;
     const double column_left = MARGIN + 36.0;
     const double column_h = buttons_->size().y;
     // On a short window the logo stands beside the buttons, which then have the height to

@@ -25,6 +25,7 @@
 #include "ui/overlays/intro.h"
 #include "ui/overlays/legal_screen.h"
 #include "ui/overlays/preview_car.h"
+#include "ui/screens/menu_screen.h"
 
 namespace tarvenza {
 namespace {
@@ -131,6 +132,20 @@ TEST_F(FitWorld, EveryScreenOfTheRouterFits) {
             settle(1.5);  // past every entrance
             expect_fits(screen);
         }
+    });
+}
+
+// The two corners of the menu share its top edge; a long name must not run under the coins.
+TEST_F(FitWorld, TheMenusPlayerPillKeepsClearOfTheCounters) {
+    in_every_setting(Main::MENU, [&](Main& main) {
+        const Control* pill = main.find(MenuScreen::PLAYER_PILL);
+        const Control* gear = main.find(MenuScreen::SETTINGS);
+        ASSERT_NE(pill, nullptr);
+        ASSERT_NE(gear, nullptr);
+        const Rect name = pill->global_bounds();
+        const Rect counters = gear->parent()->global_bounds();
+        EXPECT_LT(name.x + name.w, counters.x)
+            << "the pill ends at " << name.x + name.w << ", the counters start at " << counters.x;
     });
 }
 
