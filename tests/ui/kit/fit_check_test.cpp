@@ -77,6 +77,11 @@ TEST_F(FitCheckTest, ReportsEachKindOfOverflowAndLetsTheRestBe) {
              placed({250.0, 10.0, 200.0, 40.0});
          },
          {"outside the canvas"}},
+        {"a backdrop cut by every edge",
+         [&] {
+             placed({-20.0, -40.0, 340.0, 380.0});
+         },
+         {}},
         {"a hidden control off the canvas",
          [&] {
              placed({250.0, 10.0, 200.0, 40.0}).set_visible(false);
