@@ -81,7 +81,7 @@ void ResultsOverlay::build_column(Control& parent) {
                   {.size = TITLE_SIZE, .col = title_color(model_.title_tone()), .outline = 8.0}));
     title.set_align(TextAlign::Center);
     title.set_name(std::string(TITLE));
-    column->add(std::move(band));
+    band_ = &column->add(std::move(band));
     column->add(UI::label(ui_, model_.distance_text(), {.size = DISTANCE_SIZE, .outline = 6.0}));
 
     if (model_.record()) {
@@ -161,7 +161,22 @@ void ResultsOverlay::build_offers(Control& parent, ResultsActions& actions) {
     if (model_.offers_continue())
         continue_ =
             offer(*column, "BTN_AD_CONTINUE", CONTINUE_ORANGE, std::move(actions.continue_run));
-    parent.add(filling_margin(Margins::uniform(OFFER_MARGIN))).add(std::move(column));
+    offers_ = &parent.add(filling_margin(Margins::uniform(OFFER_MARGIN)));
+    offers_->add(std::move(column));
+}
+
+void ResultsOverlay::place_offers() {
+    const double width = tree_.root().size().x;
+    if (width <= 0.0) return;  // not laid out yet
+    Margins margins = Margins::uniform(OFFER_MARGIN);
+    if (width < COLUMN_WIDTH + 2.0 * (OFFER_SIZE.x + OFFER_MARGIN)) {
+        // The band's place as laid out, whatever the entrance's scale does to it.
+        double band_bottom = band_->size().y;
+        for (const Control* c = band_; c && c != &tree_.root(); c = c->parent())
+            band_bottom += c->position().y;
+        margins.top = band_bottom + OFFER_MARGIN;
+    }
+    offers_->set_margins(margins);
 }
 
 Button* ResultsOverlay::offer(Control& parent, std::string_view key, Color col,
@@ -192,6 +207,7 @@ void ResultsOverlay::show_rank(const Json& ranks) {
 
 void ResultsOverlay::update(const FrameTime& frame) {
     elapsed_ += frame.real;
+    place_offers();
     if (!burst_done_ && elapsed_ >= ResultsModel::COIN_BURST_AT) {
         burst_done_ = true;
         burst_coins();

@@ -22,6 +22,7 @@ namespace tarvenza {
 
 class Button;
 class Label;
+class Margin;
 class Picture;
 
 struct ResultsActions {
@@ -84,10 +85,15 @@ private:
 
     void enter(Control& column);
     void burst_coins();
+    // Where the offers stand: in the corner, or below the title band on a window too narrow
+    // for the column between the corners.
+    void place_offers();
 
     UIContext ui_;
     ResultsModel model_;
     OverlayTree tree_;
+    Control* band_ = nullptr;
+    Margin* offers_ = nullptr;
     Label* coin_line_ = nullptr;
     Picture* coin_icon_ = nullptr;
     Label* rank_line_ = nullptr;

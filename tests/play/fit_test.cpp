@@ -4,6 +4,9 @@
 // an endless run with its rank line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +43,23 @@ protected:
         const auto overflows = FitCheck(font(), canvas).check(root);
         EXPECT_TRUE(overflows.empty()) << what << " overflows:\n" << FitCheck::report(overflows);
     }
+
+    // A frame of the panel over a sky when TARVENZA_SHOTS names a folder, for a look by eye.
+    template <class Panel>
+    void shoot(Panel& panel, Vec2 canvas, std::string_view what) {
+        const char* folder = std::getenv("TARVENZA_SHOTS");
+        if (!folder) return;
+        Renderer renderer;
+        RenderTarget target(static_cast<int>(canvas.x), static_cast<int>(canvas.y));
+        renderer.begin_frame(target, SKY);
+        renderer.set_space(Space::Screen);
+        panel.draw(renderer);
+        renderer.end_frame();
+        std::string name = game().locale() + "_" + std::to_string(int(canvas.y)) + "_" +
+                           std::string(what) + ".png";
+        std::replace(name.begin(), name.end(), ' ', '_');
+        renderer.capture().save_png((std::filesystem::path(folder) / name).string());
+    }
 };
 
 TEST_F(RacePanelsFit, TheHudFitsWithLargeNumbers) {
@@ -57,6 +77,7 @@ TEST_F(RacePanelsFit, TheHudFitsWithLargeNumbers) {
             hud.update_values(12'345'678, c.dist, 388.0, 0.2, 0.5, 0.8, 0.4, 1.0 / 60.0);
             hud.layout(canvas);
             expect_fits(hud.tree().root(), canvas, "the HUD with its hint");
+            shoot(hud, canvas, std::string("the HUD on ") + c.name);
             hud.set_hint_visible(false);
             hud.layout(canvas);
             expect_fits(hud.tree().root(), canvas, "the HUD");
@@ -69,6 +90,7 @@ TEST_F(RacePanelsFit, ThePausePanelFits) {
         PauseOverlay overlay(ui(), {});
         overlay.tree().update(canvas);
         expect_fits(overlay.tree().root(), canvas, "the pause panel");
+        shoot(overlay, canvas, "the pause panel");
     });
 }
 
@@ -112,6 +134,19 @@ TEST_F(RacePanelsFit, TheResultsPanelFitsAfterEveryKindOfRun) {
                 overlay.tree().update(canvas);
             }
             expect_fits(overlay.tree().root(), canvas, c.name);
+            shoot(overlay, canvas, c.name);
+            // The offers in the corner never cover the title.
+            const Control* title = overlay.tree().root().find(ResultsOverlay::TITLE);
+            ASSERT_NE(title, nullptr);
+            const Rect band = title->parent()->global_bounds();
+            for (const char* key : {"BTN_AD_DOUBLE", "BTN_AD_CONTINUE"}) {
+                const Button* offer = button(overlay.tree().root(), game().tr(key));
+                if (!offer) continue;
+                const Rect r = offer->global_bounds();
+                const bool apart = r.x >= band.x + band.w || r.x + r.w <= band.x ||
+                                   r.y >= band.y + band.h || r.y + r.h <= band.y;
+                EXPECT_TRUE(apart) << key << " covers the title band";
+            }
         }
     });
 }
