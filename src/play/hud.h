@@ -116,6 +116,8 @@ public:
     Signal<> pause_pressed;
 
     // ---- What the HUD shows, for its owner and the tests ------------------------------
+    // The kit's controls (labels, the coin pill, the pause button) as last laid out.
+    const ControlTree& tree() const { return tree_; }
     // A control's box on the canvas as drawn, before the touch margin.
     Rect control_rect(TouchControl c) const { return button(c).rect(); }
     Rect pause_rect() const;

@@ -20,6 +20,9 @@ constexpr double LOGO_MARGIN = 14.0;
 constexpr Margins FRAME_MARGINS{24.0, 20.0, 24.0, 22.0};
 constexpr double OFFER_MARGIN = 20.0;
 constexpr Vec2 OFFER_SIZE{290.0, 58.0};
+// Four ways on fit side by side on a 1024-pixel window.
+constexpr Vec2 WAY_ON_SIZE{210.0, 56.0};
+constexpr UI::GoldLook RETRY_LOOK{.size = {260.0, 80.0}, .font_size = 40.0};
 constexpr Color STAT_KEY_COLOR{0.93f, 0.86f, 0.72f, 1.0f};
 constexpr Color STATS_BOX{0.0f, 0.0f, 0.0f, 0.32f};
 
@@ -66,7 +69,7 @@ ResultsOverlay::ResultsOverlay(const UIContext& ui, ResultsModel model, ResultsA
 }
 
 void ResultsOverlay::build_column(Control& parent) {
-    auto column = std::make_unique<BoxContainer>(Axis::Column, 8.0);
+    auto column = std::make_unique<BoxContainer>(Axis::Column, 6.0);
     column->set_name(std::string(COLUMN));
     column->set_cross_align(Align::Center);
     column->set_min_size({COLUMN_WIDTH, 0.0});
@@ -78,7 +81,7 @@ void ResultsOverlay::build_column(Control& parent) {
                   {.size = TITLE_SIZE, .col = title_color(model_.title_tone()), .outline = 8.0}));
     title.set_align(TextAlign::Center);
     title.set_name(std::string(TITLE));
-    column->add(std::move(band));
+    band_ = &column->add(std::move(band));
     column->add(UI::label(ui_, model_.distance_text(), {.size = DISTANCE_SIZE, .outline = 6.0}));
 
     if (model_.record()) {
@@ -138,14 +141,14 @@ void ResultsOverlay::build_buttons(Control& parent, ResultsActions& actions) {
     row->set_align(Align::Center);
     row->set_cross_align(Align::Center);
     row->add(UI::wood_button(ui_, "BTN_GARAGE", tree_.deferred(std::move(actions.garage)),
-                             {.size = {230.0, 56.0}, .icon = "garage"}));
-    Button& retry =
-        row->add(UI::gold_button(ui_, "BTN_RETRY", tree_.deferred(std::move(actions.retry))));
+                             {.size = WAY_ON_SIZE, .icon = "garage"}));
+    Button& retry = row->add(
+        UI::gold_button(ui_, "BTN_RETRY", tree_.deferred(std::move(actions.retry)), RETRY_LOOK));
     if (model_.next_map())
         row->add(UI::wood_button(ui_, "BTN_NEXT", tree_.deferred(std::move(actions.next)),
-                                 {.size = {230.0, 56.0}}));
+                                 {.size = WAY_ON_SIZE}));
     row->add(UI::wood_button(ui_, "BTN_MENU", tree_.deferred(std::move(actions.menu)),
-                             {.size = {230.0, 56.0}}));
+                             {.size = WAY_ON_SIZE}));
     parent.add(std::move(row));
     tree_.tree().focus(&retry);
 }
@@ -158,7 +161,22 @@ void ResultsOverlay::build_offers(Control& parent, ResultsActions& actions) {
     if (model_.offers_continue())
         continue_ =
             offer(*column, "BTN_AD_CONTINUE", CONTINUE_ORANGE, std::move(actions.continue_run));
-    parent.add(filling_margin(Margins::uniform(OFFER_MARGIN))).add(std::move(column));
+    offers_ = &parent.add(filling_margin(Margins::uniform(OFFER_MARGIN)));
+    offers_->add(std::move(column));
+}
+
+void ResultsOverlay::place_offers() {
+    const double width = tree_.root().size().x;
+    if (width <= 0.0) return;  // not laid out yet
+    Margins margins = Margins::uniform(OFFER_MARGIN);
+    if (width < COLUMN_WIDTH + 2.0 * (OFFER_SIZE.x + OFFER_MARGIN)) {
+        // The band's place as laid out, whatever the entrance's scale does to it.
+        double band_bottom = band_->size().y;
+        for (const Control* c = band_; c && c != &tree_.root(); c = c->parent())
+            band_bottom += c->position().y;
+        margins.top = band_bottom + OFFER_MARGIN;
+    }
+    offers_->set_margins(margins);
 }
 
 Button* ResultsOverlay::offer(Control& parent, std::string_view key, Color col,
@@ -189,6 +207,7 @@ void ResultsOverlay::show_rank(const Json& ranks) {
 
 void ResultsOverlay::update(const FrameTime& frame) {
     elapsed_ += frame.real;
+    place_offers();
     if (!burst_done_ && elapsed_ >= ResultsModel::COIN_BURST_AT) {
         burst_done_ = true;
         burst_coins();

@@ -22,6 +22,7 @@ namespace tarvenza {
 
 class Button;
 class Label;
+class Margin;
 class Picture;
 
 struct ResultsActions {
@@ -31,8 +32,8 @@ struct ResultsActions {
 class ResultsOverlay {
 public:
     static constexpr double COLUMN_WIDTH = 660.0;
-    static constexpr double TITLE_SIZE = 78.0;
-    static constexpr double DISTANCE_SIZE = 56.0;
+    static constexpr double TITLE_SIZE = 66.0;
+    static constexpr double DISTANCE_SIZE = 48.0;
     static constexpr double BADGE_SIZE = 28.0;
     static constexpr double STAR_SIZE = 58.0;
     static constexpr double COIN_LINE_SIZE = 32.0;
@@ -84,10 +85,15 @@ private:
 
     void enter(Control& column);
     void burst_coins();
+    // Where the offers stand: in the corner, or below the title band on a window too narrow
+    // for the column between the corners.
+    void place_offers();
 
     UIContext ui_;
     ResultsModel model_;
     OverlayTree tree_;
+    Control* band_ = nullptr;
+    Margin* offers_ = nullptr;
     Label* coin_line_ = nullptr;
     Picture* coin_icon_ = nullptr;
     Label* rank_line_ = nullptr;

@@ -54,6 +54,8 @@ public:
 
     ButtonState state() const;
     const ButtonStyle& current_style() const;
+    // The icon's drawn width in a button of that height; 0 without an icon.
+    double icon_width(double height) const;
     // Presses the button as a click would; nothing when disabled.
     void press();
 
@@ -68,9 +70,6 @@ protected:
     void draw_self(Renderer& renderer, const DrawContext& context) const override;
 
 private:
-    // The icon's drawn width in a button of that height.
-    double icon_width(double height) const;
-
     Font& font_;
     std::string text_;
     ButtonStyles styles_;

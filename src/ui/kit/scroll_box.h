@@ -17,6 +17,8 @@ public:
 
     explicit ScrollBox(bool vertical = true);
 
+    bool vertical() const { return vertical_; }
+
     // How far the content is scrolled, 0 at its start.
     double offset() const { return offset_; }
     void set_offset(double offset);

@@ -40,6 +40,8 @@ constexpr Vec2 TAB_SIZE{108.0, 80.0};
 constexpr double TAB_ICON = 34.0;
 constexpr double TAB_TEXT = 17.0;
 constexpr double ITEM_AREA_HEIGHT = 228.0;
+// On a short window the items' area gives up height down to one row of tiles.
+constexpr double ITEM_AREA_MIN = 112.0;
 constexpr double TILE = 104.0;
 constexpr double SWATCH = 50.0;
 constexpr int SWATCH_COLUMNS = 9;
@@ -53,6 +55,8 @@ constexpr std::size_t PRESET_NAME_CHARS = 11;
 constexpr Vec2 FIELD_SIZE{250.0, 52.0};
 constexpr Vec2 FLAG_BUTTON_SIZE{136.0, 52.0};
 constexpr Vec2 GENDER_SIZE{260.0, 300.0};
+// Narrow enough that the bottom row fits a 1024-pixel window beside a page of looks.
+constexpr UI::GoldLook SAVE_LOOK{.size = {240.0, 80.0}, .font_size = 36.0};
 constexpr double GENDER_PORTRAIT = 200.0;
 
 constexpr Color TILE_FILL{0.07f, 0.055f, 0.04f, 0.92f};
@@ -176,10 +180,16 @@ void CharacterCreator::arrange() {
             {(s.x - covered.x) * 0.5, (s.y - covered.y) * 0.5, covered.x, covered.y});
     }
     top_bar_->set_rect({MARGIN, MARGIN * 0.5, s.x - 2.0 * MARGIN, TOP_BAR_HEIGHT});
-    const double left = std::max(s.x * PANEL_LEFT_SHARE, PANEL_MIN_LEFT);
-    panel_->set_rect({left, PANEL_TOP, s.x - MARGIN - left, panel_->minimum_size().y});
-    bottom_->set_rect(
-        {MARGIN, s.y - MARGIN * 0.5 - BOTTOM_HEIGHT, s.x - 2.0 * MARGIN, BOTTOM_HEIGHT});
+    // The panel keeps the room its tabs need, moving over the car on a narrow window, and
+    // ends above the bottom row, its items' area shrinking on a short one.
+    const Vec2 needs = panel_->minimum_size();
+    const double left =
+        std::min(std::max(s.x * PANEL_LEFT_SHARE, PANEL_MIN_LEFT), s.x - MARGIN - needs.x);
+    const double bottom_top = s.y - MARGIN * 0.5 - BOTTOM_HEIGHT;
+    const double roomy = needs.y + ITEM_AREA_HEIGHT - ITEM_AREA_MIN;
+    const double height = std::max(needs.y, std::min(roomy, bottom_top - PANEL_TOP));
+    panel_->set_rect({left, PANEL_TOP, s.x - MARGIN - left, height});
+    bottom_->set_rect({MARGIN, bottom_top, s.x - 2.0 * MARGIN, BOTTOM_HEIGHT});
     car_->stand(s);
 }
 
@@ -202,7 +212,8 @@ std::unique_ptr<Control> CharacterCreator::build_panel() {
     tabs_ = &column.add(std::make_unique<BoxContainer>(Axis::Row, 8.0));
     tabs_->set_align(Align::Center);
     auto& scroll = column.add(std::make_unique<ScrollBox>());
-    scroll.set_min_size({0.0, ITEM_AREA_HEIGHT});
+    scroll.set_min_size({0.0, ITEM_AREA_MIN});
+    scroll.set_expands(true);
     items_ = &scroll.add(std::make_unique<BoxContainer>(Axis::Column, 8.0));
     items_->set_name(std::string(ITEMS));
     buy_bar_ = &column.add(std::make_unique<BoxContainer>(Axis::Row, 14.0));
@@ -246,7 +257,8 @@ std::unique_ptr<Control> CharacterCreator::build_bottom() {
     row->add(UI::round_button(
         ui_, "next_w", [this] { turn_page(1); }, arrow));
     row->add(spacer()).set_expands(true);
-    auto save = UI::gold_button(ui_, "BTN_SAVE", [this] { this->save(); });
+    auto save = UI::gold_button(
+        ui_, "BTN_SAVE", [this] { this->save(); }, SAVE_LOOK);
     save->set_name(std::string(SAVE));
     row->add(std::move(save));
     return row;

@@ -26,7 +26,7 @@ public:
     static constexpr double HINT_SIZE = 22.0;
     static constexpr double NOTE_SIZE = 16.0;
     static constexpr double NOTE_ALPHA = 0.5;
-    static constexpr double SPACING = 12.0;
+    static constexpr double SPACING = 8.0;
 
     static constexpr double BEEP_DB = -4.0;
     static constexpr double TERMS_BORDER = 3.0;

@@ -76,7 +76,10 @@ void LegalScreen::build() {
         UI::label(ui_, document_ == LegalDocument::Terms ? "LEGAL_TERMS" : "LEGAL_PRIVACY",
                   {.size = TITLE_SIZE, .col = UI::GOLD}));
     title.set_expands(true);
-    header->add(UI::wood_button(ui_, "BTN_OPEN_WEB", [this] { ui_.open(web_address(document_)); }));
+    // A long title takes two lines rather than push the buttons off a narrow window.
+    title.set_wrap_width(TITLE_WRAP);
+    header->add(UI::wood_button(ui_, "BTN_OPEN_WEB", [this] { ui_.open(web_address(document_)); },
+                                {.size = {220.0, 56.0}}));
     header->add(UI::button(ui_, "BTN_CLOSE", [this] { close(); }, {.size = {180.0, 56.0}}));
 
     auto scroll = std::make_unique<ScrollBox>();

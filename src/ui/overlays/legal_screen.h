@@ -26,6 +26,7 @@ public:
     static constexpr Margins INSET{60.0, 30.0, 60.0, 30.0};
     static constexpr Color BACKDROP{0.0f, 0.0f, 0.0f, 0.82f};
     static constexpr double TITLE_SIZE = 34.0;
+    static constexpr double TITLE_WRAP = 420.0;
     // A legal text is a few pages; anything larger is not one of ours.
     static constexpr std::uintmax_t MAX_TEXT_BYTES = std::uintmax_t{1} << 20;
 

@@ -185,11 +185,20 @@ void MenuScreen::arrange() {
     shade_->set_rect({0, 0, area.x * 0.5, area.y});
     pill_->set_position({MARGIN, MARGIN});
     corner_->set_position({area.x - MARGIN - corner_->size().x, MARGIN});
-    const double logo_top = MARGIN + pill_->size().y + 8.0;
-    logo_->set_position({MARGIN + 16.0, logo_top});
-    const double column_top =
-        std::max(logo_top + logo_->size().y + 12.0, area.y - MARGIN - buttons_->size().y - 24.0);
-    buttons_->set_position({MARGIN + 36.0, column_top});
+    // A long name on a narrow window: the pill is drawn smaller rather than under the coins.
+    const double pill_room = corner_->position().x - PILL_GAP - MARGIN;
+    pill_->set_scale(std::min(1.0, pill_room / std::max(pill_->size().x, 1.0)));
+    const double logo_top = MARGIN + pill_->size().y * pill_->scale().y + 8.0;
+    const double column_left = MARGIN + 36.0;
+    const double column_h = buttons_->size().y;
+    // On a short window the logo stands beside the buttons, which then have the height to
+    // themselves.
+    const bool logo_above = logo_top + logo_->size().y + 12.0 + column_h <= area.y - MARGIN;
+    logo_->set_position(logo_above ? Vec2{MARGIN + 16.0, logo_top}
+                                   : Vec2{column_left + buttons_->size().x + 24.0, logo_top});
+    const double below_logo = logo_above ? logo_top + logo_->size().y + 12.0 : logo_top;
+    const double column_top = std::max(below_logo, area.y - MARGIN - column_h - 24.0);
+    buttons_->set_position({column_left, column_top});
     version_->set_position(
         {area.x - MARGIN - version_->size().x, area.y - MARGIN * 0.5 - version_->size().y});
     if (car_) {

@@ -18,6 +18,7 @@ class MenuScreen : public Control {
 public:
     static constexpr std::string_view BACKGROUND = "assets/paint/menu_bg.jpg";
     static constexpr double MARGIN = 24.0;
+    static constexpr double PILL_GAP = 16.0;  // between the player's pill and the coins
     static constexpr double BUTTON_GAP = 12.0;
     static constexpr double STAGGER = 0.06;
     static constexpr double LOGO_SCALE = 0.36;
