@@ -49,8 +49,8 @@ constexpr std::array<Naming, 12> PAD_NAMES = {{
     {"b", "B"},
     {"x", "X"},
     {"y", "Y"},
-    {"start", "Start"},
-    {"back", "Back"},
+    {"start", tr_key("PAD_START"), true},
+    {"back", tr_key("PAD_BACK"), true},
 }};
 
 constexpr std::array<Naming, 5> ACTION_NAMES = {{

@@ -1,11 +1,13 @@
 #include "ui/screens/profile_screen.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
 
 #include "content/content.h"
 #include "core/game.h"
+#include "platform/gfx/font.h"
 #include "ui/kit/grid.h"
 #include "ui/kit/ui.h"
 #include "ui/overlays/portrait_view.h"
@@ -49,7 +51,7 @@ ProfileScreen::ProfileScreen(Main& main) : BoxContainer(Axis::Column), main_(mai
     main_.add_top_bar(*this, "PROFILE_TITLE");
     const TwoPanels panels(main_, *this);
 
-    panels.left().add(identity());
+    panels.left().add(identity(panels.column_width()));
     panels.left().add(statistics());
 
     const UIContext& ui = main_.ui();
@@ -58,10 +60,10 @@ ProfileScreen::ProfileScreen(Main& main) : BoxContainer(Axis::Column), main_(mai
     panels.right().add(buttons());
 }
 
-std::unique_ptr<Control> ProfileScreen::identity() const {
+std::unique_ptr<Control> ProfileScreen::identity(double width) const {
     const UIContext& ui = main_.ui();
     const Game& game = ui.game;
-    auto row = std::make_unique<BoxContainer>(Axis::Row, 18.0);
+    auto row = std::make_unique<BoxContainer>(Axis::Row, IDENTITY_GAP);
     row->set_cross_align(Align::Center);
     row->set_mouse_filter(MouseFilter::Ignore);
     auto frame = std::make_unique<Panel>(UI::box(UI::NAVY_L, PORTRAIT * 0.5, 4.0, UI::GOLD_B),
@@ -70,8 +72,14 @@ std::unique_ptr<Control> ProfileScreen::identity() const {
     frame->set_min_size({PORTRAIT, PORTRAIT});
     frame->add(std::make_unique<PortraitView>(main_.portraits(), game.avatar()));
     row->add(std::move(frame));
-    row->add(value_label(ui, game.setting("player_name", ""), NAME_SIZE, UI::GOLD));
-    row->add(main_.flag_icon(game.setting("country", ""), FLAG_HEIGHT));
+    auto flag = main_.flag_icon(game.setting("country", ""), FLAG_HEIGHT);
+    // A long name is set smaller rather than push the panel wider.
+    const std::string name = game.setting("player_name", "");
+    const double room = width - PORTRAIT - flag->minimum_size().x - 2.0 * IDENTITY_GAP;
+    const double text = ui.font.measure(name, UI::font_bold(NAME_SIZE)).x;
+    const double size = text > room ? std::floor(NAME_SIZE * room / text) : NAME_SIZE;
+    row->add(value_label(ui, name, size, UI::GOLD));
+    row->add(std::move(flag));
     return row;
 }
 

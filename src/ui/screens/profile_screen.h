@@ -14,6 +14,7 @@ class ProfileScreen : public BoxContainer {
 public:
     static constexpr double PORTRAIT = 120.0;
     static constexpr double NAME_SIZE = 40.0;
+    static constexpr double IDENTITY_GAP = 18.0;
     static constexpr double FLAG_HEIGHT = 36.0;
     static constexpr double STAT_SIZE = 24.0;
     static constexpr double TRACK_SIZE = 26.0;
@@ -22,7 +23,7 @@ public:
     explicit ProfileScreen(Main& main);
 
 private:
-    std::unique_ptr<Control> identity() const;
+    std::unique_ptr<Control> identity(double width) const;
     std::unique_ptr<Control> statistics() const;
     std::unique_ptr<Control> track_row(const std::string& map_id) const;
     std::unique_ptr<Control> buttons() const;
