@@ -122,8 +122,8 @@ void SettingsScreen::build_right(BoxContainer& column, double width) {
 
     column.add(UI::label(ui, "SET_PRIVACY", {.size = HEADING_SIZE, .col = UI::GOLD}));
     column.add(legal_buttons(width));
-    column.add(consent("CONSENT_ANALYTICS_SHORT", "analytics", width));
-    column.add(consent("CONSENT_ADS_SHORT", "ads_personalised", width));
+    column.add(consent("CONSENT_ANALYTICS_SHORT", ANALYTICS, width));
+    column.add(consent("CONSENT_ADS_SHORT", ADS, width));
 }
 
 std::unique_ptr<BoxContainer> SettingsScreen::labelled(std::string_view key,
@@ -178,7 +178,7 @@ std::unique_ptr<Control> SettingsScreen::volume(std::string_view name, std::stri
     slider->set_value(game.setting<double>(setting, 0.0));
     slider->set_on_change([&game, key = std::string(setting)](double v) {
         // Kept in whole steps, so the file reads 0.15 rather than 0.15000000000000002.
-        game.settings()[key] = std::round(v / VOLUME_STEP) / (1.0 / VOLUME_STEP);
+        game.settings()[key] = std::round(v * VOLUME_STEPS) / VOLUME_STEPS;
         game.apply_volumes();
         game.save_settings();
     });
@@ -238,7 +238,7 @@ std::unique_ptr<Control> SettingsScreen::consent(std::string_view key, std::stri
     auto& text = r->add(wrapped(ui.tr(key), width - Switch::SIZE.x - ROW_SPACING, STATUS_SIZE));
     text.set_expands(true);
     auto toggle = std::make_unique<Switch>(ui, on);
-    toggle->set_name(std::string(field == "analytics" ? ANALYTICS : ADS));
+    toggle->set_name(std::string(field));
     toggle->set_on_toggle([&ui, field = std::string(field)](bool on) {
         ui.sfx("click", TOGGLE_DB);
         Game& game = ui.game;

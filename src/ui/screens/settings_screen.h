@@ -19,15 +19,17 @@ public:
     static constexpr double STATUS_SIZE = 22.0;
     static constexpr double SMALL_SIZE = 18.0;
     static constexpr double HEADING_SIZE = 30.0;
-    static constexpr double VOLUME_STEP = 0.05;
+    static constexpr int VOLUME_STEPS = 20;
+    static constexpr double VOLUME_STEP = 1.0 / VOLUME_STEPS;
 
     // Names of the parts that tests look for.
     static constexpr std::string_view MUSIC = "Music";
     static constexpr std::string_view SFX = "Sfx";
     static constexpr std::string_view VIBRATE = "Vibrate";
     static constexpr std::string_view FULLSCREEN = "Fullscreen";
-    static constexpr std::string_view ANALYTICS = "Analytics";
-    static constexpr std::string_view ADS = "AdsPersonalised";
+    // The consent switches are named after the fields of the consent record they set.
+    static constexpr std::string_view ANALYTICS = "analytics";
+    static constexpr std::string_view ADS = "ads_personalised";
     static constexpr std::string_view VERSION = "Version";
 
     explicit SettingsScreen(Main& main);
