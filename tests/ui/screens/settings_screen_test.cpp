@@ -104,6 +104,17 @@ TEST_F(Settings, ChoosingALanguageShowsEveryTextInItAtOnce) {
     EXPECT_EQ(language("fr")->styles().normal.box.bg, UI::RED);
 }
 
+// On the keys or a pad, the rebuilt screen keeps the focus on the language just chosen.
+TEST_F(Settings, AKeyedChoiceOfLanguageKeepsItsFocus) {
+    open("settings");
+    tree.focus(language("es"), true);
+    tree.handle(key(UiKey::Accept));
+    run(0.05);
+    EXPECT_EQ(game().locale(), "es");
+    EXPECT_EQ(tree.focused(), language("es"));
+    EXPECT_TRUE(tree.focus_ring_visible());
+}
+
 TEST_F(Settings, TheAccountStatusNamesARegisteredPlayerAsTyped) {
     struct Case {
         const char* name;
