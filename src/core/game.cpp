@@ -10,27 +10,12 @@
 #include <system_error>
 
 #include "content/content.h"
+#include "core/race_actions.h"
 #include "platform/base/saturating.h"
 
 namespace tarvenza {
 
 namespace {
-
-struct ActionKeys {
-    std::string_view action;
-    std::array<std::string_view, 4> keys;  // SDL scancode names; "" ends the list
-    std::array<std::string_view, 3> pad;   // SDL game-controller names; "" ends the list
-};
-
-// The race's actions. Keys are physical positions, so WASD works on any layout; the gamepad
-// drives with the triggers or the left stick, nitro on the face buttons.
-constexpr std::array<ActionKeys, 5> RACE_ACTIONS = {{
-    {"gas", {"Right", "D", "Up", "W"}, {"righttrigger", "+leftx", "a"}},
-    {"brake", {"Left", "A", "Down", "S"}, {"lefttrigger", "-leftx", "b"}},
-    {"nitro", {"Left Shift", "Right Shift", "Space", "N"}, {"x", "rightshoulder", ""}},
-    {"pause", {"Escape", "P", "", ""}, {"start", "", ""}},
-    {"restart", {"R", "", "", ""}, {"back", "", ""}},
-}};
 
 constexpr std::string_view LIVERY_NO_STRIPE = "none";
 constexpr std::string_view STRIPE_ITEM = "stripe:";
@@ -136,7 +121,7 @@ void Game::start() {
 
 void Game::bind_actions() {
     if (!setup_.keys) return;
-    for (const ActionKeys& a : RACE_ACTIONS) {
+    for (const RaceAction& a : RACE_ACTIONS) {
         setup_.keys->add_action(a.action, ACTION_DEAD_ZONE);
         for (const std::string_view key : a.keys)
             if (!key.empty()) setup_.keys->bind_key(a.action, key);

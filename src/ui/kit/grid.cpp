@@ -12,8 +12,10 @@ Grid::Grid(int columns, double h_spacing, double v_spacing)
 
 void Grid::set_columns(int columns) { columns_ = std::max(columns, 1); }
 
-Grid::Tracks Grid::tracks() const {
-    Tracks t;
+const Grid::Tracks& Grid::tracks() const {
+    Tracks& t = tracks_;
+    t.widths.clear();
+    t.heights.clear();
     std::size_t i = 0;
     for (const auto& c : children()) {
         if (!c->visible()) continue;
@@ -30,7 +32,7 @@ Grid::Tracks Grid::tracks() const {
 }
 
 Vec2 Grid::content_minimum() const {
-    const Tracks t = tracks();
+    const Tracks& t = tracks();
     const auto gaps = [](const std::vector<double>& v, double gap) {
         return v.empty() ? 0.0 : gap * static_cast<double>(v.size() - 1);
     };
@@ -39,7 +41,7 @@ Vec2 Grid::content_minimum() const {
 }
 
 void Grid::arrange() {
-    const Tracks t = tracks();
+    const Tracks& t = tracks();
     std::size_t i = 0;
     double y = 0.0;
     double x = 0.0;

@@ -24,11 +24,14 @@ private:
     struct Tracks {
         std::vector<double> widths, heights;
     };
-    Tracks tracks() const;
+    // Measured into the grid's own buffers, which keep their room from one layout to the next:
+    // a screen lays itself out every frame and a steady frame allocates nothing.
+    const Tracks& tracks() const;
 
     int columns_;
     double h_spacing_;
     double v_spacing_;
+    mutable Tracks tracks_;
 };
 
 }  // namespace tarvenza

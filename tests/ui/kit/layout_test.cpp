@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "support/allocation_counter.h"
 #include "ui/kit/box_container.h"
 #include "ui/kit/center.h"
 #include "ui/kit/grid.h"
@@ -105,6 +106,20 @@ TEST(GridLayout, SizesColumnsAndRowsByTheirLargestCell) {
         EXPECT_DOUBLE_EQ(cells[i]->rect().w, want[i].w) << i;
         EXPECT_DOUBLE_EQ(cells[i]->rect().h, want[i].h) << i;
     }
+}
+
+// Screens lay themselves out every frame, and a steady frame allocates nothing.
+TEST(GridLayout, MeasuresAndPlacesAgainWithoutAllocating) {
+    Grid grid(2, 4, 6);
+    for (int i = 0; i < 12; ++i) grid.add(block({10.0 + i, 5.0 + i}));
+    grid.set_size(grid.minimum_size());
+    grid.layout();
+    const test::AllocationCounter counter;
+    for (int i = 0; i < 3; ++i) {
+        (void)grid.minimum_size();
+        grid.layout();
+    }
+    EXPECT_EQ(counter.count(), 0);
 }
 
 TEST(StackingLayout, CentreMarginAndPanelPlaceTheirChild) {
