@@ -14,26 +14,11 @@ using httplib::Request;
 using httplib::Response;
 
 constexpr int BOARD_ROWS = 50;
-constexpr std::size_t PUBLISHED_ID = 8;  // boards show this much of a player's id
 constexpr std::size_t REASON_MAX = 32;
 
 // The numbers of a run besides its distance: each optional, but a number in range when given.
 constexpr std::string_view RUN_NUMBERS[] = {"time",    "coins",     "flips", "air",
                                             "max_air", "top_speed", "v"};
-
-Json board_rows(const std::vector<BoardRow>& rows, bool with_stars) {
-    Json out = Json::array();
-    for (const BoardRow& row : rows) {
-        Json r = {{"rank", row.rank},
-                  {"player", row.player_id.substr(0, PUBLISHED_ID)},
-                  {"name", row.name},
-                  {"country", row.country},
-                  {"dist", row.dist}};
-        if (with_stars) r["stars"] = row.stars;
-        out.push_back(std::move(r));
-    }
-    return out;
-}
 
 Json board_reply(const Board& board, bool overall) {
     Json me = {{"world_rank", board.me.world_rank},

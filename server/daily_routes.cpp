@@ -14,7 +14,6 @@ using httplib::Request;
 using httplib::Response;
 
 constexpr int DAILY_ROWS = 50;
-constexpr std::size_t PUBLISHED_ID = 8;
 constexpr std::int64_t DAY = 86400;
 // Players' calendars run up to a day ahead of or behind the service's.
 constexpr std::int64_t DAYS_OFF = 1;
@@ -64,7 +63,7 @@ void get_daily(const ServiceContext& ctx, const Request& req, Response& res) {
     if (!top) return reply_error(res, 500, "server");
     Json rows = Json::array();
     for (const DailyResult& row : *top) {
-        rows.push_back({{"player", row.player_id.substr(0, PUBLISHED_ID)},
+        rows.push_back({{"player", published_id(row.player_id)},
                         {"name", row.name},
                         {"dist", row.dist},
                         {"time", row.time}});

@@ -27,6 +27,12 @@ std::string random_hex(std::size_t bytes) {
     return out;
 }
 
+std::string random_code(std::string_view alphabet, std::size_t length) {
+    std::string out(length, '\0');
+    for (char& c : out) c = alphabet[randombytes_uniform(static_cast<uint32_t>(alphabet.size()))];
+    return out;
+}
+
 std::string token_digest(std::string_view token) {
     unsigned char digest[crypto_hash_sha256_BYTES];
     crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(token.data()), token.size());

@@ -12,6 +12,9 @@ bool init_secrets();
 // bytes random bytes from the system's secure source, as lower-case hexadecimal.
 std::string random_hex(std::size_t bytes);
 
+// length characters drawn evenly from alphabet by the secure source.
+std::string random_code(std::string_view alphabet, std::size_t length);
+
 // The SHA-256 of a token, in hexadecimal: what the store keeps, so a copy of the database
 // holds no usable session or reset token.
 std::string token_digest(std::string_view token);

@@ -8,6 +8,7 @@
 #include "server/board_routes.h"
 #include "server/daily_routes.h"
 #include "server/file_routes.h"
+#include "server/friend_routes.h"
 #include "server/replies.h"
 #include "server/secrets.h"
 #include "server/shop_routes.h"
@@ -117,6 +118,7 @@ void Service::add_routes() {
     add_board_routes(http, *context_);
     add_daily_routes(http, *context_);
     add_shop_routes(http, *context_);
+    add_friend_routes(http, *context_);
     add_file_routes(http, *context_);
 }
 

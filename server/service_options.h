@@ -20,6 +20,8 @@ struct RateLimits {
     Allowance signup{10, 3600};
     Allowance login{30, 600};
     Allowance forgot{5, 3600};
+    Allowance friend_requests{60, 3600};
+    Allowance searches{120, 600};
     // Daily posts carry no token: this bounds how many results one address may post a day.
     Allowance daily_posts{100, 86400};
 };

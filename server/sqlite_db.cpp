@@ -1,6 +1,8 @@
 #include "server/sqlite_db.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -91,6 +93,10 @@ bool SqliteDb::Transaction::commit() {
 }
 
 std::unique_ptr<SqliteDb> SqliteDb::open(const std::filesystem::path& file) {
+    // The file holds e-mail addresses and password hashes: made owner-only before SQLite
+    // creates it (its journal files take the same mode).
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
     sqlite3* raw = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.c_str(), &raw, flags, nullptr) != SQLITE_OK) {

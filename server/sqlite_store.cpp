@@ -47,6 +47,18 @@ CREATE TABLE star_thresholds (
     second REAL NOT NULL,
     third REAL NOT NULL
 );
+CREATE TABLE friend_codes (
+    player_id TEXT PRIMARY KEY REFERENCES accounts(player_id) ON DELETE CASCADE,
+    code TEXT NOT NULL UNIQUE
+);
+CREATE TABLE friends (
+    from_id TEXT NOT NULL REFERENCES accounts(player_id) ON DELETE CASCADE,
+    to_id TEXT NOT NULL REFERENCES accounts(player_id) ON DELETE CASCADE,
+    accepted INTEGER NOT NULL,
+    at INTEGER NOT NULL,
+    PRIMARY KEY (from_id, to_id)
+);
+CREATE INDEX friends_to ON friends(to_id);
 CREATE TABLE daily (
     date TEXT NOT NULL,
     player_id TEXT NOT NULL,
@@ -75,15 +87,22 @@ constexpr std::int64_t HIT_KEEP_SECONDS = 2 * 86400;
 constexpr const char* ACCOUNT_COLUMNS =
     "SELECT player_id, name, COALESCE(email, ''), country, password_hash, livery FROM accounts ";
 
-// The ranked rows of one map's board: ?1 the map, ?2 a country or NULL for the world.
+// A board's players: of a country (?2) or the world (NULL), and among the friends of a
+// player (?4) and that player, or everybody (NULL).
+#define IN_SCOPE                                                                   \
+    " (?2 IS NULL OR a.country = ?2) AND (?4 IS NULL OR a.player_id IN (SELECT ?4" \
+    " UNION SELECT to_id FROM friends WHERE from_id = ?4 AND accepted = 1"         \
+    " UNION SELECT from_id FROM friends WHERE to_id = ?4 AND accepted = 1))"
+
+// The ranked rows of one map's board: ?1 the map.
 #define MAP_RANKED                                                               \
     "WITH ranked AS (SELECT s.player_id, a.name, a.country, 0 AS stars, s.dist," \
     " ROW_NUMBER() OVER (ORDER BY s.dist DESC, s.at, s.player_id) AS r"          \
     " FROM scores s JOIN accounts a ON a.player_id = s.player_id"                \
-    " WHERE s.map = ?1 AND (?2 IS NULL OR a.country = ?2)) "
+    " WHERE s.map = ?1 AND" IN_SCOPE ") "
 
 // The overall board: stars of every map (a map's thresholds, or 500, 1500 and 3000 metres),
-// then the distances summed. ?1 is unused, ?2 a country or NULL.
+// then the distances summed. ?1 is unused.
 #define OVERALL_RANKED                                                                   \
     "WITH totals AS (SELECT s.player_id, SUM((s.dist >= COALESCE(t.first, 500))"         \
     " + (s.dist >= COALESCE(t.second, 1500)) + (s.dist >= COALESCE(t.third, 3000)))"     \
@@ -92,20 +111,25 @@ constexpr const char* ACCOUNT_COLUMNS =
     " ranked AS (SELECT t.player_id, a.name, a.country, t.stars, t.dist,"                \
     " ROW_NUMBER() OVER (ORDER BY t.stars DESC, t.dist DESC, t.player_id) AS r"          \
     " FROM totals t JOIN accounts a ON a.player_id = t.player_id"                        \
-    " WHERE ?1 IS ?1 AND (?2 IS NULL OR a.country = ?2)) "
+    " WHERE ?1 IS ?1 AND" IN_SCOPE ") "
 
 #define RANKED_ROWS "SELECT player_id, name, country, stars, dist, r FROM ranked "
 
-constexpr const char* MAP_ROWS = MAP_RANKED RANKED_ROWS "ORDER BY r LIMIT ?3";
-constexpr const char* MAP_ROW_OF = MAP_RANKED RANKED_ROWS "WHERE player_id = ?3";
-constexpr const char* OVERALL_ROWS = OVERALL_RANKED RANKED_ROWS "ORDER BY r LIMIT ?3";
-constexpr const char* OVERALL_ROW_OF = OVERALL_RANKED RANKED_ROWS "WHERE player_id = ?3";
+}  // namespace
 
-void bind_country(SqliteDb::Statement& query, int index, std::string_view country) {
-    if (country.empty())
+const SqliteStore::BoardQueries SqliteStore::MAP_QUERIES = {
+    MAP_RANKED RANKED_ROWS "ORDER BY r LIMIT ?3", MAP_RANKED RANKED_ROWS "WHERE player_id = ?3"};
+const SqliteStore::BoardQueries SqliteStore::OVERALL_QUERIES = {
+    OVERALL_RANKED RANKED_ROWS "ORDER BY r LIMIT ?3",
+    OVERALL_RANKED RANKED_ROWS "WHERE player_id = ?3"};
+
+namespace {
+
+void bind_text_or_null(SqliteDb::Statement& query, int index, std::string_view text) {
+    if (text.empty())
         query.bind_null(index);
     else
-        query.bind(index, country);
+        query.bind(index, text);
 }
 
 BoardRow read_row(const SqliteDb::Statement& query) {
@@ -350,7 +374,7 @@ std::optional<Standing> SqliteStore::placing(std::string_view map, std::string_v
     const auto rank = [&](std::string_view in_country) -> std::optional<int> {
         ahead.reset();
         ahead.bind(1, map).bind(3, player_id).bind(4, dist);
-        bind_country(ahead, 2, in_country);
+        bind_text_or_null(ahead, 2, in_country);
         if (!ahead.next()) return std::nullopt;
         const int r = static_cast<int>(ahead.int64(0));
         ahead.reset();
@@ -362,64 +386,84 @@ std::optional<Standing> SqliteStore::placing(std::string_view map, std::string_v
     return Standing{.world_rank = *world, .country_rank = *local, .dist = dist};
 }
 
+void SqliteStore::bind_scope(SqliteDb::Statement& query, std::string_view key, const Scope& scope) {
+    query.bind(1, key);
+    bind_text_or_null(query, 2, scope.country);
+    bind_text_or_null(query, 4, scope.circle);
+}
+
 std::optional<std::vector<BoardRow>> SqliteStore::rows(const char* sql, std::string_view key,
-                                                       std::string_view country, int limit) {
+                                                       const Scope& scope, int limit) {
     auto& query = db_->prepare(sql);
-    query.bind(1, key).bind(3, limit);
-    bind_country(query, 2, country);
+    bind_scope(query, key, scope);
+    query.bind(3, limit);
     std::vector<BoardRow> out;
     while (query.next()) out.push_back(read_row(query));
     if (query.failed()) return std::nullopt;
     return out;
 }
 
-int SqliteStore::rank_of(const char* sql, std::string_view key, std::string_view country,
-                         std::string_view player_id) {
+std::optional<BoardRow> SqliteStore::row_of(const char* sql, std::string_view key,
+                                            const Scope& scope, std::string_view player_id) {
     auto& query = db_->prepare(sql);
-    query.bind(1, key).bind(3, player_id);
-    bind_country(query, 2, country);
-    const int rank = query.next() ? read_row(query).rank : 0;
+    bind_scope(query, key, scope);
+    query.bind(3, player_id);
+    if (!query.next()) return std::nullopt;
+    const BoardRow row = read_row(query);
     query.reset();
-    return rank;
+    return row;
 }
 
-std::optional<Board> SqliteStore::ranked_board(const char* rows_sql, const char* rank_sql,
-                                               std::string_view key, std::string_view country,
-                                               std::string_view player_id, int limit) {
+std::optional<Board> SqliteStore::ranked_board(const BoardQueries& sql, std::string_view key,
+                                               std::string_view country, std::string_view player_id,
+                                               int limit) {
     std::lock_guard lock(mutex_);
     SqliteDb::Transaction tx(*db_);  // one snapshot for the lists and the player's ranks
     Board board;
-    auto world = rows(rows_sql, key, "", limit);
+    auto world = rows(sql.rows, key, {}, limit);
     if (!tx.started() || !world) return std::nullopt;
     board.world = std::move(*world);
     if (!country.empty()) {
-        auto local = rows(rows_sql, key, country, limit);
+        auto local = rows(sql.rows, key, {.country = country, .circle = {}}, limit);
         if (!local) return std::nullopt;
         board.country = std::move(*local);
     }
     if (!player_id.empty()) {
-        auto& query = db_->prepare(rank_sql);
-        query.bind(1, key).bind(3, player_id).bind_null(2);
-        if (query.next()) {
-            const BoardRow me = read_row(query);
-            board.me = {.world_rank = me.rank, .stars = me.stars, .dist = me.dist};
+        if (const auto me = row_of(sql.row_of, key, {}, player_id))
+            board.me = {.world_rank = me->rank, .stars = me->stars, .dist = me->dist};
+        if (board.me.world_rank > 0 && !country.empty()) {
+            const auto local =
+                row_of(sql.row_of, key, {.country = country, .circle = {}}, player_id);
+            board.me.country_rank = local ? local->rank : 0;
         }
-        query.reset();
-        if (board.me.world_rank > 0 && !country.empty())
-            board.me.country_rank = rank_of(rank_sql, key, country, player_id);
     }
+    tx.commit();
+    return board;
+}
+
+std::optional<FriendsBoard> SqliteStore::friends_board(std::string_view player_id,
+                                                       std::string_view map, int limit) {
+    const BoardQueries& sql = map.empty() ? OVERALL_QUERIES : MAP_QUERIES;
+    const Scope circle{.country = {}, .circle = player_id};
+    std::lock_guard lock(mutex_);
+    SqliteDb::Transaction tx(*db_);
+    auto friends = rows(sql.rows, map, circle, limit);
+    if (!tx.started() || !friends) return std::nullopt;
+    FriendsBoard board{.friends = std::move(*friends), .me = {}};
+    if (const auto me = row_of(sql.row_of, map, circle, player_id))
+        board.me = {.friends_rank = me->rank, .stars = me->stars, .dist = me->dist};
     tx.commit();
     return board;
 }
 
 std::optional<Board> SqliteStore::board(std::string_view map, std::string_view country,
                                         std::string_view player_id, int limit) {
-    return ranked_board(MAP_ROWS, MAP_ROW_OF, map, country, player_id, limit);
+    return ranked_board(MAP_QUERIES, map, country, player_id, limit);
 }
 
 std::optional<Board> SqliteStore::overall_board(std::string_view country,
                                                 std::string_view player_id, int limit) {
-    return ranked_board(OVERALL_ROWS, OVERALL_ROW_OF, "", country, player_id, limit);
+    return ranked_board(OVERALL_QUERIES, "", country, player_id, limit);
 }
 
 bool SqliteStore::set_star_thresholds(std::span<const StarThresholds> maps) {
@@ -435,6 +479,157 @@ bool SqliteStore::set_star_thresholds(std::span<const StarThresholds> maps) {
             return false;
     }
     return tx.commit();
+}
+
+std::optional<std::string> SqliteStore::friend_code(std::string_view player_id) {
+    std::lock_guard lock(mutex_);
+    auto& query = db_->prepare("SELECT code FROM friend_codes WHERE player_id = ?1");
+    if (!query.bind(1, player_id).next()) return std::nullopt;
+    std::string code = query.text(0);
+    query.reset();
+    return code;
+}
+
+Outcome SqliteStore::add_friend_code(std::string_view player_id, std::string_view code) {
+    std::lock_guard lock(mutex_);
+    auto& insert = db_->prepare("INSERT INTO friend_codes (player_id, code) VALUES (?1, ?2)");
+    if (insert.bind(1, player_id).bind(2, code).run()) return Outcome::Done;
+    return db_->unique_violated() ? Outcome::IdTaken : Outcome::Failed;
+}
+
+std::optional<std::string> SqliteStore::player_by_code(std::string_view code) {
+    std::lock_guard lock(mutex_);
+    auto& query = db_->prepare("SELECT player_id FROM friend_codes WHERE code = ?1");
+    if (!query.bind(1, code).next()) return std::nullopt;
+    std::string player = query.text(0);
+    query.reset();
+    return player;
+}
+
+Relation SqliteStore::relation_unlocked(std::string_view player_id, std::string_view other) {
+    auto& query = db_->prepare(
+        "SELECT from_id = ?1, accepted FROM friends"
+        " WHERE (from_id = ?1 AND to_id = ?2) OR (from_id = ?2 AND to_id = ?1)");
+    if (!query.bind(1, player_id).bind(2, other).next()) return Relation::None;
+    const Relation found = query.int64(1) != 0   ? Relation::Friend
+                           : query.int64(0) != 0 ? Relation::Sent
+                                                 : Relation::Received;
+    query.reset();
+    return found;
+}
+
+Relation SqliteStore::relation(std::string_view player_id, std::string_view other) {
+    std::lock_guard lock(mutex_);
+    return relation_unlocked(player_id, other);
+}
+
+int SqliteStore::count_links(std::string_view player_id, bool links) {
+    auto& query = db_->prepare(
+        "SELECT COUNT(*) FROM friends WHERE (accepted = 1 AND (from_id = ?1 OR to_id = ?1))"
+        " OR (?2 AND accepted = 0 AND from_id = ?1)");
+    const int count = query.bind(1, player_id).bind(2, links ? 1 : 0).next()
+                          ? static_cast<int>(query.int64(0))
+                          : 0;
+    query.reset();
+    return count;
+}
+
+FriendOutcome SqliteStore::request_friend(std::string_view player_id, std::string_view other,
+                                          int limit, std::int64_t now) {
+    {
+        std::lock_guard lock(mutex_);
+        SqliteDb::Transaction tx(*db_);
+        if (!tx.started()) return FriendOutcome::Failed;
+        switch (relation_unlocked(player_id, other)) {
+            case Relation::Friend:
+                return FriendOutcome::Friend;
+            case Relation::Sent:
+                return FriendOutcome::Sent;
+            case Relation::Received:
+                break;
+            case Relation::None: {
+                if (count_links(player_id, true) >= limit) return FriendOutcome::Limit;
+                auto& insert = db_->prepare(
+                    "INSERT INTO friends (from_id, to_id, accepted, at) VALUES (?1, ?2, 0, ?3)");
+                if (!insert.bind(1, player_id).bind(2, other).bind(3, now).run() || !tx.commit())
+                    return FriendOutcome::Failed;
+                return FriendOutcome::Sent;
+            }
+        }
+    }
+    // Asking a player who asked first answers that request.
+    return respond_friend(player_id, other, true, limit);
+}
+
+FriendOutcome SqliteStore::respond_friend(std::string_view player_id, std::string_view other,
+                                          bool accept, int limit) {
+    std::lock_guard lock(mutex_);
+    SqliteDb::Transaction tx(*db_);
+    if (!tx.started()) return FriendOutcome::Failed;
+    if (relation_unlocked(player_id, other) != Relation::Received) return FriendOutcome::NotFound;
+    if (accept && (count_links(player_id, false) >= limit || count_links(other, false) >= limit))
+        return FriendOutcome::Limit;
+    auto& answer =
+        db_->prepare(accept ? "UPDATE friends SET accepted = 1 WHERE from_id = ?2 AND to_id = ?1"
+                            : "DELETE FROM friends WHERE from_id = ?2 AND to_id = ?1");
+    if (!answer.bind(1, player_id).bind(2, other).run() || !tx.commit())
+        return FriendOutcome::Failed;
+    return accept ? FriendOutcome::Friend : FriendOutcome::Declined;
+}
+
+bool SqliteStore::remove_friend(std::string_view player_id, std::string_view other) {
+    std::lock_guard lock(mutex_);
+    auto& remove = db_->prepare(
+        "DELETE FROM friends WHERE (from_id = ?1 AND to_id = ?2)"
+        " OR (from_id = ?2 AND to_id = ?1 AND accepted = 1)");
+    return remove.bind(1, player_id).bind(2, other).run();
+}
+
+std::optional<std::vector<FriendRow>> SqliteStore::read_friend_rows(SqliteDb::Statement& query) {
+    std::vector<FriendRow> out;
+    while (query.next()) {
+        const std::int64_t relation = query.int64(4);
+        out.push_back({.player_id = query.text(0),
+                       .name = query.text(1),
+                       .country = query.text(2),
+                       .best = query.real(3),
+                       .relation = relation == 1   ? Relation::Friend
+                                   : relation == 2 ? Relation::Sent
+                                   : relation == 3 ? Relation::Received
+                                                   : Relation::None});
+    }
+    if (query.failed()) return std::nullopt;
+    return out;
+}
+
+// The columns of a friend row; ?1 is the player the relation is seen from.
+#define FRIEND_COLUMNS                                                                        \
+    "SELECT a.player_id, a.name, a.country,"                                                  \
+    " COALESCE((SELECT MAX(dist) FROM scores WHERE player_id = a.player_id), 0),"             \
+    " COALESCE((SELECT CASE WHEN f.accepted = 1 THEN 1 WHEN f.from_id = ?1 THEN 2 ELSE 3 END" \
+    " FROM friends f WHERE (f.from_id = ?1 AND f.to_id = a.player_id)"                        \
+    " OR (f.from_id = a.player_id AND f.to_id = ?1)), 0) AS relation FROM accounts a "
+
+std::optional<std::vector<FriendRow>> SqliteStore::friend_rows(std::string_view player_id,
+                                                               Relation which) {
+    std::lock_guard lock(mutex_);
+    auto& query =
+        db_->prepare(FRIEND_COLUMNS "WHERE a.player_id <> ?1 AND relation = ?2 ORDER BY a.name");
+    const int code = which == Relation::Friend ? 1 : which == Relation::Sent ? 2 : 3;
+    query.bind(1, player_id).bind(2, code);
+    return read_friend_rows(query);
+}
+
+std::optional<std::vector<FriendRow>> SqliteStore::search_players(std::string_view player_id,
+                                                                  std::string_view text,
+                                                                  int limit) {
+    std::lock_guard lock(mutex_);
+    // instr, not LIKE: the text is matched as it is, "%" and "_" included.
+    auto& query = db_->prepare(FRIEND_COLUMNS
+                               "WHERE a.player_id <> ?1 AND instr(lower(a.name), lower(?2)) > 0"
+                               " ORDER BY length(a.name), a.name LIMIT ?3");
+    query.bind(1, player_id).bind(2, text).bind(3, limit);
+    return read_friend_rows(query);
 }
 
 bool SqliteStore::keep_best_daily(const DailyResult& run) {

@@ -51,6 +51,7 @@ struct BoardRow {
 struct Standing {
     int world_rank = 0;
     int country_rank = 0;
+    int friends_rank = 0;
     int stars = 0;
     double dist = 0.0;
 };
@@ -60,6 +61,25 @@ struct Board {
     std::vector<BoardRow> world;
     Standing me;
 };
+
+// A player's friends and the player, on one board.
+struct FriendsBoard {
+    std::vector<BoardRow> friends;
+    Standing me;
+};
+
+// How another player stands to one: Sent and Received are requests not yet answered.
+enum class Relation { None, Friend, Sent, Received };
+
+struct FriendRow {
+    std::string player_id;
+    std::string name;
+    std::string country;
+    double best = 0.0;  // the longest best run over all maps
+    Relation relation = Relation::None;
+};
+
+enum class FriendOutcome { Sent, Friend, Declined, Limit, NotFound, Failed };
 
 struct DailyResult {
     std::string date;
@@ -121,6 +141,31 @@ public:
     virtual std::optional<Board> overall_board(std::string_view country, std::string_view player_id,
                                                int limit) = 0;
     virtual bool set_star_thresholds(std::span<const StarThresholds> maps) = 0;
+
+    // Friends. A friend code is claimed once per player (IdTaken when another player holds
+    // it). limit bounds a player's friends and unanswered requests together.
+    virtual std::optional<std::string> friend_code(std::string_view player_id) = 0;
+    virtual Outcome add_friend_code(std::string_view player_id, std::string_view code) = 0;
+    virtual std::optional<std::string> player_by_code(std::string_view code) = 0;
+    virtual Relation relation(std::string_view player_id, std::string_view other) = 0;
+    // A request to other; answering other's own request instead makes the two friends.
+    virtual FriendOutcome request_friend(std::string_view player_id, std::string_view other,
+                                         int limit, std::int64_t now) = 0;
+    // Answers other's request (NotFound when there is none).
+    virtual FriendOutcome respond_friend(std::string_view player_id, std::string_view other,
+                                         bool accept, int limit) = 0;
+    // Ends a friendship, or withdraws a request sent to other.
+    virtual bool remove_friend(std::string_view player_id, std::string_view other) = 0;
+    // The players of one relation to player_id (Friend, Sent or Received), by name.
+    virtual std::optional<std::vector<FriendRow>> friend_rows(std::string_view player_id,
+                                                              Relation which) = 0;
+    // Other players whose name holds text, case aside, with their relation to player_id.
+    virtual std::optional<std::vector<FriendRow>> search_players(std::string_view player_id,
+                                                                 std::string_view text,
+                                                                 int limit) = 0;
+    // The board of a map ("" for the overall one) among the player and the player's friends.
+    virtual std::optional<FriendsBoard> friends_board(std::string_view player_id,
+                                                      std::string_view map, int limit) = 0;
 
     // Daily results: each player's best of the day (farther, then quicker, then earlier).
     virtual bool keep_best_daily(const DailyResult& run) = 0;

@@ -52,7 +52,7 @@ protected:
     ServiceHarness service_;
 };
 
-TEST_F(ServiceTest, SpeaksTlsWithItsOwnAuthorityKeptPrivate) {
+TEST_F(ServiceTest, SpeaksTlsAndKeepsItsFilesPrivate) {
     EXPECT_EQ(service_.get("/api/v1/shop/config").status, 200);
 
     // A client that does not trust the authority gets no answer.
@@ -61,9 +61,10 @@ TEST_F(ServiceTest, SpeaksTlsWithItsOwnAuthorityKeptPrivate) {
     stranger.enable_server_certificate_verification(true);
     EXPECT_FALSE(stranger.Get("/api/v1/shop/config"));
 
-    for (const char* name : {"ca.pem", "ca-key.pem", "server.pem", "server-key.pem"}) {
+    for (const char* name : {"tls/ca.pem", "tls/ca-key.pem", "tls/server.pem", "tls/server-key.pem",
+                             "tarvenza.sqlite", "tarvenza.sqlite-wal"}) {
         struct stat st {};
-        ASSERT_EQ(::stat((service_.data_dir() / "tls" / name).c_str(), &st), 0) << name;
+        ASSERT_EQ(::stat((service_.data_dir() / name).c_str(), &st), 0) << name;
         EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
     }
 }
@@ -463,6 +464,116 @@ TEST_F(ServiceTest, TheLogShowsMethodPathAndStatusButNoSecret) {
          {token, std::string("secret-Ana"), std::string("token="), std::string("player=")})
         EXPECT_EQ(all.find(secret), std::string::npos) << secret;
     EXPECT_EQ(all.find("\nSERVER forged"), std::string::npos) << all;
+}
+
+}  // namespace
+}  // namespace tarvenza::server::test
+
+namespace tarvenza::server::test {
+namespace {
+
+class FriendsTest : public ServiceTest {
+protected:
+    void SetUp() override {
+        ServiceTest::SetUp();
+        ana_ = service_.sign_up("Ana", "PT", "0000000a")["token"];
+        bea_ = service_.sign_up("Bea", "ES", "0000000b")["token"];
+        cid_ = service_.sign_up("Cid_Ana", "PT", "0000000c")["token"];
+    }
+    Answer call(const std::string& action, const std::string& token, Json body = Json::object()) {
+        body["token"] = token;
+        return service_.post("/api/v1/friends/" + action, body);
+    }
+
+    std::string ana_, bea_, cid_;
+};
+
+TEST_F(FriendsTest, ACodeRequestAndAnswerMakeFriends) {
+    const Answer listed = call("list", bea_);
+    ASSERT_EQ(listed.status, 200) << listed.raw;
+    const std::string code = listed.body["code"];
+    EXPECT_EQ(code.size(), 8u);
+    EXPECT_EQ(call("list", bea_).body["code"], code);  // a player keeps one code
+    EXPECT_NE(listed.body["link"].get<std::string>().find(code), std::string::npos);
+
+    // Codes are typed: lower case finds the same player.
+    std::string typed = code;
+    for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(call("request", ana_, {{"code", typed}}).body, Json({{"state", "sent"}}));
+    EXPECT_EQ(call("request", ana_, {{"code", code}}).body, Json({{"state", "sent"}}));
+
+    const Answer bea_list = call("list", bea_);
+    ASSERT_EQ(bea_list.body["incoming"].size(), 1u);
+    EXPECT_EQ(bea_list.body["incoming"][0]["pid"], "0000000a");
+    EXPECT_EQ(call("list", ana_).body["outgoing"][0]["name"], "Bea");
+
+    // Asking back answers the request.
+    EXPECT_EQ(call("request", bea_, {{"pid", "0000000a"}}).body, Json({{"state", "friend"}}));
+    EXPECT_EQ(call("list", ana_).body["friends"][0]["pid"], "0000000b");
+    EXPECT_TRUE(call("list", ana_).body["outgoing"].empty());
+
+    ASSERT_EQ(call("remove", bea_, {{"pid", "0000000a"}}).status, 200);
+    EXPECT_TRUE(call("list", ana_).body["friends"].empty());
+}
+
+TEST_F(FriendsTest, AnswersAndRefusals) {
+    ASSERT_EQ(call("request", ana_, {{"pid", "0000000c"}}).status, 200);
+    EXPECT_EQ(call("respond", cid_, {{"pid", "0000000a"}, {"accept", false}}).status, 200);
+    EXPECT_TRUE(call("list", cid_).body["incoming"].empty());
+    EXPECT_TRUE(call("list", ana_).body["outgoing"].empty());
+
+    const std::string own = call("list", ana_).body["code"];
+    const std::vector<Exchange> table = {
+        {"own code", {{"token", ana_}, {"code", own}}, 400, "self"},
+        {"own id", {{"token", ana_}, {"pid", "0000000a"}}, 400, "self"},
+        {"unknown code", {{"token", ana_}, {"code", "ZZZZZZZZ"}}, 404, "not_found"},
+        {"unknown id", {{"token", ana_}, {"pid", "ffffffff"}}, 404, "not_found"},
+        {"nobody named", {{"token", ana_}}, 400, "pid"},
+        {"no token", {{"pid", "0000000b"}}, 401, "token"},
+    };
+    expect_answers(service_, "/api/v1/friends/request", table);
+    expect_answers(service_, "/api/v1/friends/respond",
+                   {
+                       {"no request to answer",
+                        {{"token", ana_}, {"pid", "0000000b"}, {"accept", true}},
+                        404,
+                        "not_found"},
+                       {"accept not a flag",
+                        {{"token", ana_}, {"pid", "0000000b"}, {"accept", "yes"}},
+                        400,
+                        "accept"},
+                   });
+}
+
+TEST_F(FriendsTest, SearchFindsNamesWithTheirRelation) {
+    call("request", ana_, {{"pid", "0000000c"}});
+    const Answer found = call("search", ana_, {{"q", "an"}});
+    ASSERT_EQ(found.status, 200) << found.raw;
+    ASSERT_EQ(found.body["results"].size(), 1u);  // not the searcher
+    EXPECT_EQ(found.body["results"][0]["pid"], "0000000c");
+    EXPECT_EQ(found.body["results"][0]["state"], "sent");
+    EXPECT_EQ(call("search", cid_, {{"q", "ANA"}}).body["results"][0]["state"], "received");
+    EXPECT_EQ(call("search", bea_, {{"q", "Cid"}}).body["results"][0]["state"], "none");
+    EXPECT_TRUE(call("search", bea_, {{"q", "%_"}}).body["results"].empty());
+    for (const char* q : {"a", " b ", "twenty-one characters"})
+        EXPECT_EQ(call("search", bea_, {{"q", q}}).body["error"], "q") << q;
+}
+
+TEST_F(FriendsTest, TheFriendsBoardHoldsThePlayerAndFriendsOnly) {
+    call("request", ana_, {{"pid", "0000000b"}});
+    call("respond", bea_, {{"pid", "0000000a"}, {"accept", true}});
+    for (const auto& [token, dist] : {std::pair{ana_, 600.0}, {bea_, 1600.0}, {cid_, 9000.0}})
+        service_.post("/api/v1/score", {{"token", token}, {"map", "douro"}, {"dist", dist}});
+    const Answer board = call("leaderboard", ana_, {{"map", "douro"}});
+    ASSERT_EQ(board.status, 200) << board.raw;
+    ASSERT_EQ(board.body["friends"].size(), 2u);
+    EXPECT_EQ(board.body["friends"][0]["name"], "Bea");
+    EXPECT_EQ(board.body["me"], Json({{"friends_rank", 2}, {"stars", 0}, {"dist", 600.0}}));
+
+    const Answer overall = call("leaderboard", ana_, {{"map", ""}});
+    EXPECT_EQ(overall.body["friends"][0]["stars"], 2);
+    EXPECT_EQ(overall.body["me"]["stars"], 1);
+    EXPECT_EQ(call("leaderboard", ana_, {{"map", 3}}).body["error"], "map");
 }
 
 }  // namespace
