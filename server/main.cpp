@@ -2,7 +2,9 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -94,13 +96,17 @@ int main(int argc, char** argv) {
     if (options.tls) std::printf("SERVER clients trust %s\n", service->authority_file().c_str());
     std::fflush(stdout);
 
-    bool served = true;
+    std::atomic<bool> served = true;
+    std::atomic<bool> ended = false;
     const pthread_t main_thread = pthread_self();
     std::thread serving([&] {
         served = service->serve();
+        ended = true;
         // A server that fails on its own wakes the waiting thread as a signal would.
         if (!served) pthread_kill(main_thread, SIGTERM);
     });
+    // A signal taken before the server runs would find nothing to stop.
+    while (!ended && !service->serving()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     int signal = 0;
     sigwait(&ending, &signal);
     std::printf("SERVER stopping\n");

@@ -129,6 +129,8 @@ int Service::bind() {
 
 bool Service::serve() { return http_->listen_after_bind(); }
 
+bool Service::serving() const { return http_->is_running(); }
+
 void Service::stop() { http_->stop(); }
 
 std::filesystem::path Service::authority_file() const {

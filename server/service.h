@@ -27,6 +27,8 @@ public:
     int bind();
     // Serves until stop(); false when serving failed.
     bool serve();
+    // Whether serve() has begun taking requests; stop() before that has nothing to stop.
+    bool serving() const;
     void stop();
 
     // The authority the game trusts to reach this service; empty with plain HTTP.

@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -57,6 +58,9 @@ public:
         if (!service_) return;
         port_ = service_->bind();
         serving_ = std::thread([this] { service_->serve(); });
+        // Until the server runs, stopping it would not end serve().
+        while (port_ > 0 && !service_->serving())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ServiceHarness(const ServiceHarness&) = delete;
     ServiceHarness& operator=(const ServiceHarness&) = delete;
