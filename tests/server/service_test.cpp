@@ -85,6 +85,11 @@ TEST(ServiceStart, KeepsItsCertificatesAndRefusesPlainHttpAwayFromLoopback) {
     EXPECT_FALSE(Service::create(options));
     options.host = "127.0.0.1";
     EXPECT_TRUE(Service::create(options));
+
+    ServiceHarness plain(generous_limits(), false);
+    ASSERT_TRUE(plain.running());
+    EXPECT_TRUE(plain.authority().empty());
+    EXPECT_EQ(plain.get("/api/v1/shop/config").status, 200);
 }
 
 TEST_F(ServiceTest, SignupAnswersWithASession) {
