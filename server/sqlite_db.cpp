@@ -76,10 +76,8 @@ void SqliteDb::Statement::reset() {
     failed_ = false;
 }
 
-SqliteDb::Transaction::Transaction(SqliteDb& db) : db_(db) {
-    // IMMEDIATE takes the write lock at once, so two processes cannot both read a value and
-    // then both write what they computed from it.
-    started_ = db_.exec("BEGIN IMMEDIATE");
+SqliteDb::Transaction::Transaction(SqliteDb& db, Kind kind) : db_(db) {
+    started_ = db_.exec(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
 }
 
 SqliteDb::Transaction::~Transaction() {

@@ -48,10 +48,13 @@ public:
         bool failed_ = false;
     };
 
-    // Ends with a rollback unless committed: a failure half-way leaves nothing behind.
+    // Ends with a rollback unless committed: a failure half-way leaves nothing behind. A
+    // Write transaction takes the write lock at once, so two processes cannot both read a
+    // value and then both write what they computed from it; a Read one only holds a snapshot.
     class Transaction {
     public:
-        explicit Transaction(SqliteDb& db);
+        enum class Kind { Read, Write };
+        explicit Transaction(SqliteDb& db, Kind kind = Kind::Write);
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
         ~Transaction();

@@ -418,7 +418,8 @@ std::optional<Board> SqliteStore::ranked_board(const BoardQueries& sql, std::str
                                                std::string_view country, std::string_view player_id,
                                                int limit) {
     std::lock_guard lock(mutex_);
-    SqliteDb::Transaction tx(*db_);  // one snapshot for the lists and the player's ranks
+    // One snapshot for the lists and the player's ranks.
+    SqliteDb::Transaction tx(*db_, SqliteDb::Transaction::Kind::Read);
     Board board;
     auto world = rows(sql.rows, key, {}, limit);
     if (!tx.started() || !world) return std::nullopt;
@@ -446,7 +447,7 @@ std::optional<FriendsBoard> SqliteStore::friends_board(std::string_view player_i
     const BoardQueries& sql = map.empty() ? OVERALL_QUERIES : MAP_QUERIES;
     const Scope circle{.country = {}, .circle = player_id};
     std::lock_guard lock(mutex_);
-    SqliteDb::Transaction tx(*db_);
+    SqliteDb::Transaction tx(*db_, SqliteDb::Transaction::Kind::Read);
     auto friends = rows(sql.rows, map, circle, limit);
     if (!tx.started() || !friends) return std::nullopt;
     FriendsBoard board{.friends = std::move(*friends), .me = {}};

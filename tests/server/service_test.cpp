@@ -322,6 +322,7 @@ TEST_F(ServiceTest, ADailyBoardKeepsEachPlayersBest) {
     ASSERT_EQ(post("2026-12-30", with(run, "dist", 380.0)).status, 200);  // worse: kept out
     ASSERT_EQ(post("2026-12-30", with(with(run, "player", "0000000b"), "name", "Bea")).status, 200);
     ASSERT_EQ(post("2026-12-30", with(run, "dist", 500.0)).status, 200);
+    ASSERT_EQ(post("2026-12-30", with(run, "dist", 450.0)).status, 200);   // worse again
     ASSERT_EQ(post("2026-12-29", with(run, "dist", 9000.0)).status, 200);  // yesterday's board
 
     const Answer board = service_.get("/api/v1/daily/2026-12-30");

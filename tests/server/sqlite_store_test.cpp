@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <thread>
+
 #include "support/temp_dir.h"
 
 namespace tarvenza::server {
@@ -139,7 +142,8 @@ TEST_F(SqliteStoreTest, TheOverallBoardCountsStarsBeforeDistance) {
 TEST_F(SqliteStoreTest, ADayKeepsEachPlayersBestResult) {
     const struct {
         double dist, time;
-    } posts[] = {{400, 0}, {350, 0}, {1000, 95.5}, {1000, 99.0}, {1000, 0}, {1000, 91.25}};
+    } posts[] = {{400, 0},  {1000, 95.5},  {350, 0},   {1000, 99.0},
+                 {1000, 0}, {1000, 91.25}, {1000, 93}, {999, 50}};
     for (const auto& p : posts) {
         ASSERT_TRUE(
             store_->keep_best_daily(daily("2026-12-30", "0000000a", "Ana", p.dist, p.time)));
@@ -214,6 +218,36 @@ TEST_F(SqliteStoreTest, AFileOfALaterSchemaIsRefused) {
     sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     EXPECT_FALSE(SqliteStore::open(file_));
+}
+
+}  // namespace
+}  // namespace tarvenza::server
+
+namespace tarvenza::server {
+namespace {
+
+TEST_F(SqliteStoreTest, ProcessesWritingAtOnceLoseNoWrite) {
+    add("0000000a", "Ana", "PT");
+    auto other = SqliteStore::open(file_);
+    ASSERT_TRUE(other);
+    constexpr int HITS = 100;
+    std::vector<std::thread> writers;
+    std::atomic<int> failures = 0;
+    for (Store* store : {static_cast<Store*>(store_.get()), static_cast<Store*>(other.get())}) {
+        writers.emplace_back([store, &failures] {
+            for (int i = 0; i < HITS; ++i) {
+                if (!store->count_hit("signup", "10.0.0.1", 3600, 7200)) ++failures;
+                const std::string item = "hat:" + std::to_string(i % 10);
+                if (!store->add_items("0000000a", {&item, 1})) ++failures;
+                if (!store->keep_best_score("0000000a", {"douro", double(i)}, i)) ++failures;
+            }
+        });
+    }
+    for (auto& writer : writers) writer.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(store_->count_hit("signup", "10.0.0.1", 3600, 7200), 2 * HITS + 1);
+    EXPECT_EQ(store_->items("0000000a")->size(), 10u);
+    EXPECT_EQ(store_->bests("0000000a")[0].dist, HITS - 1);
 }
 
 }  // namespace
