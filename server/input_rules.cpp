@@ -11,34 +11,35 @@ bool is_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
+// The forms a UTF-8 sequence may start with: the lead byte's fixed bits, how many bytes
+// follow, and the least code point that needs that many (smaller ones would be overlong).
+struct LeadByte {
+    unsigned char mask;
+    unsigned char value;
+    std::size_t extra;
+    char32_t least;
+};
+constexpr LeadByte LEAD_BYTES[] = {
+    {0x80, 0x00, 0, 0}, {0xE0, 0xC0, 1, 0x80}, {0xF0, 0xE0, 2, 0x800}, {0xF8, 0xF0, 3, 0x10000}};
+
 // Decodes one code point at text[i], advancing i; nothing on a malformed sequence.
 std::optional<char32_t> next_code_point(std::string_view text, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    int extra = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-        cp = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        extra = 1, cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, cp = lead & 0x07;
-    } else {
-        return std::nullopt;
+    const auto lead = static_cast<unsigned char>(text[i]);
+    for (const LeadByte& form : LEAD_BYTES) {
+        if ((lead & form.mask) != form.value) continue;
+        if (text.size() - i <= form.extra) return std::nullopt;
+        char32_t cp = lead & static_cast<unsigned char>(~form.mask);
+        for (std::size_t k = 1; k <= form.extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        // Surrogates and values past Unicode are not text either.
+        if (cp < form.least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+        i += form.extra + 1;
+        return cp;
     }
-    if (text.size() - i <= static_cast<std::size_t>(extra)) return std::nullopt;
-    for (int k = 1; k <= extra; ++k) {
-        const unsigned char b = byte(i + static_cast<std::size_t>(k));
-        if ((b & 0xC0) != 0x80) return std::nullopt;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    // Overlong forms, surrogates and values past Unicode are not text.
-    static constexpr char32_t LEAST[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < LEAST[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-    i += static_cast<std::size_t>(extra) + 1;
-    return cp;
+    return std::nullopt;
 }
 
 bool is_control(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }

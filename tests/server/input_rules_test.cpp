@@ -46,6 +46,26 @@ TEST(InputRules, NamesAreShortPrintableAndFreeOfAt) {
     for (const auto& c : cases) EXPECT_EQ(valid_name(c.name), c.valid) << c.name;
 }
 
+TEST(InputRules, TextIsWholeUtf8WithoutControls) {
+    const struct {
+        std::string text;
+        std::optional<std::size_t> length;
+    } cases[] = {
+        {"", 0},
+        {"Piloto", 6},
+        {"\xC3\xA9t\xC3\xA9", 3},            // été
+        {"\xF0\x9F\x9A\x97", 1},             // a car, four bytes
+        {"\xE2\x82", std::nullopt},          // cut short
+        {"\xC0\xAF", std::nullopt},          // overlong "/"
+        {"\xED\xA0\x80", std::nullopt},      // a surrogate
+        {"\xF4\x90\x80\x80", std::nullopt},  // past Unicode
+        {"\xFF", std::nullopt},
+        {"a\x7F", std::nullopt},
+        {"a\xC2\x85", std::nullopt},  // a C1 control (next line)
+    };
+    for (const auto& c : cases) EXPECT_EQ(printable_length(c.text), c.length) << c.text;
+}
+
 TEST(InputRules, PasswordsCountCharactersNotBytes) {
     EXPECT_FALSE(valid_password("1234567"));
     EXPECT_TRUE(valid_password("12345678"));
