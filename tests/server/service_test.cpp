@@ -186,8 +186,11 @@ TEST_F(ServiceTest, UpdateChangesOnlyWhatIsSoundAndOwned) {
                                    {{"token", token}, {"country", "ES"}, {"livery", livery}});
     ASSERT_EQ(a.status, 200) << a.raw;
     EXPECT_EQ(a.body, Json({{"name", "Ana"}, {"country", "ES"}, {"has_password", true}}));
+    const Answer renamed =
+        service_.post("/api/v1/account/update", {{"token", token}, {"name", " Anita "}});
+    EXPECT_EQ(renamed.body["name"], "Anita");
     const Answer login =
-        service_.post("/api/v1/account/login", {{"login", "Ana"}, {"password", "secret-Ana"}});
+        service_.post("/api/v1/account/login", {{"login", "Anita"}, {"password", "secret-Ana"}});
     EXPECT_EQ(login.body["livery"], livery);
     EXPECT_EQ(login.body["country"], "ES");
 }

@@ -252,3 +252,30 @@ TEST_F(SqliteStoreTest, ProcessesWritingAtOnceLoseNoWrite) {
 
 }  // namespace
 }  // namespace tarvenza::server
+
+namespace tarvenza::server {
+namespace {
+
+TEST_F(SqliteStoreTest, FriendLimitsCountFriendsAndRequestsSent) {
+    add("0000000a", "Ana", "PT");
+    add("0000000b", "Bea", "ES");
+    add("0000000c", "Cid", "PT");
+    constexpr int LIMIT = 1;
+    EXPECT_EQ(store_->request_friend("0000000a", "0000000b", LIMIT, 1), FriendOutcome::Sent);
+    EXPECT_EQ(store_->request_friend("0000000a", "0000000c", LIMIT, 1), FriendOutcome::Limit);
+    EXPECT_EQ(store_->relation("0000000b", "0000000a"), Relation::Received);
+    EXPECT_EQ(store_->respond_friend("0000000b", "0000000a", true, LIMIT), FriendOutcome::Friend);
+    EXPECT_EQ(store_->relation("0000000a", "0000000b"), Relation::Friend);
+    // Cid may ask Bea, but Bea has no room left to take the request.
+    EXPECT_EQ(store_->request_friend("0000000c", "0000000b", LIMIT, 2), FriendOutcome::Sent);
+    EXPECT_EQ(store_->respond_friend("0000000b", "0000000c", true, LIMIT), FriendOutcome::Limit);
+    EXPECT_EQ(store_->respond_friend("0000000b", "0000000c", false, LIMIT),
+              FriendOutcome::Declined);
+    EXPECT_EQ(store_->relation("0000000b", "0000000c"), Relation::None);
+    // Removing works from either side of a friendship.
+    ASSERT_TRUE(store_->remove_friend("0000000b", "0000000a"));
+    EXPECT_EQ(store_->relation("0000000a", "0000000b"), Relation::None);
+}
+
+}  // namespace
+}  // namespace tarvenza::server
