@@ -38,9 +38,7 @@ std::string score_error(const Json& body) {
         const auto it = body.find(key);
         if (it != body.end() && !bounded_number(*it, TIME_MAX)) return std::string(key);
     }
-    const auto car = body.find("car");
-    if (car != body.end() && (!car->is_string() || !valid_id_text(car->get<std::string>())))
-        return "car";
+    if (!absent_or_id_text(body, "car")) return "car";
     const auto reason = body.find("reason");
     if (reason != body.end() &&
         (!reason->is_string() || reason->get<std::string>().size() > REASON_MAX))

@@ -26,9 +26,7 @@ std::string daily_error(const Json& body) {
     if (!length || *length == 0 || *length > NAME_CHARS_MAX) return "name";
     if (!bounded_number(jget(body, "dist", Json()), DIST_MAX)) return "dist";
     if (!bounded_number(jget(body, "time", Json(0)), TIME_MAX)) return "time";
-    const auto car = body.find("car");
-    if (car != body.end() && (!car->is_string() || !valid_id_text(car->get<std::string>())))
-        return "car";
+    if (!absent_or_id_text(body, "car")) return "car";
     const auto version = body.find("v");
     if (version != body.end() && !bounded_number(*version, TIME_MAX)) return "v";
     return "";

@@ -123,6 +123,12 @@ bool valid_id_text(std::string_view text) {
     return !text.empty() && text.size() <= ID_TEXT_MAX && printable_length(text).has_value();
 }
 
+bool absent_or_id_text(const nlohmann::json& record, std::string_view key) {
+    const auto it = record.find(key);
+    return it == record.end() ||
+           (it->is_string() && valid_id_text(it->get_ref<const std::string&>()));
+}
+
 std::optional<std::int64_t> day_number(std::string_view date) {
     if (date.size() != 10 || date[4] != '-' || date[7] != '-') return std::nullopt;
     for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})

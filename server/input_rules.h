@@ -45,6 +45,8 @@ bool valid_locale(std::string_view locale);
 bool valid_player_id(std::string_view player_id);
 // A map id, car id or item key: 1 to 64 bytes of printable UTF-8.
 bool valid_id_text(std::string_view text);
+// Whether record lacks key or holds a text there that valid_id_text accepts.
+bool absent_or_id_text(const nlohmann::json& record, std::string_view key);
 // The day (days since 1970-01-01) a text YYYY-MM-DD names; nothing for any other text.
 std::optional<std::int64_t> day_number(std::string_view date);
 
