@@ -9,7 +9,7 @@ PACKAGES=(
   libbox2d-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libepoxy-dev
   libopenal-dev libvorbis-dev libogg-dev
   nlohmann-json3-dev libzstd-dev libssl-dev libphysfs-dev
-  libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libtomlplusplus-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libsodium-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang-format
   xvfb xauth xdotool imagemagick librsvg2-bin webp sox mesa-utils libgl1-mesa-dri desktop-file-utils
   libegl1 libegl-mesa0 libopenal1

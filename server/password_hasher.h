@@ -1,0 +1,30 @@
+#pragma once
+// Argon2id password hashes (libsodium's crypto_pwhash_str).
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarvenza::server {
+
+class PasswordHasher {
+public:
+    // Interactive is libsodium's interactive limits, the production setting. Minimal is
+    // libsodium's lowest, only for the test suite, which hashes many passwords.
+    enum class Cost { Interactive, Minimal };
+
+    explicit PasswordHasher(Cost cost);
+
+    // Nothing when hashing failed (out of memory).
+    std::optional<std::string> hash(std::string_view password) const;
+    bool verify(std::string_view stored_hash, std::string_view password) const;
+    // Spends the time of one verification, so a login for an unknown name answers no sooner
+    // than one with a wrong password.
+    void verify_nothing(std::string_view password) const;
+
+private:
+    unsigned long long ops_;
+    std::size_t mem_;
+    std::string decoy_;
+};
+
+}  // namespace tarvenza::server

@@ -1,0 +1,43 @@
+#pragma once
+// How one service process runs.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "server/password_hasher.h"
+
+namespace tarvenza::server {
+
+// What one address may do in a window of time before it is answered 429.
+struct Allowance {
+    int hits;
+    std::int64_t window_seconds;
+};
+
+struct RateLimits {
+    Allowance signup{10, 3600};
+    Allowance login{30, 600};
+    Allowance forgot{5, 3600};
+    Allowance friend_requests{60, 3600};
+    Allowance searches{120, 600};
+    // Daily posts carry no token: this bounds how many results one address may post a day.
+    Allowance daily_posts{100, 86400};
+};
+
+struct ServiceOptions {
+    std::filesystem::path data_dir;
+    std::string host = "127.0.0.1";
+    int port = 8443;  // 0 picks a free port
+    // Plain HTTP is refused on any address but the loopback.
+    bool tls = true;
+    PasswordHasher::Cost password_cost = PasswordHasher::Cost::Interactive;
+    RateLimits limits;
+    // Unix time in seconds; the system clock when empty.
+    std::function<std::int64_t()> clock;
+    // Where log lines go; standard output when empty.
+    std::function<void(std::string_view)> log;
+};
+
+}  // namespace tarvenza::server
