@@ -22,7 +22,7 @@
 namespace tarvenza::test {
 namespace {
 
-constexpr Vec2 CANVASES[] = {{1280, 720}, {1024, 600}};
+const auto CANVASES = window_canvases();
 
 class RacePanelsFit : public OverlayWorld {
 protected:

@@ -8,11 +8,13 @@
 //
 // Each overflow is one line naming the control by its path through the tree, with the text it
 // shows and the sizes that do not fit, so a failure says what overflowed and by how much.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/base/vec2.h"
+#include "platform/gfx/canvas_fit.h"
 
 namespace tarvenza {
 class Button;
@@ -28,6 +30,13 @@ struct Overflow {
     std::string text;     // what the control shows, when it shows text
     std::string problem;  // what does not fit into what, with the sizes
 };
+
+// The canvases that real windows give (the canvas is never smaller than 1280 x 720: it grows
+// along the window's longer side): 16:9, a netbook's 1024 x 600, 4:3 and an ultra-wide screen.
+inline std::array<Vec2, 4> window_canvases() {
+    return {CanvasFit::expand(1280, 720).size, CanvasFit::expand(1024, 600).size,
+            CanvasFit::expand(1024, 768).size, CanvasFit::expand(2560, 1080).size};
+}
 
 class FitCheck {
 public:

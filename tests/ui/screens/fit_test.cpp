@@ -32,7 +32,7 @@ namespace {
 
 using test::FitCheck;
 
-constexpr Vec2 CANVASES[] = {{1280, 720}, {1024, 600}};
+const auto CANVASES = test::window_canvases();
 // Sixteen of the widest letter, the most a name may hold.
 constexpr std::string_view LONG_NAME = "WWWWWWWWWWWWWWWW";
 constexpr std::int64_t LARGE_PURSE = 12'345'678;
