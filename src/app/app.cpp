@@ -10,10 +10,12 @@
 
 #include "ads/ad_overlay.h"
 #include "app/frame_stats_log.h"
+#include "app/game_scenes.h"
 #include "app/main_loop.h"
 #include "app/race_request.h"
 #include "app/services.h"
 #include "app/test_card.h"
+#include "app/ui_log.h"
 #include "devmodes/drive_mode.h"
 #include "devmodes/monitor_mode.h"
 #include "platform/base/heap_meter.h"
@@ -61,8 +63,11 @@ constexpr OptionInfo OPTIONS[] = {
      "without the intro and the first-run steps"},
     {"data-dir", "DIR",
      "the per-user data directory; without it the development modes (--scene=testcard, "
-     "--drive, --verify-ghost, --monitor, --race with --autopilot or --fuel) load and save "
+     "--drive, --verify-ghost, --monitor, --fuel, --race with --autopilot) load and save "
      "nothing"},
+    {"ui-log", "",
+     "print where the controls the keys can reach lie, in window points, whenever they settle "
+     "(UI button X Y W H NAME TEXT)"},
     {"app-dir", "DIR", "the application directory (holding content/, assets/, audio/)"},
     {"content-url", "URL", "address of the remote content manifest"},
     {"race", "MAP_ID",
@@ -73,7 +78,9 @@ constexpr OptionInfo OPTIONS[] = {
     {"mode", "MODE", "with --race or --drive: career, event, extra or daily"},
     {"date", "YYYY-MM-DD", "with --race or --drive: the day, for the daily map"},
     {"car", "ID", "with --race or --drive: the car (the player's selected one by default)"},
-    {"fuel", "SHARE", "with --race: start with this share of the tank, for tests"},
+    {"fuel", "SHARE",
+     "start with this share of the tank, for tests: the --race, else every race the menus "
+     "start"},
     {"levels", "CAT:N,...", "with --drive: upgrade levels, such as engine:10,tyres:4"},
     {"pause-at", "FRAME", "with --race: open the pause panel at that frame, for screenshots"},
     {"autopilot", "",
@@ -226,9 +233,10 @@ int App::run(int argc, char** argv) {
     if (race && args.has("scene")) return refuse("--race and --scene name two scenes");
     if (args.has("screen") && (race || scene_name != GAME_SCENE))
         return refuse("--screen opens the menus, which --race and --scene leave");
-    // A race the autopilot drives, or one started part full, is a demonstration: it plays the
-    // player's saved state only when a data directory is named, and never records into it.
-    const bool demo_race = race && (args.has("autopilot") || args.has("fuel"));
+    // A race the autopilot drives, or races started part full (the --race or the menus'), are
+    // a demonstration: they play the player's saved state only when a data directory is named,
+    // and never record into it.
+    const bool demo_race = (race && args.has("autopilot")) || args.has("fuel");
     const bool test_mode =
         (demo_race || (!race && scene_name != GAME_SCENE)) && !args.has("data-dir");
 
@@ -249,11 +257,16 @@ int App::run(int argc, char** argv) {
     Services services(std::move(*vfs), {.data_dir = data_dir, .silent = headless}, textures);
 
     std::optional<RaceRequest> request;
+    double menu_fuel = 1.0;
+    std::string error;
     if (race) {
-        std::string error;
         request = RaceRequest::parse(args, services.content(), services.game(), error);
         if (!request) return refuse(error);
         request->apply(services.game());
+    } else if (const auto fuel = RaceRequest::parse_fuel(args, error)) {
+        menu_fuel = *fuel;
+    } else {
+        return refuse(error);
     }
     // A named screen is what a race hands over when it ends: the menus open on it at once.
     if (args.has("screen")) {
@@ -261,42 +274,31 @@ int App::run(int argc, char** argv) {
         services.game().set_menu_screen(args.get("screen"));
     }
 
-    ScreenStack screens;
-    SceneRoutes routes;
-    SceneContext context = services.scene_context(renderer, textures, *font, screens, routes);
-    routes.front_end = [&] {
-        FrontEndLinks links{
-            .start_race = [&] { screens.replace(routes.race); },
-            .start_ads = [&] { services.ads().start(); },
-            .fullscreen = [&] { return window->fullscreen(); },
-            .set_fullscreen =
-                [&](bool on) {
-                    if (window->fullscreen() != on) window->toggle_fullscreen();
-                },
-        };
-        return std::make_unique<FrontEndScene>(context, std::move(links));
-    };
-    routes.race = [&] {
+    GameScenes scenes(services, *window, renderer, textures, *font, [&] {
         RaceSceneOptions options;
         if (!data_dir.empty()) options.ghosts = GhostStore(data_dir / "ghosts");
         options.autopilot = args.has("autopilot");
+        options.fuel = menu_fuel;
         if (request) {
             options.car = request->car;
             options.date = request->date;
             options.fuel = request->fuel;
             options.pause_at = request->pause_at;
         }
-        return std::make_unique<RaceScene>(context, std::move(options));
-    };
+        return options;
+    });
+    ScreenStack& screens = scenes.screens();
     if (race)
-        screens.push(routes.race);
+        screens.push(scenes.routes().race);
     else if (scene_name == "testcard")
-        screens.push([&] { return std::make_unique<TestCard>(context); });
+        screens.push([&] { return std::make_unique<TestCard>(scenes.context()); });
     else
-        screens.push(routes.front_end);
-    AdOverlay ad_overlay(UIContext::from(context), services.race_ads());
+        screens.push(scenes.routes().front_end);
+    AdOverlay ad_overlay(UIContext::from(scenes.context()), services.race_ads());
     MainLoop main_loop(*window, renderer, services, loop);
     main_loop.set_overlay(&ad_overlay);
+    UiLog ui_log;
+    if (args.has("ui-log")) main_loop.set_ui_log(&ui_log);
     const int code = main_loop.run(screens);
     if (loop.stats) std::printf("%s\n", frame_stats.json_line().c_str());
     return code;
