@@ -269,6 +269,19 @@ protected:
         return steer_to(hands, tree, target);
     }
 
+    // Tabs round every control the keys reach; whether the focus stayed inside `layer` at
+    // each step (an overlay must not hand the keys to the screen it covers).
+    bool tabs_stay_in(Keyboard& keys, const ControlTree& tree, const Control& layer) {
+        const std::size_t reachable = tree.focusables().size();
+        for (std::size_t i = 0; i <= reachable; ++i) {
+            press([&] { keys.tab(); });
+            const Control* at = tree.focused();
+            while (at && at != &layer) at = at->parent();
+            if (!at) return false;
+        }
+        return true;
+    }
+
     // ---- The steps of the first launch ------------------------------------------------
     void skip_intro(Hands& hands) {
         ASSERT_NE(overlay(Main::INTRO), nullptr) << "a fresh start opens on the intro";
@@ -342,6 +355,10 @@ protected:
         std::vector<Button*> choices;
         collect(*step, choices);
         ASSERT_EQ(choices.size(), 2u);
+        if (auto* keys = dynamic_cast<Keyboard*>(&hands)) {
+            EXPECT_TRUE(tabs_stay_in(*keys, main().tree(), *step))
+                << "Tab leaves the gender step for what lies under it";
+        }
         ASSERT_TRUE(steer_to(hands, main().tree(), *choices[static_cast<std::size_t>(which)]));
         press([&] { hands.accept(); });
         ASSERT_TRUE(until([&] {
@@ -351,6 +368,8 @@ protected:
     }
 
     void type_name(Keyboard& keys, const std::string& name) {
+        EXPECT_TRUE(tabs_stay_in(keys, main().tree(), *creator()))
+            << "Tab leaves the creator for the menu under it";
         auto* field = dynamic_cast<TextField*>(creator()->find(CharacterCreator::NAME_FIELD));
         ASSERT_NE(field, nullptr);
         ASSERT_TRUE(tab_to(keys, main().tree(), *field));
