@@ -266,4 +266,7 @@ step="the menu from the garage"
 await_controls '\|Play$' '^Back\|'
 shot menu_again
 
+# The screens' own steps (the garage's first purchase, the tracks, the daily map, the profile,
+# the settings' language) join the walk here as each screen is finished.
+
 echo "first_launch_walk: the first launch walked by mouse passed ($shots_taken pictures in $shots)"
