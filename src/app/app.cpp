@@ -11,10 +11,12 @@
 
 #include "ads/ad_overlay.h"
 #include "app/frame_stats_log.h"
+#include "app/game_scenes.h"
 #include "app/main_loop.h"
 #include "app/race_request.h"
 #include "app/services.h"
 #include "app/test_card.h"
+#include "app/ui_log.h"
 #include "devmodes/drive_mode.h"
 #include "devmodes/monitor_mode.h"
 #include "platform/base/heap_meter.h"
@@ -65,8 +67,11 @@ constexpr OptionInfo OPTIONS[] = {
      "privacy)"},
     {"data-dir", "DIR",
      "the per-user data directory; without it the development modes (--scene=testcard, "
-     "--drive, --verify-ghost, --monitor, --race with --autopilot or --fuel) load and save "
+     "--drive, --verify-ghost, --monitor, --fuel, --race with --autopilot) load and save "
      "nothing"},
+    {"ui-log", "",
+     "print where the controls the keys can reach lie, in window points, whenever they settle "
+     "(UI button X Y W H NAME TEXT)"},
     {"app-dir", "DIR", "the application directory (holding content/, assets/, audio/)"},
     {"content-url", "URL", "address of the remote content manifest"},
     {"race", "MAP_ID",
@@ -77,7 +82,9 @@ constexpr OptionInfo OPTIONS[] = {
     {"mode", "MODE", "with --race or --drive: career, event, extra or daily"},
     {"date", "YYYY-MM-DD", "with --race or --drive: the day, for the daily map"},
     {"car", "ID", "with --race or --drive: the car (the player's selected one by default)"},
-    {"fuel", "SHARE", "with --race: start with this share of the tank, for tests"},
+    {"fuel", "SHARE",
+     "start with this share of the tank, for tests: the --race, else every race the menus "
+     "start"},
     {"levels", "CAT:N,...", "with --drive: upgrade levels, such as engine:10,tyres:4"},
     {"pause-at", "FRAME", "with --race: open the pause panel at that frame, for screenshots"},
     {"autopilot", "",
@@ -148,23 +155,6 @@ std::unique_ptr<Font> open_interface_font(const std::filesystem::path& app_dir) 
             return font;
         }
     return Font::open(FALLBACK_FONT);
-}
-
-constexpr std::string_view OVERLAYS[] = {"creator", "consent", "terms", "privacy"};
-
-bool known_overlay(std::string_view name) {
-    for (const std::string_view o : OVERLAYS)
-        if (o == name) return true;
-    return false;
-}
-
-void open_overlay(Main& main, std::string_view name) {
-    if (name == "creator")
-        main.open_creator();
-    else if (name == "consent")
-        main.open_consent();
-    else if (name == "terms" || name == "privacy")
-        main.open_legal(name == "privacy");
 }
 
 // The data directory the run saves in; empty for a test mode, or when the player's own
@@ -247,9 +237,10 @@ int App::run(int argc, char** argv) {
     if (race && args.has("scene")) return refuse("--race and --scene name two scenes");
     if (args.has("screen") && (race || scene_name != GAME_SCENE))
         return refuse("--screen opens the menus, which --race and --scene leave");
-    // A race the autopilot drives, or one started part full, is a demonstration: it plays the
-    // player's saved state only when a data directory is named, and never records into it.
-    const bool demo_race = race && (args.has("autopilot") || args.has("fuel"));
+    // A race the autopilot drives, or races started part full (the --race or the menus'), are
+    // a demonstration: they play the player's saved state only when a data directory is named,
+    // and never record into it.
+    const bool demo_race = (race && args.has("autopilot")) || args.has("fuel");
     const bool test_mode =
         (demo_race || (!race && scene_name != GAME_SCENE)) && !args.has("data-dir");
 
@@ -270,11 +261,16 @@ int App::run(int argc, char** argv) {
     Services services(std::move(*vfs), {.data_dir = data_dir, .silent = headless}, textures);
 
     std::optional<RaceRequest> request;
+    double menu_fuel = 1.0;
+    std::string error;
     if (race) {
-        std::string error;
         request = RaceRequest::parse(args, services.content(), services.game(), error);
         if (!request) return refuse(error);
         request->apply(services.game());
+    } else if (const auto fuel = RaceRequest::parse_fuel(args, error)) {
+        menu_fuel = *fuel;
+    } else {
+        return refuse(error);
     }
     // A named screen is what a race hands over when it ends: the menus open on it at once.
     if (args.has("screen")) {
@@ -282,49 +278,37 @@ int App::run(int argc, char** argv) {
         services.game().set_menu_screen(args.get("screen"));
     }
 
-    // Only the first stay in the menus opens it.
-    std::string overlay = args.get("overlay");
+    const std::string overlay = args.get("overlay");
     if (!overlay.empty() && !args.has("screen")) return refuse("--overlay goes with --screen");
-    if (!overlay.empty() && !known_overlay(overlay)) return refuse("unknown overlay " + overlay);
+    if (!overlay.empty() && !GameScenes::known_overlay(overlay))
+        return refuse("unknown overlay " + overlay);
 
-    ScreenStack screens;
-    SceneRoutes routes;
-    SceneContext context = services.scene_context(renderer, textures, *font, screens, routes);
-    routes.front_end = [&] {
-        FrontEndLinks links{
-            .start_race = [&] { screens.replace(routes.race); },
-            .start_ads = [&] { services.ads().start(); },
-            .fullscreen = [&] { return window->fullscreen(); },
-            .set_fullscreen =
-                [&](bool on) {
-                    if (window->fullscreen() != on) window->toggle_fullscreen();
-                },
-        };
-        auto scene = std::make_unique<FrontEndScene>(context, std::move(links));
-        open_overlay(scene->main(), std::exchange(overlay, ""));
-        return scene;
-    };
-    routes.race = [&] {
+    GameScenes scenes(services, *window, renderer, textures, *font, [&] {
         RaceSceneOptions options;
         if (!data_dir.empty()) options.ghosts = GhostStore(data_dir / "ghosts");
         options.autopilot = args.has("autopilot");
+        options.fuel = menu_fuel;
         if (request) {
             options.car = request->car;
             options.date = request->date;
             options.fuel = request->fuel;
             options.pause_at = request->pause_at;
         }
-        return std::make_unique<RaceScene>(context, std::move(options));
-    };
+        return options;
+    });
+    scenes.set_first_overlay(overlay);
+    ScreenStack& screens = scenes.screens();
     if (race)
-        screens.push(routes.race);
+        screens.push(scenes.routes().race);
     else if (scene_name == "testcard")
-        screens.push([&] { return std::make_unique<TestCard>(context); });
+        screens.push([&] { return std::make_unique<TestCard>(scenes.context()); });
     else
-        screens.push(routes.front_end);
-    AdOverlay ad_overlay(UIContext::from(context), services.race_ads());
+        screens.push(scenes.routes().front_end);
+    AdOverlay ad_overlay(UIContext::from(scenes.context()), services.race_ads());
     MainLoop main_loop(*window, renderer, services, loop);
     main_loop.set_overlay(&ad_overlay);
+    UiLog ui_log;
+    if (args.has("ui-log")) main_loop.set_ui_log(&ui_log);
     const int code = main_loop.run(screens);
     if (loop.stats) std::printf("%s\n", frame_stats.json_line().c_str());
     return code;

@@ -9,6 +9,7 @@
 #include "ads/ad_overlay.h"
 #include "app/frame_stats_log.h"
 #include "app/services.h"
+#include "app/ui_log.h"
 #include "platform/base/heap_meter.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/renderer.h"
@@ -86,6 +87,7 @@ void MainLoop::frame(Scene& screen, double real_seconds) {
     for (int steps = physics_.advance(time.game); steps > 0; --steps) screen.fixed_update();
     services_.update(time);
     screen.update(time);
+    if (ui_log_) ui_log_->after_frame(screen, services_.input());
 
     renderer_.begin_frame(window_.drawable_width(), window_.drawable_height(),
                           screen.clear_color());

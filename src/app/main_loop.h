@@ -19,6 +19,7 @@ class ScreenStack;
 class Services;
 class Window;
 class FrameStatsLog;
+class UiLog;
 
 struct LoopSettings {
     long long max_frames = 0;  // 0 runs until the window closes
@@ -46,6 +47,8 @@ public:
     int run(ScreenStack& screens);
     // Drawn over every screen; while it covers the screen, the screen gets no events.
     void set_overlay(AdOverlay* overlay) { overlay_ = overlay; }
+    // When set, told of every frame's scene once it has updated.
+    void set_ui_log(UiLog* log) { ui_log_ = log; }
     // One frame of a screen that lasted `real_seconds`, drawn but not yet presented.
     void frame(Scene& screen, double real_seconds);
 
@@ -63,6 +66,7 @@ private:
     FixedStep physics_;
     Scene* screen_ = nullptr;  // the one the frame runs, for the events
     AdOverlay* overlay_ = nullptr;
+    UiLog* ui_log_ = nullptr;
     const std::function<void(const SDL_Event&)> forward_event_;
     Vec2 fitted_window_{};
 };

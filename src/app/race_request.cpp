@@ -28,12 +28,9 @@ std::optional<RaceRequest> RaceRequest::parse(const CommandLine& args, const Con
         error = "--car wants a car id";
         return std::nullopt;
     }
-    // Not a number reads as NaN, which no range holds.
-    req.fuel = args.get_real("fuel", args.has("fuel") ? std::nan("") : 1.0);
-    if (!(req.fuel >= 0.0 && req.fuel <= 1.0)) {
-        error = "--fuel wants a share of the tank from 0 to 1";
-        return std::nullopt;
-    }
+    const auto fuel = parse_fuel(args, error);
+    if (!fuel) return std::nullopt;
+    req.fuel = *fuel;
     if (args.has("pause-at")) {
         const long long frame = args.get_int("pause-at", -1);
         if (frame < 1) {
@@ -43,6 +40,14 @@ std::optional<RaceRequest> RaceRequest::parse(const CommandLine& args, const Con
         req.pause_at = static_cast<std::uint64_t>(frame);
     }
     return req;
+}
+
+std::optional<double> RaceRequest::parse_fuel(const CommandLine& args, std::string& error) {
+    // Not a number reads as NaN, which no range holds.
+    const double fuel = args.get_real("fuel", args.has("fuel") ? std::nan("") : 1.0);
+    if (fuel >= 0.0 && fuel <= 1.0) return fuel;
+    error = "--fuel wants a share of the tank from 0 to 1";
+    return std::nullopt;
 }
 
 void RaceRequest::apply(Game& game) const {

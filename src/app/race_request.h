@@ -26,6 +26,9 @@ struct RaceRequest {
     // Nothing, with a message in error, for an unknown map or a malformed option.
     static std::optional<RaceRequest> parse(const CommandLine& args, const Content& content,
                                             const Game& game, std::string& error);
+    // The share of the tank --fuel names (1 without it); nothing, with a message, when it is
+    // no share.
+    static std::optional<double> parse_fuel(const CommandLine& args, std::string& error);
     // Hands the run to Game, where the race scene (and every retry) reads it.
     void apply(Game& game) const;
 };

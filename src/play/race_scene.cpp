@@ -394,6 +394,12 @@ void RaceScene::leave(std::string_view screen) {
 
 Color RaceScene::clear_color() const { return Color::black(); }
 
+const ControlTree* RaceScene::input_tree() const {
+    if (pause_panel_) return &pause_panel_->tree();
+    if (results_) return &results_->tree();
+    return nullptr;
+}
+
 void RaceScene::draw(Renderer& r, double alpha) {
     interpolate(alpha);
     camera_.update(drawn_.chassis.position, race_->car().velocity(), frame_seconds_);

@@ -57,6 +57,8 @@ public:
     void draw(Renderer& renderer, double alpha) override;
     void handle_event(const SDL_Event& event) override;
     Color clear_color() const override;
+    // The open panel's; the HUD's pedals are no kit controls.
+    const ControlTree* input_tree() const override;
 
     // ---- The pause and the ways out (the HUD, the keys and the overlays call these) -----
     // Refused (false) once the run is over or while the results show.

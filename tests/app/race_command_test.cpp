@@ -33,6 +33,8 @@ TEST(AppRace, RefusesBadValues) {
         {"--race=douro", "--fuel=half"},
         {"--race=douro", "--fuel=nan"},
         {"--race=douro", "--fuel"},
+        {"--fuel=1.5"},  // the menus' races are held to the same share
+        {"--screen=menu", "--fuel=half"},
         {"--race=douro", "--pause-at=0"},
         {"--race=douro", "--pause-at=soon"},
     };

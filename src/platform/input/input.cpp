@@ -386,6 +386,11 @@ void Input::set_canvas_transform(Vec2 window_size, double scale, Vec2 offset) {
 
 Vec2 Input::to_canvas(Vec2 window_point) const { return state_->canvas(window_point); }
 
+Vec2 Input::to_window(Vec2 canvas_point) const {
+    const State& s = *state_;
+    return s.scale > 0.0 ? (canvas_point - s.offset) / s.scale : canvas_point;
+}
+
 std::optional<UiEvent> Input::ui_event(const SDL_Event& event) const {
     const State& s = *state_;
     UiEvent out;

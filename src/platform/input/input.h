@@ -68,6 +68,7 @@ public:
     // canvas = window × scale + offset; touch positions arrive normalised to the window.
     void set_canvas_transform(Vec2 window_size, double scale, Vec2 offset);
     Vec2 to_canvas(Vec2 window_point) const;
+    Vec2 to_window(Vec2 canvas_point) const;
 
     Vec2 mouse_position() const;  // canvas coordinates
     bool mouse_held(MouseButton button) const;

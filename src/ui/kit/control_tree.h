@@ -61,6 +61,8 @@ public:
     void focus_next(bool backwards);
     // The nearest focusable control whose centre lies that way from the focused one.
     void focus_toward(Vec2 direction);
+    // Every control focus can reach now, in tree order: none under a modal layer.
+    std::vector<Control*> focusables() const;
 
     // Back was asked for (Escape, gamepad B) and no focused control used it.
     Signal<> back;
@@ -80,7 +82,6 @@ private:
     // The topmost control under the canvas point that takes pointers, or null.
     Control* hit(Vec2 canvas_point) const;
     static Control* hit_in(Control& control, Vec2 canvas_point);
-    std::vector<Control*> focusables() const;
 
     bool pointer_down(const UiEvent& e);
     bool pointer_move(const UiEvent& e);

@@ -12,6 +12,7 @@ union SDL_Event;
 namespace tarvenza {
 
 class Audio;
+class ControlTree;
 class Content;
 class Device;
 class Font;
@@ -62,6 +63,9 @@ public:
     virtual void draw(Renderer& renderer, double alpha) = 0;
     virtual void handle_event(const SDL_Event& event) { (void)event; }
     virtual Color clear_color() const { return Color::black(); }
+    // The controls the interface's events go to now, for the development log of where they
+    // lie; null when none do.
+    virtual const ControlTree* input_tree() const { return nullptr; }
 };
 
 }  // namespace tarvenza

@@ -133,6 +133,8 @@ CharacterCreator::CharacterCreator(const UIContext& ui, bool first_time)
     : ui_(ui), first_time_(first_time), draft_(ui.game, ui.content), portraits_(ui.content) {
     set_fills_parent(true);
     set_mouse_filter(MouseFilter::Stop);
+    // Keys and the gamepad stay on the creator, never on the screen it covers.
+    set_modal(true);
     build();
     coins_link_ = ui_.game.coins_changed.connect(
         [this] { coins_->set_text(UI::fmt(ui_, ui_.game.coins())); });
@@ -481,6 +483,7 @@ void CharacterCreator::buy(const MissingItem& item) {
 void CharacterCreator::confirm(std::string text, std::function<void()> action) {
     auto& layer = modals_->add(std::make_unique<Control>());
     layer.set_name(std::string(DIALOG));
+    layer.set_modal(true);
     layer.set_fills_parent(true);
     layer.add(UI::dim());
     auto panel = UI::panel();
@@ -595,6 +598,7 @@ void CharacterCreator::refresh_flag() {
 void CharacterCreator::open_flag_picker() {
     auto& layer = modals_->add(std::make_unique<Control>());
     layer.set_name(std::string(FLAG_PICKER));
+    layer.set_modal(true);
     layer.set_fills_parent(true);
     layer.add(std::make_unique<PickerBackdrop>([&layer] { layer.queue_free(); }));
     auto panel = UI::panel();
@@ -626,6 +630,7 @@ void CharacterCreator::open_flag_picker() {
 void CharacterCreator::open_gender_step() {
     auto& layer = modals_->add(std::make_unique<Panel>(UI::box(GENDER_BACKDROP, 0.0)));
     layer.set_name(std::string(GENDER_STEP));
+    layer.set_modal(true);
     layer.set_fills_parent(true);
     auto column = std::make_unique<BoxContainer>(Axis::Column, 36.0);
     column->set_cross_align(Align::Center);

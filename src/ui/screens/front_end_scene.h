@@ -17,6 +17,7 @@ public:
     void draw(Renderer& renderer, double alpha) override;
     void handle_event(const SDL_Event& event) override;
     Color clear_color() const override { return {0.33f, 0.6f, 0.85f, 1.0f}; }
+    const ControlTree* input_tree() const override { return &tree_; }
 
     Main& main() { return *main_; }
 
