@@ -6,8 +6,6 @@
 #include "content/content.h"
 #include "core/game.h"
 #include "platform/base/tween.h"
-#include "platform/gfx/renderer.h"
-#include "platform/gfx/texture.h"
 #include "ui/kit/box_container.h"
 #include "ui/kit/control_tree.h"
 #include "ui/kit/margin.h"
@@ -20,6 +18,7 @@
 #include "ui/overlays/creator_draft.h"
 #include "ui/overlays/intro.h"
 #include "ui/overlays/legal_screen.h"
+#include "ui/screens/cover_picture.h"
 #include "ui/screens/daily_screen.h"
 #include "ui/screens/garage_screen.h"
 #include "ui/screens/menu_screen.h"
@@ -30,37 +29,13 @@
 
 namespace tarvenza {
 
-namespace {
-
-// The background picture, scaled to cover the window with its aspect kept.
-class CoverPicture final : public Picture {
-public:
-    CoverPicture() {
-        set_mouse_filter(MouseFilter::Ignore);
-        set_fills_parent(true);
-    }
-
-protected:
-    void draw_self(Renderer& renderer, const DrawContext& context) const override {
-        if (!texture()) return;
-        const Vec2 picture = texture()->size();
-        const double k = std::max(size().x / picture.x, size().y / picture.y);
-        Sprite sprite;
-        sprite.texture = texture().get();
-        sprite.position = context.point(size() * 0.5);
-        sprite.size = picture * k * context.magnification();
-        sprite.tint = context.fade(modulate());
-        renderer.draw_sprite(sprite, {.layer = context.layer});
-    }
-};
-
-}  // namespace
-
 Main::Main(const UIContext& ui, ControlTree& tree, FrontEndLinks links)
     : ui_(ui), tree_(tree), links_(std::move(links)), portraits_(ui.content) {
     set_fills_parent(true);
     set_mouse_filter(MouseFilter::Ignore);
     auto& background = add(std::make_unique<CoverPicture>());
+    background.set_mouse_filter(MouseFilter::Ignore);
+    background.set_fills_parent(true);
     background.set_name(std::string(BACKGROUND));
     background_ = &background;
     auto& area = add(std::make_unique<Control>());
