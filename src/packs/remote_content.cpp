@@ -242,7 +242,8 @@ void RemoteContent::download(const std::string& pack_id) {
         [this, pack_id](int status, std::string) { finish_download(pack_id, status); });
 }
 
-void RemoteContent::on_progress(const std::string& pack_id, std::int64_t bytes) {
+// The id is a copy: cancelling may destroy the callback that holds the caller's.
+void RemoteContent::on_progress(std::string pack_id, std::int64_t bytes) {
     const auto it = downloading_.find(pack_id);
     if (it == downloading_.end()) return;
     it->second.bytes = bytes;

@@ -106,7 +106,7 @@ private:
     Paths paths_of(const std::string& pack_id, const Json& entry) const;
     void on_manifest(int status, const std::string& body);
     void apply_cache();
-    void on_progress(const std::string& pack_id, std::int64_t bytes);
+    void on_progress(std::string pack_id, std::int64_t bytes);
     void finish_download(const std::string& pack_id, int status);
     void retry_later(const std::string& pack_id, const Json& entry);
     bool install_file(const std::string& pack_id, const Paths& paths, const Json& entry);
