@@ -39,12 +39,6 @@ std::string item_key(std::string_view pack_id) {
     return std::string(PACK_ITEM) + std::string(pack_id);
 }
 
-// A pack file holding more than this is not the file the manifest announced.
-std::int64_t byte_cap(const Json& entry) {
-    const std::int64_t size = ManifestEntry::size(entry);
-    return size > 0 ? size + RemoteContent::SIZE_MARGIN : RemoteContent::UNSIZED_MAX;
-}
-
 }  // namespace
 
 RemoteContent::RemoteContent(Content& content, Game& game, HttpClient& http, Timers& timers,
@@ -196,6 +190,11 @@ double RemoteContent::download_progress(std::string_view pack_id) const {
     const std::int64_t size = ManifestEntry::size(it->second.entry);
     if (size <= 0) return 0.0;
     return std::clamp(static_cast<double>(it->second.bytes) / static_cast<double>(size), 0.0, 1.0);
+}
+
+std::int64_t RemoteContent::byte_cap(const Json& entry) const {
+    const std::int64_t size = ManifestEntry::size(entry);
+    return size > 0 ? size + SIZE_MARGIN : setup_.unsized_max;
 }
 
 RemoteContent::Paths RemoteContent::paths_of(const std::string& pack_id, const Json& entry) const {

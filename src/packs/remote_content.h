@@ -36,6 +36,9 @@ struct RemoteSetup {
     std::string manifest_url;
     bool accept_gzip = true;  // off in the web build, whose browser does it
     int version_code = 0;     // this application's; Game::VERSION_CODE in the game
+    // The most a pack of unknown size may bring in: more than any pack the registry would
+    // mount (tests lower it).
+    std::int64_t unsized_max = std::int64_t{256} << 20;
 };
 
 class RemoteContent {
@@ -45,10 +48,9 @@ public:
     // Automatic packs that fail are tried again this often per process, 5, 10, 15 s later.
     static constexpr int MAX_RETRIES = 3;
     static constexpr double RETRY_STEP_SECONDS = 5.0;
-    // A download stops once it holds this much more than the manifest's size, or, for a pack
-    // of unknown size, more than any pack the registry would mount.
+    // A download stops once it holds this much more than the manifest's size (or, without a
+    // size, more than RemoteSetup::unsized_max).
     static constexpr std::int64_t SIZE_MARGIN = std::int64_t{64} << 10;
-    static constexpr std::int64_t UNSIZED_MAX = std::int64_t{256} << 20;
 
     RemoteContent(Content& content, Game& game, HttpClient& http, Timers& timers,
                   RemoteSetup setup);
@@ -112,6 +114,8 @@ private:
     bool install_file(const std::string& pack_id, const Paths& paths, const Json& entry);
     std::string seen_key(const std::string& pack_id, const Json& entry) const;
     int installed_version(std::string_view pack_id) const;
+    // A pack file holding more than this is not the file the manifest announced.
+    std::int64_t byte_cap(const Json& entry) const;
 
     Content& content_;
     Game& game_;

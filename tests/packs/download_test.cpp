@@ -172,18 +172,28 @@ TEST_F(Download, WrongBytesNeverInstallAndLeaveNoTemporaryFile) {
 }
 
 TEST_F(Download, OversizedDownloadIsStoppedEarly) {
-    offer(pack, {}, in_pieces(16 << 10));
-    http.files.begin()->second.bytes += std::string(1 << 20, 'z');
-    remote().download("tracks");
-    int polls = 0;
-    while (remote().is_downloading("tracks")) {
-        http.poll();
-        ++polls;
+    // Announced with its size, the cap is that size and a margin; without one, a hard cap.
+    const std::string oversized = pack + std::string(1 << 20, 'z');
+    for (const bool sized : {true, false}) {
+        SCOPED_TRACE(sized);
+        RemoteSetup setup{std::string(test::MANIFEST_URL), true, test::APP_VERSION};
+        setup.unsized_max = 128 << 10;
+        RemoteContent remote(content(), game(), http, timers, setup);
+        const Json entry = entry_for("tracks", pack, sized ? Json() : Json{{"size", nullptr}});
+        serve(entry, oversized, in_pieces(16 << 10));
+        remote.apply_manifest(manifest_of({entry}), false);
+        http.cancelled = 0;
+        remote.download("tracks");
+        int polls = 0;
+        while (remote.is_downloading("tracks")) {
+            http.poll();
+            ++polls;
+        }
+        EXPECT_EQ(http.cancelled, 1);
+        EXPECT_LT(polls, 10);  // of the 65 pieces the server would send
+        EXPECT_FALSE(installed("tracks"));
+        EXPECT_THAT(data_files(), IsEmpty());
     }
-    EXPECT_EQ(http.cancelled, 1);
-    EXPECT_LT(polls, 10);  // of the 65 pieces the server would send
-    EXPECT_FALSE(installed("tracks"));
-    EXPECT_THAT(data_files(), IsEmpty());
 }
 
 TEST_F(Download, UnsafeEntriesNeverWriteAnything) {
