@@ -21,7 +21,7 @@ LEVELS=(
   "look"
   "ui/kit"
   "ads"
-  "play online"
+  "play online packs"
   "ui/overlays"
   "ui/screens"
   "devmodes"

@@ -258,7 +258,13 @@ int App::run(int argc, char** argv) {
     const auto font = open_interface_font(*app_dir);
     if (!font) return 1;
     const std::filesystem::path data_dir = data_dir_of(args, test_mode);
-    Services services(std::move(*vfs), {.data_dir = data_dir, .silent = headless}, textures);
+    const std::string manifest_url =
+        test_mode
+            ? std::string()
+            : args.get("content-url", std::string(Game::SERVICE_URL) + "/content/manifest.json");
+    Services services(std::move(*vfs),
+                      {.data_dir = data_dir, .silent = headless, .manifest_url = manifest_url},
+                      textures);
 
     std::optional<RaceRequest> request;
     double menu_fuel = 1.0;

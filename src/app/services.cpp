@@ -11,9 +11,13 @@ namespace tarvenza {
 Services::Services(Vfs vfs, const ServicesSetup& setup, TextureCache& textures)
     : audio_(setup.silent ? Audio::silent() : Audio::open()),
       core_(std::move(vfs), core_setup(setup, textures)),
+      remote_(core_.content(), core_.game(), http_, timers_,
+              {setup.manifest_url, true, Game::VERSION_CODE}),
       ads_(ads_setup(setup), timers_),
       race_ads_(ads_, Device::is_debug_build() || setup.data_dir.empty()) {
     core_.game().set_ads(&race_ads_);
+    // The first frame's timers run once every start-up step is done.
+    if (!setup.manifest_url.empty()) timers_.after(0.0, [this] { remote_.check_remote(); });
 }
 
 Services::~Services() = default;

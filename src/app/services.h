@@ -15,6 +15,7 @@
 #include "ads/race_ads.h"
 #include "app/key_device.h"
 #include "core/core_services.h"
+#include "packs/remote_content.h"
 #include "platform/audio/audio.h"
 #include "platform/base/game_clock.h"
 #include "platform/base/timers.h"
@@ -37,6 +38,9 @@ struct ServicesSetup {
     // The per-user data directory; empty for a test mode, which loads and writes nothing.
     std::filesystem::path data_dir;
     bool silent = false;  // no sound device (headless runs)
+    // Where the pack manifest is fetched from once start-up is over; empty in the test modes,
+    // which fetch nothing.
+    std::string manifest_url{};
 };
 
 class Services {
@@ -56,6 +60,7 @@ public:
     Tweens& tweens() { return tweens_; }
     Content& content() { return core_.content(); }
     Game& game() { return core_.game(); }
+    RemoteContent& remote() { return remote_; }
     Ads& ads() { return ads_; }
     // The race's rewarded offers; the ad overlay draws the simulated ad and the notice from it.
     const RaceAds& race_ads() const { return race_ads_; }
@@ -88,6 +93,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const Sound>> decoded_sounds_;
     KeyDevice keys_{input_};
     CoreServices core_;
+    RemoteContent remote_;
     // No advertising plugin exists on desktops: the ads stay off, and the race's offers are the
     // simulated ad of development builds.
     Ads ads_;

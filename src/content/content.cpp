@@ -116,6 +116,61 @@ bool Content::mount_within_limits(const std::filesystem::path& file, const std::
     return false;
 }
 
+const InstalledPack* Content::installed_pack(std::string_view pack_id) const {
+    const auto it = std::find_if(installed_.begin(), installed_.end(),
+                                 [&](const InstalledPack& p) { return p.id == pack_id; });
+    return it == installed_.end() ? nullptr : &*it;
+}
+
+std::filesystem::path Content::packs_dir() const {
+    return setup_.data_dir.empty() ? std::filesystem::path() : setup_.data_dir / "packs";
+}
+
+bool Content::install(const InstalledPack& pack) {
+    const std::string name = pack.file_name();
+    if (name.empty() || setup_.data_dir.empty() || !valid_id(pack.id)) return false;
+    const auto file = packs_dir() / name;
+    if (!mount_within_limits(file, pack.id)) return false;
+
+    const std::vector<InstalledPack> before = installed_;
+    const auto it = std::find_if(installed_.begin(), installed_.end(),
+                                 [&](const InstalledPack& p) { return p.id == pack.id; });
+    std::optional<std::filesystem::path> old_file;
+    if (it == installed_.end()) {
+        installed_.push_back(pack);
+    } else {
+        if (const std::string old = it->file_name(); !old.empty() && old != name)
+            old_file = packs_dir() / old;
+        *it = pack;
+    }
+    if (!save_installed()) {
+        installed_ = before;
+        vfs_.unmount(file);
+        content_log("could not save the installed packs; " + pack.id + " not installed");
+        return false;
+    }
+    if (old_file) {
+        vfs_.unmount(*old_file);
+        std::error_code ec;
+        std::filesystem::remove(*old_file, ec);
+    }
+    rescan();
+    return true;
+}
+
+void Content::drop_installed(const std::function<bool(const InstalledPack&)>& keep) {
+    const auto dropped =
+        std::erase_if(installed_, [&](const InstalledPack& p) { return !keep(p); });
+    if (dropped == 0) return;
+    if (!save_installed()) content_log("could not save the installed packs");
+    rescan();
+}
+
+bool Content::save_installed() const {
+    return write_file_atomic(packs_dir() / "installed.json",
+                             InstalledPack::registry_text(installed_));
+}
+
 std::vector<std::string> Content::scan_order() const {
     std::vector<std::string> order{std::string(CORE_PACK)};
     for (const InstalledPack& pack : installed_)

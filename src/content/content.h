@@ -12,6 +12,7 @@
 // next rescan; screens rebuild on content_changed anyway.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -56,6 +57,21 @@ public:
     void rescan();
 
     const std::vector<InstalledPack>& installed() const { return installed_; }
+    // The installed record of the pack, or nullptr.
+    const InstalledPack* installed_pack(std::string_view pack_id) const;
+    // Where installed pack files and downloads live: the data directory's "packs" folder;
+    // empty when there is no data directory.
+    std::filesystem::path packs_dir() const;
+
+    // Mounts the pack file the record names (already in packs_dir()), lists it in place of an
+    // earlier version of the pack, saves installed.json and rescans. The earlier version's
+    // file is unmounted before it is deleted, so no file is ever deleted under a mount. False,
+    // with the registry and the mounts as they were, when the file cannot be mounted, is
+    // refused by PackLimits or the registry cannot be saved.
+    bool install(const InstalledPack& pack);
+    // Forgets the installed packs that keep() rejects; when any went, saves installed.json
+    // and rescans. Their files stay on disk and mounted until the process ends.
+    void drop_installed(const std::function<bool(const InstalledPack&)>& keep);
     const OrderedTable<Json>& packs() const { return packs_; }  // accepted pack.json records
     const OrderedTable<MapEntry>& maps() const { return maps_; }
     const OrderedTable<Json>& cars() const { return cars_; }  // normalised car definitions
@@ -117,6 +133,7 @@ public:
 private:
     std::vector<std::string> scan_order() const;
     void mount_verified();
+    bool save_installed() const;
     // Mounts the pack file unless its files would unpack to more than PackLimits allows.
     bool mount_within_limits(const std::filesystem::path& file, const std::string& pack_id);
     void scan_pack(const std::string& pack_id);

@@ -48,6 +48,16 @@ std::vector<InstalledPack> InstalledPack::parse_registry(std::string_view text_i
     return packs;
 }
 
+std::string InstalledPack::registry_text(std::span<const InstalledPack> packs) {
+    nlohmann::ordered_json registry = nlohmann::ordered_json::object();
+    for (const InstalledPack& pack : packs)
+        registry[pack.id] = {{"version", pack.version},
+                             {"sha256", pack.sha256},
+                             {"file", pack.file},
+                             {"type", pack.type}};
+    return registry.dump(1);
+}
+
 std::string InstalledPack::file_name() const {
     if (!file.starts_with(FILE_PREFIX)) return "";
     const std::string_view name = std::string_view(file).substr(FILE_PREFIX.size());

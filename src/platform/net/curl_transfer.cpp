@@ -19,6 +19,7 @@ namespace {
 constexpr std::size_t MAX_REPLY_BYTES = std::size_t{16} << 20;
 constexpr long MAX_REDIRECTS = 5;
 constexpr const char* WEB_PROTOCOLS = "http,https";
+constexpr const char* SECURE_PROTOCOLS = "https";
 
 // prefix is lower case.
 bool starts_with_nocase(std::string_view text, std::string_view prefix) {
@@ -70,8 +71,9 @@ CurlTransfer::~CurlTransfer() {
 
 bool CurlTransfer::prepare_common(const std::string& url, const std::vector<std::string>& headers,
                                   std::chrono::milliseconds connect_timeout,
-                                  std::chrono::milliseconds timeout) {
+                                  std::chrono::milliseconds timeout, bool secure) {
     if (!web_url(url) || !std::all_of(headers.begin(), headers.end(), safe_header)) return false;
+    if (secure && !secure_url(url)) return false;
     easy_.reset(curl_easy_init());
     if (!easy_) return false;
     CURL* h = easy_.get();
@@ -84,7 +86,8 @@ bool CurlTransfer::prepare_common(const std::string& url, const std::vector<std:
     const bool ok =
         curl_easy_setopt(h, CURLOPT_URL, url.c_str()) == CURLE_OK &&
         curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, WEB_PROTOCOLS) == CURLE_OK &&
-        curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, WEB_PROTOCOLS) == CURLE_OK &&
+        curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR,
+                         secure ? SECURE_PROTOCOLS : WEB_PROTOCOLS) == CURLE_OK &&
         curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
         curl_easy_setopt(h, CURLOPT_MAXREDIRS, MAX_REDIRECTS) == CURLE_OK &&
         curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
@@ -106,7 +109,8 @@ bool CurlTransfer::prepare(const HttpRequest& request) {
     std::vector<std::string> headers = request.headers;
     if (request.method == HttpMethod::post)
         headers.emplace_back("Expect:");  // no 1 s wait for 100-continue
-    if (!prepare_common(request.url, headers, request.connect_timeout, request.timeout))
+    if (!prepare_common(request.url, headers, request.connect_timeout, request.timeout,
+                        request.secure))
         return false;
     CURL* h = easy_.get();
     if (request.accept_gzip && curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip") != CURLE_OK)
@@ -125,7 +129,8 @@ bool CurlTransfer::prepare(const DownloadRequest& request, HttpProgress progress
     download_ = true;
     sink_ = Sink::undecided;
     progress_ = std::move(progress);
-    if (!prepare_common(request.url, request.headers, request.connect_timeout, request.timeout) ||
+    if (!prepare_common(request.url, request.headers, request.connect_timeout, request.timeout,
+                        request.secure) ||
         !open_file(request.file))
         return false;
     if (offset_ == 0) return true;

@@ -46,7 +46,7 @@ private:
 
     bool prepare_common(const std::string& url, const std::vector<std::string>& headers,
                         std::chrono::milliseconds connect_timeout,
-                        std::chrono::milliseconds timeout);
+                        std::chrono::milliseconds timeout, bool secure);
     bool open_file(const std::filesystem::path& path);
     void choose_sink();
     bool restart_file();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/io/json_util.h"
+#include "platform/net/secure_url.h"
 
 namespace tarvenza {
 
@@ -37,6 +38,9 @@ struct HttpRequest {
     bool accept_gzip = true;
     std::chrono::milliseconds connect_timeout{10'000};
     std::chrono::milliseconds timeout{10'000};  // the whole request
+    // For addresses that outside data names: the URL must pass secure_url and redirects may
+    // lead to https only.
+    bool secure = false;
 };
 
 // A download that appends to file, resuming from the file's current size with a range
@@ -50,6 +54,7 @@ struct DownloadRequest {
     std::vector<std::string> headers;
     std::chrono::milliseconds connect_timeout{10'000};
     std::chrono::milliseconds timeout{180'000};
+    bool secure = false;  // as for HttpRequest
 };
 
 class HttpClient {

@@ -10,6 +10,7 @@
 
 #include "platform/io/atomic_file.h"
 #include "platform/net/curl_http_client.h"
+#include "platform/net/secure_url.h"
 
 namespace tarvenza {
 namespace {
@@ -109,6 +110,9 @@ protected:
                                                  if (offset != 0) sink.done();
                                                  return true;
                                              });
+        });
+        server_.Get("/hop", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(url("/words"));
         });
         server_.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
             if (req.path == "/words") words_encoding_ = res.get_header_value("Content-Encoding");
@@ -256,6 +260,46 @@ TEST_F(HttpClientTest, OnlyWebUrlsAndSafeHeadersAreSent) {
         EXPECT_EQ(reply.body, "");
     }
     EXPECT_EQ(requests_, 0);
+}
+
+TEST(SecureUrl, HttpsAnywherePlainHttpOnlyToThisMachine) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"https://tarvenza.example/content/manifest.json", true},
+        {"HTTPS://tarvenza.example/p.pck", true},
+        {"http://127.0.0.1:8080/content/manifest.json", true},
+        {"http://127.5.6.7/p.pck", true},
+        {"http://localhost/p.pck", true},
+        {"http://[::1]:9000/p.pck", true},
+        {"http://tarvenza.example/p.pck", false},
+        {"http://127.0.0.1.example.net/p.pck", false},
+        {"http://128.0.0.1/p.pck", false},
+        {"http://evil.example@127.0.0.1.evil.example/p.pck", false},
+        {"ftp://127.0.0.1/p.pck", false},
+        {"file:///etc/hostname", false},
+        {"https://", false},
+        {"", false},
+    };
+    for (const auto& [url, secure] : cases) EXPECT_EQ(secure_url(url), secure) << url;
+}
+
+TEST_F(HttpClientTest, SecureRequestsRedirectOnlyToHttps) {
+    for (const bool secure : {false, true}) {
+        SCOPED_TRACE(secure);
+        Reply reply;
+        HttpRequest request;
+        request.url = url("/hop");
+        request.secure = secure;
+        client_.send(request, into(reply));
+        ASSERT_TRUE(wait_for(reply));
+        EXPECT_EQ(reply.status, secure ? 0 : 200);
+    }
+    Reply refused;
+    HttpRequest request;
+    request.url = "http://tarvenza.example/content/manifest.json";
+    request.secure = true;
+    client_.send(request, into(refused));
+    ASSERT_TRUE(wait_for(refused));
+    EXPECT_EQ(refused.status, 0);
 }
 
 TEST_F(HttpClientTest, CancelledRequestIsNeverDelivered) {

@@ -1,0 +1,69 @@
+#pragma once
+// The remote registry over a fresh game: an application folder with a small core pack, a
+// per-user data directory, Content and Game on them, the scripted HTTP client and real-time
+// timers the test advances by hand.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/content.h"
+#include "core/game.h"
+#include "fake_http_client.h"
+#include "packs/remote_content.h"
+#include "platform/base/timers.h"
+#include "platform/io/vfs.h"
+#include "support/temp_dir.h"
+
+namespace tarvenza::test {
+
+inline constexpr std::string_view MANIFEST_URL = "https://service.example/content/manifest.json";
+inline constexpr int APP_VERSION = 9;
+
+// A pack file: an archive with content/<id>/pack.json registering one map, "<id>_map" unless
+// named.
+std::string pack_file(const std::string& pack_id, std::string map_id = "");
+// A manifest entry offering bytes as pack id: a manual map pack for this version, from
+// https://cdn.example/<id>.pck, with the bytes' size and digest.
+Json entry_for(const std::string& pack_id, const std::string& bytes, const Json& changes = {});
+Json manifest_of(std::vector<Json> entries);
+
+class RemoteWorld : public ::testing::Test {
+protected:
+    RemoteWorld();
+
+    // Makes (or makes again, as a new process would) Content, Game and the remote registry.
+    RemoteContent& restart();
+    RemoteContent& remote() { return *remote_; }
+    Content& content() { return *content_; }
+    Game& game() { return *game_; }
+    std::filesystem::path packs_dir() const { return data / "packs"; }
+    // Offers the file at the entry's address on the fake server.
+    void serve(const Json& entry, const std::string& bytes, FakeHttpClient::PackFile how = {});
+    void wait(double seconds) { timers.update({seconds, seconds}); }
+    // Every file below the data directory, relative to it, sorted.
+    std::vector<std::string> data_files() const;
+    bool installed(const std::string& pack_id) const {
+        return content_->installed_pack(pack_id) != nullptr;
+    }
+
+    TempDir app;
+    TempDir data;
+    FakeHttpClient http;
+    Timers timers;
+    std::vector<std::pair<std::string, bool>> done;  // pack_done, in order
+    int remote_changes = 0;
+
+private:
+    std::unique_ptr<RemoteContent> remote_;
+    std::unique_ptr<Game> game_;
+    std::unique_ptr<Content> content_;
+    std::optional<Vfs> vfs_;
+    Connection done_link_;
+    Connection changed_link_;
+};
+
+}  // namespace tarvenza::test
