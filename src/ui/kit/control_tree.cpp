@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/gfx/mesh_data.h"
 #include "platform/gfx/renderer.h"
@@ -281,19 +282,32 @@ void ControlTree::focus_toward(Vec2 direction) {
         focus_next(false);
         return;
     }
-    const Vec2 origin = from->global_bounds().center();
+    const Rect from_box = from->global_bounds();
+    const Vec2 origin = from_box.center();
+    // Across the way of the move: a control level with the focused one (its band across
+    // overlaps) beats any that is not, nearer first; among the others, straight ahead beats
+    // nearer but off to the side.
+    const bool horizontal = std::abs(direction.x) > std::abs(direction.y);
+    const auto band = [horizontal](const Rect& r) {
+        return horizontal ? std::pair{r.y, r.y + r.h} : std::pair{r.x, r.x + r.w};
+    };
+    const auto [from_lo, from_hi] = band(from_box);
     Control* best = nullptr;
+    bool best_level = false;
     double best_score = std::numeric_limits<double>::infinity();
     for (Control* c : focusables()) {
         if (c == from) continue;
-        const Vec2 d = c->global_bounds().center() - origin;
+        const Rect box = c->global_bounds();
+        const Vec2 d = box.center() - origin;
         const double along = d.dot(direction);
         if (along <= 0.5) continue;
-        // Straight ahead beats nearer but off to the side.
+        const auto [lo, hi] = band(box);
+        const bool level = lo < from_hi && hi > from_lo;
         const double across = std::abs(d.cross(direction));
-        const double score = along + 2.0 * across;
-        if (score < best_score) {
+        const double score = level ? along : along + 2.0 * across;
+        if ((level && !best_level) || (level == best_level && score < best_score)) {
             best_score = score;
+            best_level = level;
             best = c;
         }
     }

@@ -257,6 +257,28 @@ TEST_F(ControlTreeTest, ArrowsMoveFocusToTheNearestControlThatWay) {
     }
 }
 
+// A form's last row: a small button at the left, a wide field above and to the right, and the
+// row's far button level with the small one. Right goes along the row, not up to the field
+// whose middle happens to be nearer.
+TEST_F(ControlTreeTest, ArrowsPreferAControlLevelWithTheFocusedOne) {
+    const auto place = [&](const char* name, Rect r) {
+        auto b = std::make_unique<Button>(font(), "", ButtonStyles{});
+        b->set_name(name);
+        b->set_min_size(r.size());
+        tree.root().add(std::move(b)).set_position(r.position());
+    };
+    place("page", {648, 616, 56, 56});
+    place("field", {700, 504, 386, 52});
+    place("save", {1016, 604, 240, 80});
+    tree.update(CANVAS);
+    tree.focus(tree.root().find("page"));
+    tree.handle(key(UiKey::Right));
+    ASSERT_NE(tree.focused(), nullptr);
+    EXPECT_EQ(tree.focused()->name(), "save");
+    tree.handle(key(UiKey::Up));
+    EXPECT_EQ(tree.focused()->name(), "field");
+}
+
 TEST_F(ControlTreeTest, BackIsTheOwnersToAnswer) {
     int backs = 0;
     Connection c = tree.back.connect([&backs] { ++backs; });
