@@ -9,12 +9,7 @@ namespace tarvenza {
 
 namespace {
 
-constexpr Color FILL{0.07f, 0.055f, 0.04f, 0.85f};
-constexpr Color SELECTED_FILL{0.26f, 0.21f, 0.14f, 0.96f};
 constexpr Color PALE_EDGE{0.85f, 0.78f, 0.65f, 0.55f};
-constexpr double RADIUS = 12.0;
-constexpr double THICK = 4.0;
-constexpr double THIN = 1.5;
 constexpr double BADGE = 24.0;
 constexpr double INSET = 4.0;
 constexpr double GROUND = 10.0;  // from the chip's bottom
@@ -22,7 +17,7 @@ constexpr double GROUND = 10.0;  // from the chip's bottom
 }  // namespace
 
 CarChip::CarChip(Main& main, std::string_view car, bool selected, std::function<void()> on_select)
-    : ClippingButton(main.ui().font, "", frame(selected)) {
+    : CardButton(main.ui().font, {.chosen = selected, .edge = PALE_EDGE}) {
     const UIContext& ui = main.ui();
     const Game& game = ui.game;
     set_min_size(SIZE);
@@ -52,15 +47,8 @@ CarChip::CarChip(Main& main, std::string_view car, bool selected, std::function<
     }
 }
 
-ButtonStyles CarChip::frame(bool selected) {
-    ButtonStyle style;
-    style.box = selected ? UI::box(SELECTED_FILL, RADIUS, THICK, UI::GOLD)
-                         : UI::box(FILL, RADIUS, THIN, PALE_EDGE);
-    return {style, style, style, style, style};
-}
-
 void CarChip::arrange() {
-    ClippingButton::arrange();
+    CardButton::arrange();
     const Vec2 box = size();
     const Vec2 middle = car_->middle_point();
     car_->set_position({box.x * 0.5 - middle.x, box.y - GROUND - middle.y});

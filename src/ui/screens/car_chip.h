@@ -7,14 +7,14 @@
 #include <string_view>
 
 #include "platform/base/color.h"
-#include "ui/screens/clipping_button.h"
+#include "ui/screens/card_button.h"
 
 namespace tarvenza {
 
 class CarPicture;
 class Main;
 
-class CarChip : public ClippingButton {
+class CarChip : public CardButton {
 public:
     static constexpr Vec2 SIZE{136.0, 76.0};
     static constexpr double CAR_SCALE = 0.48;
@@ -30,8 +30,6 @@ protected:
     void arrange() override;
 
 private:
-    static ButtonStyles frame(bool selected);
-
     CarPicture* car_ = nullptr;
     Control* lock_ = nullptr;
     Control* check_ = nullptr;

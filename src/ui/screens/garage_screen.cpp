@@ -221,7 +221,7 @@ std::unique_ptr<Control> GarageScreen::action_button() {
                           [main, car, name = car_name(), price, shaken] {
                               buy_car(*main, car, name, price, shaken->child());
                           },
-                          {.col = ui.game.coins() >= price ? UI::GREEN : GREY_BROWN,
+                          {.col = ui.game.coins() >= price ? UI::GREEN : UpgradeRow::UNAFFORDABLE,
                            .size = ACTION_SIZE,
                            .font_size = 34.0,
                            .icon = "lock"}))

@@ -14,7 +14,6 @@
 
 namespace tarvenza {
 
-class Button;
 class GarageStage;
 class Main;
 class TextField;
@@ -37,7 +36,6 @@ public:
     static constexpr double SCALE_FLOOR = 0.25;
 
     static constexpr Color SILHOUETTE{0.06f, 0.05f, 0.05f, 0.95f};
-    static constexpr Color GREY_BROWN{0.42f, 0.35f, 0.28f, 1.0f};
     static constexpr Color TAB_BROWN{0.27f, 0.19f, 0.12f, 1.0f};
     static constexpr Color DARK_TEXT{0.29f, 0.16f, 0.05f, 1.0f};
     static constexpr Color PALE_EDGE{0.85f, 0.78f, 0.65f, 0.6f};

@@ -10,17 +10,14 @@ namespace tarvenza {
 
 namespace {
 
-constexpr Color FILL{0.07f, 0.055f, 0.04f, 0.85f};
-constexpr Color SELECTED_FILL{0.26f, 0.21f, 0.14f, 0.96f};
-constexpr double RADIUS = 12.0;
-constexpr double THICK = 4.0;
-constexpr double THIN = 2.0;
 constexpr double INSET = 8.0;
 
 }  // namespace
 
 StripeTile::StripeTile(Main& main, const Look& look, std::function<void()> on_press)
-    : ClippingButton(main.ui().font, "", frame(look)) {
+    : CardButton(
+          main.ui().font,
+          {.chosen = look.selected, .edge = UI::darkened(look.rarity, 0.1f), .border = 2.0}) {
     const UIContext& ui = main.ui();
     const Game& game = ui.game;
     set_min_size(SIZE);
@@ -47,17 +44,8 @@ StripeTile::StripeTile(Main& main, const Look& look, std::function<void()> on_pr
     price_ = &add(std::move(row));
 }
 
-ButtonStyles StripeTile::frame(const Look& look) {
-    ButtonStyle style;
-    style.box = look.selected ? UI::box(SELECTED_FILL, RADIUS, THICK, UI::GOLD)
-                              : UI::box(FILL, RADIUS, THIN, UI::darkened(look.rarity, 0.1f));
-    ButtonStyle lit = style;
-    lit.box.bg = UI::lightened(style.box.bg, 0.08f);
-    return {style, lit, style, style, lit};
-}
-
 void StripeTile::arrange() {
-    ClippingButton::arrange();
+    CardButton::arrange();
     const Vec2 box = size();
     const double name_top = box.y - name_->size().y - INSET * 0.5;
     // The car stands just above its name, centred between its wheels.

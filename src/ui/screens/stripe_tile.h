@@ -8,14 +8,14 @@
 #include <string_view>
 
 #include "platform/base/color.h"
-#include "ui/screens/clipping_button.h"
+#include "ui/screens/card_button.h"
 
 namespace tarvenza {
 
 class CarPicture;
 class Main;
 
-class StripeTile : public ClippingButton {
+class StripeTile : public CardButton {
 public:
     static constexpr Vec2 SIZE{156.0, 118.0};
     static constexpr double CAR_SCALE = 0.52;
@@ -36,8 +36,6 @@ protected:
     void arrange() override;
 
 private:
-    static ButtonStyles frame(const Look& look);
-
     CarPicture* car_ = nullptr;
     Control* name_ = nullptr;
     Control* price_ = nullptr;
