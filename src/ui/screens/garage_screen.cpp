@@ -175,9 +175,17 @@ std::unique_ptr<Control> GarageScreen::chip_row() {
         return button;
     };
     row->add(step_button("back_w", PREVIOUS, -1));
+    // Packs may bring more cars than the stage is wide: the chips scroll between the arrows.
+    auto strip = std::make_unique<ScrollBox>(false);
+    strip->set_expands(true);
+    auto& chips = strip->add(std::make_unique<BoxContainer>(Axis::Row, CHIP_GAP));
+    chips.set_align(Align::Center);
+    chips.set_cross_align(Align::Center);
+    chips.set_mouse_filter(MouseFilter::Ignore);
     for (const std::string& id : cars_)
-        row->add(
+        chips.add(
             std::make_unique<CarChip>(main_, id, id == car_, [main, id] { show_car(*main, id); }));
+    row->add(std::move(strip));
     row->add(step_button("next_w", NEXT, +1));
     return row;
 }
