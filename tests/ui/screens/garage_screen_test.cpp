@@ -89,19 +89,20 @@ TEST_F(Garage, APurchaseShortOfCoinsIsRefusedAndSpendsNothing) {
     struct Case {
         const char* name;
         const char* tab;
+        bool shakes;  // the refused control shakes
         std::function<Control*()> target;
     };
     const Case cases[] = {
-        {"a car", "upgrade", [this]() -> Control* { return named(GarageScreen::ACTION); }},
-        {"an upgrade", "upgrade",
+        {"a car", "upgrade", true, [this]() -> Control* { return named(GarageScreen::ACTION); }},
+        {"an upgrade", "upgrade", false,
          [this]() -> Control* { return row("engine")->find(UpgradeRow::BUY); }},
-        {"a paint", "paint",
+        {"a paint", "paint", false,
          [this]() -> Control* {
              std::vector<Swatch*> swatches;
              collect(garage(), swatches);
              return swatches.size() > 1 ? swatches[1] : nullptr;
          }},
-        {"a stripe", "stripes",
+        {"a stripe", "stripes", true,
          [this]() -> Control* {
              std::vector<StripeTile*> tiles;
              collect(garage(), tiles);
@@ -117,13 +118,17 @@ TEST_F(Garage, APurchaseShortOfCoinsIsRefusedAndSpendsNothing) {
         auto* target = dynamic_cast<Button*>(c.target());
         ASSERT_NE(target, nullptr);
         const std::string settings_before = game().settings().dump();
+        const double x0 = target->position().x;
         press(target);
         EXPECT_TRUE(shows(ui().tr("NO_COINS")));
         EXPECT_TRUE(played("beep", -4.0));
         EXPECT_FALSE(asking()) << "no question for what cannot be paid";
         EXPECT_EQ(game().coins(), 100);
         EXPECT_EQ(game().settings().dump(), settings_before) << "nothing bought";
+        run(0.03);
+        EXPECT_EQ(target->position().x != x0, c.shakes);
         run(1.5);
+        EXPECT_EQ(target->position().x, x0) << "a shake ends where it began";
         EXPECT_FALSE(shows(ui().tr("NO_COINS"))) << "the toast goes";
     }
 }
@@ -131,7 +136,7 @@ TEST_F(Garage, APurchaseShortOfCoinsIsRefusedAndSpendsNothing) {
 TEST_F(Garage, ABoughtCarIsOwnedAndCurrentWithTheTick) {
     const auto price = jget<std::int64_t>(content().car_def("jeep"), "price", 0);
     show("jeep", "upgrade", price + 10);
-    EXPECT_EQ(chip("jeep")->find(CarChip::LOCK) != nullptr, true);
+    EXPECT_NE(chip("jeep")->find(CarChip::LOCK), nullptr);
     press(named(GarageScreen::ACTION));
     ASSERT_TRUE(asking());
     EXPECT_FALSE(game().owns_car("jeep")) << "nothing happens before the answer";
