@@ -196,12 +196,12 @@ TEST_F(Garage, SteppingKeepsToTheList) {
 TEST_F(Garage, AnEngineAtNineCostsTheLastStepAndThenShowsMaxed) {
     set_level("rally", "engine", 9);
     show("rally", "upgrade", 8000);
-    const Button* buy = dynamic_cast<const Button*>(row("engine")->find(UpgradeRow::BUY));
+    Button* buy = row("engine")->find_as<Button>(UpgradeRow::BUY);
     ASSERT_NE(buy, nullptr);
     EXPECT_EQ(buy->text(), UI::fmt(ui(), 8000));
     EXPECT_EQ(row("engine")->find_as<Label>(UpgradeRow::LEVEL)->text(), "9/10");
     sound.played.clear();
-    press(const_cast<Button*>(buy));
+    press(buy);
     EXPECT_EQ(game().coins(), 0);
     EXPECT_EQ(game().levels("rally").engine, 10);
     EXPECT_TRUE(played("upgrade", -2.0));
@@ -345,7 +345,7 @@ TEST_F(Garage, ATabOfACarNotOwnedShowsBuyCarFirst) {
     show("buggy", "upgrade", 100000);
     EXPECT_FALSE(shows(ui().tr("BUY_CAR_FIRST"))) << "the upgrades show, to be looked at";
     ASSERT_NE(row("engine"), nullptr);
-    press(dynamic_cast<Button*>(row("engine")->find(UpgradeRow::BUY)));
+    press(row("engine")->find_as<Button>(UpgradeRow::BUY));
     EXPECT_TRUE(shows(ui().tr("BUY_CAR_FIRST")));
     EXPECT_EQ(game().coins(), 100000);
     EXPECT_EQ(game().levels("buggy").engine, 1);
