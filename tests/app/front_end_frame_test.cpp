@@ -66,7 +66,8 @@ TEST_P(FrontEndFrame, ASteadyFrameAllocatesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, FrontEndFrame,
                          ::testing::Values(Profile{"menu", "Piloto 4821", 500},
-                                           Profile{"menu", "Condutora da Serra do Marão", 1234567}),
+                                           Profile{"menu", "Condutora da Serra do Marão", 1234567},
+                                           Profile{"garage", "Piloto 4821", 12345}),
                          [](const ::testing::TestParamInfo<Profile>& info) {
                              return std::string(info.param.screen) + std::to_string(info.index);
                          });

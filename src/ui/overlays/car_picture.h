@@ -28,7 +28,11 @@ public:
 
     // Where the rear wheel touches the ground at rest, in the control's coordinates.
     Vec2 stand_point() const;
+    // Midway between the wheels at rest, on the ground: where the car looks centred (its box
+    // also holds the longest flames behind it).
+    Vec2 middle_point() const;
     double car_scale() const { return scale_; }
+    // Multiplies the picture; channels above 1 brighten it.
     void set_tint(Color tint) { tint_ = tint; }
     Color tint() const { return tint_; }
 
