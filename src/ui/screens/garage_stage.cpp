@@ -12,6 +12,7 @@ GarageStage::GarageStage(Main& main) : main_(main) {
     shadow_ = &add(std::make_unique<StageShadow>());
     auto holder = std::make_unique<Control>();
     holder->set_mouse_filter(MouseFilter::Ignore);
+    holder->set_name(std::string(HOLDER));
     holder_ = &add(std::move(holder));
 }
 

@@ -15,6 +15,9 @@ class Main;
 
 class GarageStage : public Control {
 public:
+    // The point the car stands and bobs on, as wide as the car's box.
+    static constexpr std::string_view HOLDER = "CarHolder";
+
     static constexpr double GROUND_INSET = 30.0;  // from the stage's bottom
     static constexpr double SHADOW_SHARE = 0.9;   // of the stage's width
     static constexpr double SHADOW_HEIGHT = 36.0;

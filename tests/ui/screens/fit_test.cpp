@@ -19,12 +19,14 @@
 #include "platform/gfx/renderer.h"
 #include "support/fit_check.h"
 #include "ui/kit/ui.h"
+#include "ui/overlays/car_picture.h"
 #include "ui/overlays/character_creator.h"
 #include "ui/overlays/check_row.h"
 #include "ui/overlays/consent_screen.h"
 #include "ui/overlays/intro.h"
 #include "ui/overlays/legal_screen.h"
 #include "ui/overlays/preview_car.h"
+#include "ui/screens/garage_stage.h"
 #include "ui/screens/menu_screen.h"
 
 namespace tarvenza {
@@ -86,8 +88,13 @@ protected:
     void expect_fits(std::string_view what) {
         tree.update(canvas_);
         FitCheck check(font(), canvas_);
-        // The creator's jeep is drawn large, its tail cut by the window's left edge.
-        check.let_bleed([](const Control& c) { return dynamic_cast<const PreviewCar*>(&c); });
+        // Drawings, not texts: the creator's jeep is drawn large, its tail cut by the window's
+        // left edge; the garage's chips cut their cars to the chip; the stage's car has room
+        // in its box for flames that reach past the window's edge.
+        check.let_bleed([](const Control& c) {
+            return dynamic_cast<const PreviewCar*>(&c) || dynamic_cast<const CarPicture*>(&c) ||
+                   c.name() == GarageStage::HOLDER;
+        });
         const auto overflows = check.check(tree.root());
         EXPECT_TRUE(overflows.empty()) << what << " overflows:\n" << FitCheck::report(overflows);
         if (const char* folder = std::getenv("TARVENZA_SHOTS")) shoot(folder, what);
