@@ -63,7 +63,7 @@ void AccountSession::account_signup(std::string_view name, std::string_view emai
                        {"device", setting("player_id")},
                        {"accept_terms", true},
                        {"locale", game_.locale()},
-                       {"items", Json(game_.settings().value("owned_items", OrderedJson::array()))},
+                       {"items", game_.setting<Json>("owned_items", Json::array())},
                        {"bests", local_bests()}};
     api_.post("/account/signup", body, session_reply(std::move(done), &signup_message));
 }
@@ -94,24 +94,22 @@ void AccountSession::account_update(const Json& changes, ServiceApi::Done done) 
     Json body = changes.is_object() ? changes : Json::object();
     body["token"] = setting("token");
     api_.post("/account/update", body,
-              ServiceApi::bound(
-                  lifetime_.ref(), [this, done = std::move(done)](int status, const Json& reply) {
-                      if (status == OK) {
-                          OrderedJson& s = game_.settings();
-                          const auto field = [&](std::string_view key) {
-                              return jget<Json>(reply, key, Json());
-                          };
-                          if (const auto name = ServiceFields::name(field("name")))
-                              s["player_name"] = *name;
-                          if (const auto country = ServiceFields::country(field("country")))
-                              s["country"] = *country;
-                          if (const Json has_password = field("has_password");
-                              has_password.is_boolean())
-                              s["has_password"] = has_password.get<bool>();
-                          game_.save_settings();
-                      }
-                      if (done) done(status, reply);
-                  }));
+              ServiceApi::bound(lifetime_.ref(),
+                                [this, done = std::move(done)](int status, const Json& reply) {
+                                    if (status == OK) apply_update(reply);
+                                    if (done) done(status, reply);
+                                }));
+}
+
+// The fields the service settled on; each one it leaves out (or sends malformed) stays.
+void AccountSession::apply_update(const Json& reply) {
+    const auto field = [&](std::string_view key) { return jget<Json>(reply, key, Json()); };
+    OrderedJson& s = game_.settings();
+    if (const auto name = ServiceFields::name(field("name"))) s["player_name"] = *name;
+    if (const auto country = ServiceFields::country(field("country"))) s["country"] = *country;
+    if (const Json has_password = field("has_password"); has_password.is_boolean())
+        s["has_password"] = has_password.get<bool>();
+    game_.save_settings();
 }
 
 void AccountSession::account_delete(Done done) {

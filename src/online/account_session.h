@@ -86,6 +86,7 @@ private:
     // Sign-up and sign-in: a reply with a session is applied before the caller hears of it.
     using MessageOf = ServiceMessage (*)(int status, const Json& reply);
     ServiceApi::Done session_reply(Done done, MessageOf message);
+    void apply_update(const Json& reply);
     void add_liveries(const Json& liveries);
     void add_bests(const Json& bests);
     // Map id to local best distance, for the service to merge at sign-up.

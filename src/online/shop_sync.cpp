@@ -54,7 +54,7 @@ void ShopSync::refresh_entitlements(Ok done) {
 void ShopSync::upload_items() {
     const std::string token = game_.setting("token", "");
     if (token.empty()) return;
-    const Json items = jarray(Json(game_.settings()), "owned_items");
+    const Json items = game_.setting<Json>("owned_items", Json::array());
     api_.post("/account/items", {{"token", token}, {"items", items}}, {});
 }
 
