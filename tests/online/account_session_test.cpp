@@ -438,8 +438,13 @@ TEST_F(GoogleSignInTest, TheBrowserOpensTheStartPageWithANonce) {
     EXPECT_TRUE(http.sent.empty()) << "the page is the browser's, not a request";
 }
 
-TEST_F(GoogleSignInTest, ABrowserThatDoesNotOpenLeavesNothingPending) {
+TEST_F(GoogleSignInTest, APageThatCannotBeShownLeavesNothingPending) {
     enable_google();
+    use_service("http://svc.example.org");
+    EXPECT_EQ(start(), "error") << "the sign-in page only over HTTPS";
+    EXPECT_TRUE(opened.empty());
+
+    use_service("");
     browser_opens = false;
     EXPECT_EQ(start(), "error");
     EXPECT_FALSE(account().google_pending());

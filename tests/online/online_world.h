@@ -27,8 +27,15 @@ protected:
         vfs_ = Vfs::open(ONLINE_PACK);
         content_ = std::make_unique<Content>(*vfs_, ContentSetup{});
         content_->start();
+        make_game(false);
+    }
+
+    // A fresh Game, in the command-line test modes or as the game plays, with its services.
+    void make_game(bool test_mode) {
+        online_.reset();
         GameSetup setup;
         setup.data_dir = data.path();
+        setup.test_mode = test_mode;
         setup.system_locale = "pt_PT";
         setup.clock = [] { return std::int64_t{1772927999}; };
         setup.random = [] { return std::uint32_t{0x12345678}; };

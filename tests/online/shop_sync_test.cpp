@@ -262,6 +262,15 @@ TEST_F(ShopSyncTest, ALaunchChecksTheReleaseTheSwitchesAndTheItems) {
     EXPECT_TRUE(http.last().url.starts_with(api("/account/items?token=")));
 }
 
+TEST_F(ShopSyncTest, TheCommandLineTestModesSpeakToNoService) {
+    make_game(true);
+    sign_in();
+    online().start();
+    online().scores().submit_score("douro", RunStats{}, {});
+    game().submit_daily("2026-03-07", 100.0, 0.0, false);
+    EXPECT_TRUE(http.sent.empty());
+}
+
 TEST_F(ShopSyncTest, RepliesAfterTheShopIsGoneAreDropped) {
     sign_in();
     shop().fetch_shop_config();
