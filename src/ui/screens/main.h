@@ -28,6 +28,8 @@ namespace tarvenza {
 
 class Boards;
 class Button;
+class OnlineServices;
+class RemoteContent;
 class CarPicture;
 class CharacterCreator;
 class ControlTree;
@@ -47,6 +49,10 @@ struct FrontEndLinks {
     std::function<void(bool)> set_fullscreen{};
     // The leaderboards; none offline.
     Boards* boards = nullptr;
+    // The web service's client (accounts, the shop, the release check) and the packs the
+    // manifest offers; none in the tests that run without them.
+    OnlineServices* online = nullptr;
+    RemoteContent* remote = nullptr;
 };
 
 class Main : public Control {
