@@ -1,4 +1,4 @@
-// tarvenza-server --data-dir=DIR [--port=N] [--host=ADDRESS] [--plain-http]
+// tarvenza-server --data-dir=DIR [--port=N] [--host=ADDRESS] [--plain-http] [--app-dir=DIR]
 #include <pthread.h>
 #include <signal.h>
 
@@ -6,10 +6,12 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "platform/io/vfs.h"
 #include "server/service.h"
 
 namespace {
@@ -18,11 +20,14 @@ using tarvenza::server::ServiceOptions;
 
 constexpr std::string_view USAGE =
     "usage: tarvenza-server --data-dir=DIR [--port=N] [--host=ADDRESS] [--plain-http]\n"
+    "                       [--app-dir=DIR]\n"
     "  --data-dir=DIR   the service's folder: database, certificates, service.json,\n"
     "                   releases/ and content/ (made when missing)\n"
     "  --port=N         the port to listen on (default 8443; 0 picks a free one)\n"
     "  --host=ADDRESS   the address to listen on (default 127.0.0.1)\n"
-    "  --plain-http     serve HTTP without TLS (loopback addresses only)\n";
+    "  --plain-http     serve HTTP without TLS (loopback addresses only)\n"
+    "  --app-dir=DIR    the game's folder (content/, assets/, audio/) whose race checks the\n"
+    "                   pedal tapes posted with scores (default: the one beside this program)\n";
 
 bool value_of(std::string_view arg, std::string_view name, std::string_view& value) {
     if (!arg.starts_with(name) || arg.size() <= name.size() || arg[name.size()] != '=')
@@ -49,6 +54,8 @@ bool parse(int argc, char** argv, ServiceOptions& options) {
                             value.data());
                 return false;
             }
+        } else if (value_of(arg, "--app-dir", value)) {
+            options.app_dir = std::string(value);
         } else if (arg == "--plain-http") {
             options.tls = false;
         } else {
@@ -60,6 +67,12 @@ bool parse(int argc, char** argv, ServiceOptions& options) {
     if (options.data_dir.empty()) {
         std::printf("%.*s", static_cast<int>(USAGE.size()), USAGE.data());
         return false;
+    }
+    if (options.app_dir.empty()) {
+        std::error_code ec;
+        const auto found =
+            tarvenza::Vfs::app_dir_of_program(std::filesystem::absolute(argv[0], ec));
+        if (found) options.app_dir = *found;
     }
     return true;
 }

@@ -38,6 +38,7 @@ CREATE TABLE scores (
     map TEXT NOT NULL,
     dist REAL NOT NULL,
     at INTEGER NOT NULL,
+    verified INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (player_id, map)
 );
 CREATE INDEX scores_map ON scores(map, dist DESC, at);
@@ -78,8 +79,15 @@ CREATE TABLE hits (
     PRIMARY KEY (bucket, address, slot)
 ) WITHOUT ROWID;
 CREATE INDEX hits_slot ON hits(slot);
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 )sql";
+
+// From each older schema to the next one, in order: MIGRATIONS[0] takes schema 1 to 2.
+constexpr const char* MIGRATIONS[] = {
+    // A best run checked by driving its pedals again.
+    "ALTER TABLE scores ADD COLUMN verified INTEGER NOT NULL DEFAULT 0;"
+    " PRAGMA user_version = 2;",
+};
 
 // Hit counters older than this are of no window any more.
 constexpr std::int64_t HIT_KEEP_SECONDS = 2 * 86400;
@@ -95,25 +103,25 @@ constexpr const char* ACCOUNT_COLUMNS =
     " UNION SELECT from_id FROM friends WHERE to_id = ?4 AND accepted = 1))"
 
 // The ranked rows of one map's board: ?1 the map.
-#define MAP_RANKED                                                               \
-    "WITH ranked AS (SELECT s.player_id, a.name, a.country, 0 AS stars, s.dist," \
-    " ROW_NUMBER() OVER (ORDER BY s.dist DESC, s.at, s.player_id) AS r"          \
-    " FROM scores s JOIN accounts a ON a.player_id = s.player_id"                \
+#define MAP_RANKED                                                                  \
+    "WITH ranked AS (SELECT s.player_id, a.name, a.country, 0 AS stars, s.dist,"    \
+    " s.verified, ROW_NUMBER() OVER (ORDER BY s.dist DESC, s.at, s.player_id) AS r" \
+    " FROM scores s JOIN accounts a ON a.player_id = s.player_id"                   \
     " WHERE s.map = ?1 AND" IN_SCOPE ") "
 
 // The overall board: stars of every map (a map's thresholds, or 500, 1500 and 3000 metres),
-// then the distances summed. ?1 is unused.
+// then the distances summed; verified when every best run of the player is. ?1 is unused.
 #define OVERALL_RANKED                                                                   \
     "WITH totals AS (SELECT s.player_id, SUM((s.dist >= COALESCE(t.first, 500))"         \
     " + (s.dist >= COALESCE(t.second, 1500)) + (s.dist >= COALESCE(t.third, 3000)))"     \
-    " AS stars, SUM(s.dist) AS dist"                                                     \
+    " AS stars, SUM(s.dist) AS dist, MIN(s.verified) AS verified"                        \
     " FROM scores s LEFT JOIN star_thresholds t ON t.map = s.map GROUP BY s.player_id)," \
-    " ranked AS (SELECT t.player_id, a.name, a.country, t.stars, t.dist,"                \
+    " ranked AS (SELECT t.player_id, a.name, a.country, t.stars, t.dist, t.verified,"    \
     " ROW_NUMBER() OVER (ORDER BY t.stars DESC, t.dist DESC, t.player_id) AS r"          \
     " FROM totals t JOIN accounts a ON a.player_id = t.player_id"                        \
     " WHERE ?1 IS ?1 AND" IN_SCOPE ") "
 
-#define RANKED_ROWS "SELECT player_id, name, country, stars, dist, r FROM ranked "
+#define RANKED_ROWS "SELECT player_id, name, country, stars, dist, r, verified FROM ranked "
 
 }  // namespace
 
@@ -138,7 +146,8 @@ BoardRow read_row(const SqliteDb::Statement& query) {
             .name = query.text(1),
             .country = query.text(2),
             .stars = static_cast<int>(query.int64(3)),
-            .dist = query.real(4)};
+            .dist = query.real(4),
+            .verified = query.int64(6) != 0};
 }
 
 }  // namespace
@@ -158,6 +167,11 @@ bool SqliteStore::migrate() {
     const int found = version.next() ? static_cast<int>(version.int64(0)) : -1;
     version.reset();
     if (found == SCHEMA_VERSION) return true;
+    if (found > 0 && found < SCHEMA_VERSION) {
+        for (int from = found; from < SCHEMA_VERSION; ++from)
+            if (!db_->exec(MIGRATIONS[from - 1])) return false;
+        return tx.commit();
+    }
     if (found != 0) {
         std::printf("SERVER the database has schema %d, this service knows %d\n", found,
                     SCHEMA_VERSION);
@@ -346,12 +360,19 @@ bool SqliteStore::keep_best_score(std::string_view player_id, const MapBest& run
                                   std::int64_t now) {
     std::lock_guard lock(mutex_);
     // One statement: a better run posted at the same moment by another process cannot be
-    // overwritten by a worse one.
+    // overwritten by a worse one. A new best is unchecked until its own pedals are driven.
     auto& upsert = db_->prepare(
         "INSERT INTO scores (player_id, map, dist, at) VALUES (?1, ?2, ?3, ?4)"
-        " ON CONFLICT DO UPDATE SET dist = excluded.dist, at = excluded.at"
+        " ON CONFLICT DO UPDATE SET dist = excluded.dist, at = excluded.at, verified = 0"
         " WHERE excluded.dist > scores.dist");
     return upsert.bind(1, player_id).bind(2, run.map).bind(3, run.dist).bind(4, now).run();
+}
+
+bool SqliteStore::mark_verified(std::string_view player_id, const MapBest& run) {
+    std::lock_guard lock(mutex_);
+    auto& update = db_->prepare(
+        "UPDATE scores SET verified = 1 WHERE player_id = ?1 AND map = ?2 AND dist = ?3");
+    return update.bind(1, player_id).bind(2, run.map).bind(3, run.dist).run() && db_->changes() > 0;
 }
 
 std::vector<MapBest> SqliteStore::bests(std::string_view player_id) {

@@ -12,7 +12,7 @@ namespace tarvenza::server {
 class SqliteStore final : public Store {
 public:
     // The schema this code reads and writes; a file of a later one is refused.
-    static constexpr int SCHEMA_VERSION = 1;
+    static constexpr int SCHEMA_VERSION = 2;
 
     // Opens or creates the store; nothing when the file cannot be used.
     static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file);
@@ -37,6 +37,7 @@ public:
     bool add_items(std::string_view player_id, std::span<const std::string> items) override;
 
     bool keep_best_score(std::string_view player_id, const MapBest& run, std::int64_t now) override;
+    bool mark_verified(std::string_view player_id, const MapBest& run) override;
     std::vector<MapBest> bests(std::string_view player_id) override;
     std::optional<Standing> placing(std::string_view map, std::string_view country,
                                     std::string_view player_id, double dist) override;

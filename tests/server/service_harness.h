@@ -42,13 +42,16 @@ inline RateLimits generous_limits() {
 
 class ServiceHarness {
 public:
-    explicit ServiceHarness(RateLimits limits = generous_limits(), bool tls = true) {
+    // With an app_dir, posted score tapes are checked by the game's race in that folder.
+    explicit ServiceHarness(RateLimits limits = generous_limits(), bool tls = true,
+                            std::filesystem::path app_dir = {}) {
         ServiceOptions options;
         options.data_dir = dir_.path() / "data";
         options.port = 0;
         options.tls = tls;
         options.password_cost = PasswordHasher::Cost::Minimal;
         options.limits = limits;
+        options.app_dir = std::move(app_dir);
         options.clock = [this] { return now.load(); };
         options.log = [this](std::string_view line) {
             std::lock_guard lock(log_mutex_);
