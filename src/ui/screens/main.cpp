@@ -5,11 +5,13 @@
 
 #include "content/content.h"
 #include "core/game.h"
+#include "packs/remote_content.h"
 #include "platform/base/tween.h"
 #include "ui/kit/box_container.h"
 #include "ui/kit/control_tree.h"
 #include "ui/kit/margin.h"
 #include "ui/kit/picture.h"
+#include "ui/kit/progress_bar.h"
 #include "ui/kit/ui.h"
 #include "ui/kit/ui_fx.h"
 #include "ui/overlays/car_picture.h"
@@ -78,6 +80,7 @@ void Main::start() {
 void Main::show_screen(std::string_view name) {
     area_->clear_children();
     bob_holder_ = {};
+    download_labels_.clear();
     current_screen_ = std::string(name);
     build_screen(name);
     if (name != MENU) UIFx::screen_in(ui_, *area_);
@@ -403,11 +406,34 @@ void Main::tick(double seconds) {
     clock_ += seconds;
     if (Control* holder = bob_holder_.get())
         holder->set_position({holder->position().x, bob_rest_ + std::sin(2.0 * clock_) * 1.5});
+    refresh_downloads();
 }
 
 void Main::set_bobbing(Control* holder, double rest_y) {
     bob_holder_ = holder ? Watched{holder, holder->lifetime()} : Watched{};
     bob_rest_ = rest_y;
+}
+
+void Main::watch_download(std::string pack_id, Label& label, ProgressBar& bar) {
+    download_labels_.insert_or_assign(
+        std::move(pack_id), DownloadLabel{{&label, label.lifetime()}, {&bar, bar.lifetime()}});
+}
+
+void Main::refresh_downloads() {
+    const RemoteContent* remote = links_.remote;
+    if (!remote) return;
+    for (auto& [id, shown] : download_labels_) {
+        auto* label = static_cast<Label*>(shown.label.get());
+        if (!label || !remote->is_downloading(id)) continue;
+        const double progress = remote->download_progress(id);
+        // The text changes a hundred times a download, not every frame.
+        const int percent = static_cast<int>(progress * 100.0);
+        if (percent != shown.percent) {
+            shown.percent = percent;
+            label->set_text(std::to_string(percent) + "%");
+        }
+        if (auto* bar = static_cast<ProgressBar*>(shown.bar.get())) bar->set_ratio(progress);
+    }
 }
 
 void Main::refresh_coins() {
