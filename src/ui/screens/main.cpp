@@ -20,6 +20,7 @@
 #include "ui/overlays/creator_draft.h"
 #include "ui/overlays/intro.h"
 #include "ui/overlays/legal_screen.h"
+#include "ui/screens/corner_dot.h"
 #include "ui/screens/cover_picture.h"
 #include "ui/screens/daily_screen.h"
 #include "ui/screens/garage_screen.h"
@@ -297,20 +298,7 @@ std::unique_ptr<Control> Main::flag_icon(std::string_view code, double h) const 
 }
 
 void Main::with_dot(Control& button, bool on) const {
-    if (!on) return;
-    auto dot = std::make_unique<Panel>(UI::box(UI::RED, DOT_SIZE * 0.5, 3.0, UI::WHITE));
-    dot->set_name("Dot");
-    dot->set_mouse_filter(MouseFilter::Ignore);
-    dot->set_min_size({DOT_SIZE, DOT_SIZE});
-    dot->set_size({DOT_SIZE, DOT_SIZE});
-    auto& placed = button.add(std::move(dot));
-    placed.set_on_top(true);
-    // Over the top-right corner, overhanging it; the button's size is known once laid out.
-    Tween t(placed.lifetime());
-    t.call([&placed, &button] {
-        placed.set_position({button.size().x - DOT_SIZE * 0.7, -DOT_SIZE * 0.3});
-    });
-    ui_.play(std::move(t));
+    if (on) button.add(std::make_unique<CornerDot>(DOT_SIZE));
 }
 
 void Main::toast(std::string_view text, Color col) {
