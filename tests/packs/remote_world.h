@@ -12,24 +12,14 @@
 
 #include "content/content.h"
 #include "core/game.h"
-#include "fake_http_client.h"
 #include "packs/remote_content.h"
 #include "platform/base/timers.h"
 #include "platform/io/vfs.h"
+#include "support/fake_http_client.h"
+#include "support/pack_offers.h"
 #include "support/temp_dir.h"
 
 namespace tarvenza::test {
-
-inline constexpr std::string_view MANIFEST_URL = "https://service.example/content/manifest.json";
-inline constexpr int APP_VERSION = 9;
-
-// A pack file: an archive with content/<id>/pack.json registering one map, "<id>_map" unless
-// named.
-std::string pack_file(const std::string& pack_id, std::string map_id = "");
-// A manifest entry offering bytes as pack id: a manual map pack for this version, from
-// https://cdn.example/<id>.pck, with the bytes' size and digest.
-Json entry_for(const std::string& pack_id, const std::string& bytes, const Json& changes = {});
-Json manifest_of(std::vector<Json> entries);
 
 class RemoteWorld : public ::testing::Test {
 protected:

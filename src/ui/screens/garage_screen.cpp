@@ -5,6 +5,7 @@
 #include "content/content.h"
 #include "core/defs.h"
 #include "core/game.h"
+#include "packs/remote_content.h"
 #include "platform/base/tween.h"
 #include "ui/kit/grid.h"
 #include "ui/kit/margin.h"
@@ -17,6 +18,7 @@
 #include "ui/screens/car_chip.h"
 #include "ui/screens/garage_stage.h"
 #include "ui/screens/main.h"
+#include "ui/screens/pack_chip.h"
 #include "ui/screens/shake_slot.h"
 #include "ui/screens/stripe_tile.h"
 #include "ui/screens/swatch.h"
@@ -185,6 +187,12 @@ std::unique_ptr<Control> GarageScreen::chip_row() {
     for (const std::string& id : cars_)
         chips.add(
             std::make_unique<CarChip>(main_, id, id == car_, [main, id] { show_car(*main, id); }));
+    if (RemoteContent* remote = main_.links().remote) {
+        for (const Json& entry : remote->available("car"))
+            chips.add(std::make_unique<PackChip>(main_, *remote, entry));
+        // Seen now: the menu's dot on the garage goes.
+        remote->mark_seen("car");
+    }
     row->add(std::move(strip));
     row->add(step_button("next_w", NEXT, +1));
     return row;

@@ -1,8 +1,8 @@
 #pragma once
-// The garage: one car large on a stage with the chips of every car under it, and the shop
-// for that car in tabs at the right (upgrades, paints, stripes, the race number). Every
-// purchase or choice rebuilds the whole screen from Game and Content, but for the race
-// number, which rebuilds only the car so the field keeps its focus.
+// The garage: one car large on a stage with the chips of every car (and of the car packs on
+// offer) under it, and the shop for that car in tabs at the right (upgrades, paints, stripes,
+// the race number). Every purchase or choice rebuilds the whole screen from Game and Content,
+// but for the race number, which rebuilds only the car so the field keeps its focus.
 #include <array>
 #include <span>
 #include <string>

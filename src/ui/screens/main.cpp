@@ -5,11 +5,13 @@
 
 #include "content/content.h"
 #include "core/game.h"
+#include "packs/remote_content.h"
 #include "platform/base/tween.h"
 #include "ui/kit/box_container.h"
 #include "ui/kit/control_tree.h"
 #include "ui/kit/margin.h"
 #include "ui/kit/picture.h"
+#include "ui/kit/progress_bar.h"
 #include "ui/kit/ui.h"
 #include "ui/kit/ui_fx.h"
 #include "ui/overlays/car_picture.h"
@@ -18,6 +20,7 @@
 #include "ui/overlays/creator_draft.h"
 #include "ui/overlays/intro.h"
 #include "ui/overlays/legal_screen.h"
+#include "ui/screens/corner_dot.h"
 #include "ui/screens/cover_picture.h"
 #include "ui/screens/daily_screen.h"
 #include "ui/screens/garage_screen.h"
@@ -78,6 +81,7 @@ void Main::start() {
 void Main::show_screen(std::string_view name) {
     area_->clear_children();
     bob_holder_ = {};
+    download_labels_.clear();
     current_screen_ = std::string(name);
     build_screen(name);
     if (name != MENU) UIFx::screen_in(ui_, *area_);
@@ -294,20 +298,7 @@ std::unique_ptr<Control> Main::flag_icon(std::string_view code, double h) const 
 }
 
 void Main::with_dot(Control& button, bool on) const {
-    if (!on) return;
-    auto dot = std::make_unique<Panel>(UI::box(UI::RED, DOT_SIZE * 0.5, 3.0, UI::WHITE));
-    dot->set_name("Dot");
-    dot->set_mouse_filter(MouseFilter::Ignore);
-    dot->set_min_size({DOT_SIZE, DOT_SIZE});
-    dot->set_size({DOT_SIZE, DOT_SIZE});
-    auto& placed = button.add(std::move(dot));
-    placed.set_on_top(true);
-    // Over the top-right corner, overhanging it; the button's size is known once laid out.
-    Tween t(placed.lifetime());
-    t.call([&placed, &button] {
-        placed.set_position({button.size().x - DOT_SIZE * 0.7, -DOT_SIZE * 0.3});
-    });
-    ui_.play(std::move(t));
+    if (on) button.add(std::make_unique<CornerDot>(DOT_SIZE));
 }
 
 void Main::toast(std::string_view text, Color col) {
@@ -403,11 +394,34 @@ void Main::tick(double seconds) {
     clock_ += seconds;
     if (Control* holder = bob_holder_.get())
         holder->set_position({holder->position().x, bob_rest_ + std::sin(2.0 * clock_) * 1.5});
+    refresh_downloads();
 }
 
 void Main::set_bobbing(Control* holder, double rest_y) {
     bob_holder_ = holder ? Watched{holder, holder->lifetime()} : Watched{};
     bob_rest_ = rest_y;
+}
+
+void Main::watch_download(std::string pack_id, Label& label, ProgressBar& bar) {
+    download_labels_.insert_or_assign(
+        std::move(pack_id), DownloadLabel{{&label, label.lifetime()}, {&bar, bar.lifetime()}});
+}
+
+void Main::refresh_downloads() {
+    const RemoteContent* remote = links_.remote;
+    if (!remote) return;
+    for (auto& [id, shown] : download_labels_) {
+        auto* label = static_cast<Label*>(shown.label.get());
+        if (!label || !remote->is_downloading(id)) continue;
+        const double progress = remote->download_progress(id);
+        // The text changes a hundred times a download, not every frame.
+        const int percent = static_cast<int>(progress * 100.0);
+        if (percent != shown.percent) {
+            shown.percent = percent;
+            label->set_text(std::to_string(percent) + "%");
+        }
+        if (auto* bar = static_cast<ProgressBar*>(shown.bar.get())) bar->set_ratio(progress);
+    }
 }
 
 void Main::refresh_coins() {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@ class ControlTree;
 class Label;
 class Panel;
 class Picture;
+class ProgressBar;
 class Renderer;
 
 // What the front end asks of the program around it.
@@ -185,6 +187,9 @@ public:
     std::string rank_map;
     // The control the garage's car bobs on, and the height it rests at.
     void set_bobbing(Control* holder, double rest_y);
+    // The percentage and the bar of a pack's running download, kept up to date every frame
+    // until the next switch.
+    void watch_download(std::string pack_id, Label& label, ProgressBar& bar);
 
     const UIContext& ui() const { return ui_; }
     ControlTree& tree() { return tree_; }
@@ -198,8 +203,15 @@ private:
         Control* get() const { return control && alive.alive() ? control : nullptr; }
     };
 
+    struct DownloadLabel {
+        Watched label;
+        Watched bar;
+        int percent = -1;  // as the label shows it
+    };
+
     void build_screen(std::string_view name);
     void refresh_coins();
+    void refresh_downloads();
     Control* top_overlay() const;
     void focus_first();
 
@@ -213,6 +225,7 @@ private:
     Watched coin_amount_;
     Watched bob_holder_;
     double bob_rest_ = 0.0;
+    std::map<std::string, DownloadLabel, std::less<>> download_labels_;
     Watched creator_;
     PortraitCache portraits_;
     std::vector<Watched> car_pictures_;

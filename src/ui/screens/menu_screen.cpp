@@ -8,6 +8,8 @@
 
 #include "content/content.h"
 #include "core/game.h"
+#include "packs/remote_content.h"
+#include "platform/base/tween.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/vertex.h"
 #include "ui/kit/box_container.h"
@@ -16,6 +18,7 @@
 #include "ui/kit/ui_fx.h"
 #include "ui/overlays/car_picture.h"
 #include "ui/overlays/portrait_view.h"
+#include "ui/screens/download_button.h"
 #include "ui/screens/main.h"
 
 namespace tarvenza {
@@ -79,6 +82,7 @@ MenuScreen::MenuScreen(Main& main) : main_(main) {
     corner_ = &add(top_right());
     logo_ = &add(UI::logo(main_.ui(), LOGO_SCALE));
     buttons_ = &add(buttons());
+    if (auto banner = new_content_banner()) banner_ = &add(std::move(banner));
 
     const UIContext& ui = main_.ui();
     const std::string line = "v" + std::string(Game::VERSION_NAME) + "  •  " + ui.game.site_url();
@@ -147,14 +151,15 @@ std::unique_ptr<Control> MenuScreen::buttons() {
     std::vector<Control*> popping;
     popping.push_back(&column->add(UI::gold_button(ui, "MENU_PLAY", [main] { main->play_last(); },
                                                    {.size = {340.0, 88.0}, .font_size = 44.0})));
-    const auto wood = [&](std::string_view text, std::string_view screen,
-                          std::string_view icon = "") {
+    const auto wood = [&](std::string_view text, std::string_view screen, bool news = false) {
         auto button = UI::wood_button(ui, text, [main, screen] { main->show_screen(screen); },
-                                      {.size = {300.0, 56.0}, .icon = std::string(icon)});
+                                      {.size = {300.0, 56.0}});
+        main_.with_dot(*button, news);
         popping.push_back(&column->add(std::move(button)));
     };
-    wood("MENU_TRACKS", Main::MAPS);
-    wood("MENU_GARAGE", Main::GARAGE);
+    const RemoteContent* remote = main_.links().remote;
+    wood("MENU_TRACKS", Main::MAPS, remote && !remote->unseen("map").empty());
+    wood("MENU_GARAGE", Main::GARAGE, remote && !remote->unseen("car").empty());
     wood("MENU_RANKING", Main::RANKING);
     wood("MENU_DAILY", Main::DAILY);
     popping.push_back(
@@ -162,6 +167,43 @@ std::unique_ptr<Control> MenuScreen::buttons() {
                                      {.size = {300.0, 56.0}, .icon = "ic_person"})));
     UIFx::stagger(ui, popping, STAGGER);
     return column;
+}
+
+std::unique_ptr<Control> MenuScreen::new_content_banner() {
+    const RemoteContent* remote = main_.links().remote;
+    const std::vector<std::string> unseen = remote ? remote->unseen() : std::vector<std::string>{};
+    if (unseen.empty()) return nullptr;
+    const UIContext& ui = main_.ui();
+    const Json* first = remote->remote().find(unseen.front());
+    std::string text = ui.tr("NEW_CONTENT") + ": " +
+                       DownloadButton::pack_name(ui, first ? *first : Json::object());
+    if (unseen.size() > 1) text += "  +" + std::to_string(unseen.size() - 1);
+
+    Main* main = &main_;
+    const std::string_view leads_to = remote->unseen("car").empty() ? Main::MAPS : Main::GARAGE;
+    auto banner =
+        UI::button(ui, "", [main, leads_to] { main->show_screen(leads_to); },
+                   {.col = UI::GOLD, .size = {0.0, 56.0}, .font_size = 24.0, .icon = "plus"});
+    // The pack's name is the manifest's text: set as it stands, never read as a key.
+    banner->set_text(std::move(text));
+    ButtonStyles styles = banner->styles();
+    for (ButtonStyle* s :
+         {&styles.normal, &styles.hover, &styles.pressed, &styles.disabled, &styles.focused}) {
+        s->text_color = BANNER_TEXT;
+        s->text.outline = 0.0f;
+    }
+    banner->set_styles(styles);
+    banner->set_name(std::string(NEW_CONTENT));
+
+    Control* pulsing = banner.get();
+    const auto get = [pulsing] { return pulsing->scale(); };
+    const auto set = [pulsing](const Vec2& s) { pulsing->set_scale(s); };
+    Tween pulse(pulsing->lifetime());
+    pulse.to<Vec2>(get, set, {BANNER_PULSE, BANNER_PULSE}, BANNER_BEAT)
+        .to<Vec2>(get, set, {1.0, 1.0}, BANNER_BEAT)
+        .loops(0);
+    ui.play(std::move(pulse));
+    return banner;
 }
 
 void MenuScreen::add_car() {
@@ -199,6 +241,7 @@ void MenuScreen::arrange() {
     const double below_logo = logo_above ? logo_top + logo_->size().y + 12.0 : logo_top;
     const double column_top = std::max(below_logo, area.y - MARGIN - column_h - 24.0);
     buttons_->set_position({column_left, column_top});
+    if (banner_) place_banner();
     version_->set_position(
         {area.x - MARGIN - version_->size().x, area.y - MARGIN * 0.5 - version_->size().y});
     if (car_) {
@@ -209,6 +252,21 @@ void MenuScreen::arrange() {
         const double shadow_w = car_->size().x * 0.9;
         shadow_->set_rect({middle - shadow_w * 0.5, ground - 14.0, shadow_w, 28.0});
     }
+}
+
+void MenuScreen::place_banner() {
+    // At the top, in the middle; below the corners when a long name leaves no room between.
+    const Vec2 area = size();
+    const Vec2 banner = banner_->size();
+    const double x = (area.x - banner.x) * 0.5;
+    const double pill_end = pill_->position().x + pill_->size().x * pill_->scale().x;
+    const double row_h = std::max(pill_->size().y * pill_->scale().y, corner_->size().y);
+    const bool between =
+        pill_end + PILL_GAP <= x && x + banner.x + PILL_GAP <= corner_->position().x;
+    const double y =
+        between ? MARGIN + (corner_->size().y - banner.y) * 0.5 : MARGIN + row_h + PILL_GAP;
+    banner_->set_position({x, y});
+    banner_->center_pivot();
 }
 
 }  // namespace tarvenza

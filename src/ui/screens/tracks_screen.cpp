@@ -5,6 +5,7 @@
 #include "content/content.h"
 #include "core/career_rules.h"
 #include "core/game.h"
+#include "packs/remote_content.h"
 #include "ui/kit/label.h"
 #include "ui/kit/margin.h"
 #include "ui/kit/ui.h"
@@ -12,6 +13,7 @@
 #include "ui/screens/card_frame.h"
 #include "ui/screens/cover_picture.h"
 #include "ui/screens/main.h"
+#include "ui/screens/pack_card.h"
 #include "ui/screens/scroll_row.h"
 
 namespace tarvenza {
@@ -60,6 +62,10 @@ TracksScreen::TracksScreen(Main& main) : BoxContainer(Axis::Column), main_(main)
     // Room at both ends, so the first and the last card do not touch the window's edges.
     row->add(std::make_unique<Control>());
     for (const std::string& id : ui.content.tracks()) row->add(track_card(id, RaceMode::career));
+    RemoteContent* remote = main_.links().remote;
+    if (remote)
+        for (const Json& entry : remote->available("map"))
+            row->add(std::make_unique<PackCard>(main_, *remote, entry, CARD_WIDTH));
     for (const std::string& id : ui.content.events()) row->add(track_card(id, RaceMode::event));
     for (const std::string& id : ui.content.extra_maps()) row->add(track_card(id, RaceMode::extra));
     row->add(std::make_unique<Control>());
@@ -67,6 +73,8 @@ TracksScreen::TracksScreen(Main& main) : BoxContainer(Axis::Column), main_(main)
     padded.set_mouse_filter(MouseFilter::Ignore);
     padded.add(std::move(row));
     add(std::move(strip));
+    // The packs on show are no longer news: the menu's dot and banner for them go.
+    if (remote) remote->mark_seen("map");
 }
 
 std::string TracksScreen::card_path(const Json& map) {

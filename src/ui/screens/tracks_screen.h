@@ -1,6 +1,7 @@
 #pragma once
 // The tracks: one scrolling row of tall cards, the career tracks with their stars and locks,
-// then the current events and the extra maps, each with its PLAY button.
+// the map packs on offer, then the current events and the extra maps, each with its PLAY
+// button.
 #include <memory>
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "fake_http_client.h"
+#include "support/fake_http_client.h"
 
 #include <algorithm>
 #include <fstream>
