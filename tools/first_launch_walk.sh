@@ -233,7 +233,8 @@ race_to_results() {
   shot "$2_results"
 }
 
-# How many career tracks the saved stars open: those whose unlock_stars the total reaches.
+# How many career tracks the saved stars open: those whose unlock_stars the total reaches. A
+# fresh data directory has only the core pack, whose other maps the tracks screen does not list.
 open_tracks() {
   python3 - "$here/content/core" "$data/career2d.json" <<'EOF'
 import json, os, sys
