@@ -1,14 +1,21 @@
 // A new player's first launch, walked through the game's own scenes and routes over a fresh
-// data directory: the intro, the consent, the creator, the menu, a race and the way back. The
-// walk is played by SDL events pushed into the window's queue, which the main loop hands to the
-// scene on top exactly as it does a player's, once by the keyboard alone and once by a gamepad
-// alone. Every step checks what the game saved.
+// data directory: the intro, the consent, the creator, the menu, a race and the way back to
+// the garage; there the welcome coins buy an engine level, then a second race, the tracks with
+// their stars and locks, the daily challenge's race, the profile's figures and the settings
+// turned French. The walk is played by SDL events pushed into the window's queue, which the
+// main loop hands to the scene on top exactly as it does a player's, once by the keyboard
+// alone and once by a gamepad alone. Every step checks what the game saved.
 #include <SDL2/SDL.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +24,12 @@
 #include "app/game_scenes.h"
 #include "app/main_loop.h"
 #include "app/services.h"
+#include "content/content.h"
+#include "core/career_rules.h"
+#include "core/defs.h"
 #include "core/game.h"
 #include "core/save_files.h"
+#include "core/translations.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/texture_cache.h"
@@ -30,13 +41,24 @@
 #include "support/temp_dir.h"
 #include "ui/kit/button.h"
 #include "ui/kit/control_tree.h"
+#include "ui/kit/label.h"
+#include "ui/kit/picture.h"
 #include "ui/kit/text_field.h"
+#include "ui/kit/ui.h"
 #include "ui/kit/ui_context.h"
+#include "ui/kit/ui_text.h"
 #include "ui/overlays/character_creator.h"
 #include "ui/overlays/check_row.h"
 #include "ui/overlays/consent_screen.h"
 #include "ui/screens/front_end_scene.h"
+#include "ui/screens/garage_screen.h"
 #include "ui/screens/main.h"
+#include "ui/screens/menu_screen.h"
+#include "ui/screens/settings_screen.h"
+#include "ui/screens/swatch.h"
+#include "ui/screens/tracks_screen.h"
+#include "ui/screens/upgrade_row.h"
+#include "world/map_gen.h"
 
 namespace tarvenza {
 namespace {
@@ -137,6 +159,47 @@ private:
     }
 };
 
+// The game's English wordings that French puts otherwise: what a screen in French must not
+// show. A text with a value in it is known by what comes before the value.
+class EnglishWordings {
+public:
+    EnglishWordings() {
+        const Translations::Table english = table("en");
+        const Translations::Table french = table("fr");
+        std::set<std::string> french_texts;
+        for (const auto& [key, text] : french) french_texts.insert(text);
+        for (const auto& [key, text] : english) {
+            const auto own = french.find(key);
+            if ((own != french.end() && own->second == text) || french_texts.contains(text))
+                continue;
+            const std::size_t value = text.find('%');
+            if (value == std::string::npos)
+                whole_.insert(text);
+            else if (value >= MIN_LEAD)
+                leads_.push_back(text.substr(0, value));
+        }
+    }
+
+    bool english(std::string_view shown) const {
+        if (whole_.contains(std::string(shown))) return true;
+        return std::any_of(leads_.begin(), leads_.end(),
+                           [&](const std::string& lead) { return shown.starts_with(lead); });
+    }
+
+private:
+    // Shorter leads ("%d m" has none) say nothing of the language.
+    static constexpr std::size_t MIN_LEAD = 4;
+
+    static Translations::Table table(std::string_view language) {
+        const std::filesystem::path file = std::filesystem::path(TARVENZA_SOURCE_DIR) / "locale" /
+                                           (std::string(language) + ".txt");
+        return Translations::parse(read_file(file).value_or(""));
+    }
+
+    std::set<std::string> whole_;
+    std::vector<std::string> leads_;
+};
+
 template <class T>
 void collect(const Control& c, std::vector<T*>& out) {
     for (const auto& child : c.children()) {
@@ -148,7 +211,9 @@ void collect(const Control& c, std::vector<T*>& out) {
 class FirstLaunchWalk : public ::testing::Test {
 protected:
     void SetUp() override {
-        window_ = Window::create({.width = 1280, .height = 720, .headless = true, .hidden = true});
+        // The canvas keeps its base size at half the scale: the screens lay out as in a 720p
+        // window, with a quarter of the pixels to fill each frame.
+        window_ = Window::create({.width = 640, .height = 360, .headless = true, .hidden = true});
         ASSERT_NE(window_, nullptr);
         renderer_ = std::make_unique<Renderer>();
         textures_ = std::make_unique<TextureCache>(TARVENZA_SOURCE_DIR);
@@ -420,17 +485,18 @@ protected:
         EXPECT_EQ(jget<std::int64_t>(saved_totals(), "runs", -1), runs_before + 1);
     }
 
-    // The results' way to the garage lands on the garage screen of a new front end.
-    void results_to_garage(Hands& hands) {
+    // One of the results' ways out (the garage, the menu) lands on that screen of a new front
+    // end.
+    void leave_results(Hands& hands, std::string_view key, std::string_view screen) {
         seconds(1.0);
         ASSERT_NE(race(), nullptr);
         ControlTree& panel = race()->results()->tree();
-        Button* garage = button_in(panel.root(), "BTN_GARAGE");
-        ASSERT_NE(garage, nullptr);
-        ASSERT_TRUE(steer_to(hands, panel, *garage));
+        Button* way = button_in(panel.root(), key);
+        ASSERT_NE(way, nullptr) << key;
+        ASSERT_TRUE(steer_to(hands, panel, *way));
         press([&] { hands.accept(); });
         ASSERT_TRUE(until([&] { return front_end() != nullptr; })) << "no way back from the race";
-        EXPECT_EQ(main().current_screen(), Main::GARAGE);
+        EXPECT_EQ(main().current_screen(), screen);
         EXPECT_EQ(main().find(Main::INTRO), nullptr) << "a return from a race replays the intro";
     }
 
@@ -441,9 +507,222 @@ protected:
         EXPECT_EQ(main().current_screen(), Main::MENU);
     }
 
-    // The screens' own steps (the garage's first purchase, the tracks, the daily map, the
-    // profile, the settings' language) join the walk here as each screen is finished.
+    // ---- The screens' steps ------------------------------------------------------------
+    Control& area() const { return main().screen_area(); }
+    const Content& content() const { return services_->content(); }
+    Json saved_daily() const {
+        return parse_json(read_file(data_.path() / SaveFiles::DAILY).value_or(""));
+    }
 
+    // Takes the menu's way to a screen; the screen's entrance is over when this returns.
+    void open_from_menu(Hands& hands, Control* way, std::string_view screen) {
+        ASSERT_EQ(main().current_screen(), Main::MENU);
+        ASSERT_NE(way, nullptr) << "the menu has no way to " << screen;
+        seconds(0.5);
+        ASSERT_TRUE(steer_to(hands, main().tree(), *way));
+        press([&] { hands.accept(); });
+        ASSERT_EQ(main().current_screen(), screen);
+        seconds(0.5);
+    }
+
+    // The welcome coins buy the engine's second level; the price leaves the saved balance.
+    void buy_engine(Hands& hands) {
+        seconds(0.5);
+        const std::string car = game().car();
+        auto* engine = dynamic_cast<UpgradeRow*>(area().find(Defs::CATS[0]));
+        ASSERT_NE(engine, nullptr) << "the garage shows no engine upgrade";
+        const std::int64_t coins = jget<std::int64_t>(saved_profile(), "coins", -1);
+        const int price = Defs::upgrade_cost(content(), car, 1);
+        ASSERT_GE(coins, price) << "the welcome coins do not cover the engine's next level";
+        ASSERT_TRUE(steer_to(hands, main().tree(), engine->button()));
+        press([&] { hands.accept(); });
+        const Json profile = saved_profile();
+        EXPECT_EQ(jget<std::int64_t>(profile, "coins", -1), coins - price);
+        EXPECT_EQ(jget(jobject(jobject(profile, "upgrades"), car), "engine", 0), 2)
+            << profile.dump();
+    }
+
+    void open_paint_tab(Hands& hands) {
+        Button* tab = button_in(area(), "GTAB_PAINT");
+        ASSERT_NE(tab, nullptr);
+        ASSERT_TRUE(steer_to(hands, main().tree(), *tab));
+        press([&] { hands.accept(); });
+        EXPECT_EQ(main().garage_tab, "paint");
+    }
+
+    // What the engine left is short of the first paint for sale: the paint is refused with a
+    // word, and neither the balance nor the car's paint changes.
+    void paint_beyond_the_balance(Hands& hands) {
+        const std::string car = game().car();
+        std::vector<Swatch*> swatches;
+        collect(area(), swatches);
+        ASSERT_GE(swatches.size(), 2u) << "the paint tab offers no paint for sale";
+        const std::int64_t coins = jget<std::int64_t>(saved_profile(), "coins", -1);
+        ASSERT_LT(coins, Defs::PAINT_PRICE[1]);
+        ASSERT_TRUE(steer_to(hands, main().tree(), *swatches[1]));
+        press([&] { hands.accept(); });
+        const Json profile = saved_profile();
+        EXPECT_EQ(jget<std::int64_t>(profile, "coins", -1), coins);
+        EXPECT_EQ(jget(jobject(profile, "paint"), car, 0), 0) << profile.dump();
+        EXPECT_FALSE(game().owns_paint(car, 1));
+        auto* toast = dynamic_cast<Label*>(area().find(Main::TOAST));
+        ASSERT_NE(toast, nullptr) << "the refusal says nothing";
+        EXPECT_EQ(toast->text(), game().tr("NO_COINS"));
+    }
+
+    // The garage's PLAY races the car on show on the last track.
+    void play_from_garage(Hands& hands) {
+        const std::string car = game().car();
+        Control* play = area().find(GarageScreen::ACTION);
+        ASSERT_NE(play, nullptr);
+        const std::string track = main().last_track();
+        ASSERT_TRUE(steer_to(hands, main().tree(), *play));
+        press([&] { hands.accept(); });
+        ASSERT_TRUE(until([&] { return race() != nullptr; }))
+            << "the garage's PLAY started no race";
+        EXPECT_EQ(game().mode(), RaceMode::career);
+        EXPECT_EQ(jget(game().current(), "id", ""), track);
+        EXPECT_EQ(jget(saved_profile(), "car", ""), car);
+    }
+
+    // Every career card shows the stars won on it, and a lock exactly where the stars held
+    // fall short of the track's need; a new player meets at least one lock.
+    void tracks_show_stars_and_locks(Hands& hands) {
+        ASSERT_NO_FATAL_FAILURE(
+            open_from_menu(hands, button_in(area(), "MENU_TRACKS"), Main::MAPS));
+        const UIContext& ui = main().ui();
+        const Picture::TexturePtr star = UI::tex(ui, "star");
+        const Picture::TexturePtr no_star = UI::tex(ui, "star_empty");
+        ASSERT_NE(star, no_star);
+        int locked = 0;
+        for (const std::string& id : content().tracks()) {
+            Control* card = area().find(id);
+            ASSERT_NE(card, nullptr) << "no card for " << id;
+            const int won = CareerRules::count(game().stars_of(id));
+            std::vector<Picture*> pictures;
+            collect(*card, pictures);
+            const auto shown = [&](const Picture::TexturePtr& icon) {
+                return std::count_if(pictures.begin(), pictures.end(),
+                                     [&](const Picture* p) { return p->texture() == icon; });
+            };
+            EXPECT_EQ(shown(star), won) << id;
+            EXPECT_EQ(shown(no_star), 3 - won) << id;
+            std::vector<Label*> labels;
+            collect(*card, labels);
+            const std::string count = UIText::filled(ui.tr("STARS_OF"), {std::to_string(won)});
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                                    [&](const Label* l) { return l->text() == count; }))
+                << id << " does not read \"" << count << "\"";
+            const bool short_of_stars = game().total_stars() < game().unlock_stars(id);
+            EXPECT_EQ(card->find(TracksScreen::LOCK) != nullptr, short_of_stars) << id;
+            locked += short_of_stars ? 1 : 0;
+        }
+        EXPECT_GT(locked, 0) << "a new player's career has no locked track";
+        ASSERT_NO_FATAL_FAILURE(back_to_menu(hands));
+    }
+
+    // PLAY on the daily screen races today's map in the daily mode; its result is the day's
+    // best once the player is back.
+    void daily_race(Hands& hands) {
+        ASSERT_NO_FATAL_FAILURE(
+            open_from_menu(hands, button_in(area(), "MENU_DAILY"), Main::DAILY));
+        const std::string today = game().today();
+        ASSERT_FALSE(saved_daily().contains(today));
+        Button* play = button_in(area(), "BTN_PLAY");
+        ASSERT_NE(play, nullptr);
+        ASSERT_TRUE(steer_to(hands, main().tree(), *play));
+        press([&] { hands.accept(); });
+        ASSERT_TRUE(until([&] { return race() != nullptr; })) << "the daily PLAY started no race";
+        EXPECT_EQ(game().mode(), RaceMode::daily);
+        EXPECT_EQ(jget(game().current(), "id", ""), jget(MapGen::daily(today), "id", "?"));
+        ASSERT_NO_FATAL_FAILURE(end_race(hands));
+        ASSERT_NO_FATAL_FAILURE(leave_results(hands, "BTN_MENU", Main::MENU));
+        const Json best = jobject(saved_daily(), today);
+        EXPECT_GT(jget(best, "dist", 0.0), 0.0) << saved_daily().dump();
+    }
+
+    // The profile's figures count every run driven, as the saved totals do.
+    void profile_counts_runs(Hands& hands, std::int64_t runs) {
+        ASSERT_NO_FATAL_FAILURE(
+            open_from_menu(hands, area().find(MenuScreen::PLAYER_PILL), Main::PROFILE));
+        const std::int64_t saved = jget<std::int64_t>(saved_totals(), "runs", -1);
+        EXPECT_EQ(saved, runs);
+        std::vector<Label*> labels;
+        collect(area(), labels);
+        const auto name = std::find_if(labels.begin(), labels.end(), [&](const Label* l) {
+            return l->text() == game().tr("STAT_RUNS");
+        });
+        ASSERT_NE(name, labels.end()) << "the profile has no runs figure";
+        ASSERT_NE(std::next(name), labels.end());
+        EXPECT_EQ((*std::next(name))->text(), UI::fmt(main().ui(), saved));
+        ASSERT_NO_FATAL_FAILURE(back_to_menu(hands));
+    }
+
+    // The texts on show that English words otherwise than French: none once in French.
+    std::vector<std::string> english_left() const {
+        std::vector<std::string> left;
+        std::vector<Label*> labels;
+        collect(area(), labels);
+        std::vector<Button*> buttons;
+        collect(area(), buttons);
+        std::vector<std::string> shown;
+        for (const Label* l : labels) shown.push_back(l->text());
+        for (const Button* b : buttons) shown.push_back(b->text());
+        for (const std::string& text : shown)
+            if (english_.english(text)) left.push_back(text);
+        return left;
+    }
+
+    // FR turns the whole settings screen French at once, and the choice is saved.
+    void settings_in_french(Hands& hands) {
+        ASSERT_NO_FATAL_FAILURE(
+            open_from_menu(hands, area().find(MenuScreen::SETTINGS), Main::SETTINGS));
+        ASSERT_FALSE(english_left().empty()) << "the settings showed no English to begin with";
+        Control* french = area().find(SettingsScreen::language_button("fr"));
+        ASSERT_NE(french, nullptr);
+        ASSERT_TRUE(steer_to(hands, main().tree(), *french));
+        press([&] { hands.accept(); });
+        EXPECT_EQ(jget(saved_profile(), "locale", ""), "fr");
+        EXPECT_THAT(english_left(), ::testing::IsEmpty());
+    }
+
+    // Left on the music slider takes one step of volume off, saved; the effects keep theirs.
+    void music_one_step_down(Hands& hands) {
+        const Json before = saved_profile();
+        const double music = jget(before, "music", -1.0);
+        const double sfx = jget(before, "sfx", -1.0);
+        Control* slider = area().find(SettingsScreen::MUSIC);
+        ASSERT_NE(slider, nullptr);
+        ASSERT_TRUE(steer_to(hands, main().tree(), *slider));
+        press([&] { hands.move(UiKey::Left); });
+        const Json after = saved_profile();
+        EXPECT_DOUBLE_EQ(jget(after, "music", -1.0), music - SettingsScreen::VOLUME_STEP);
+        EXPECT_DOUBLE_EQ(jget(after, "sfx", -1.0), sfx);
+    }
+
+    void menu_in_french(Hands& hands) {
+        ASSERT_NO_FATAL_FAILURE(back_to_menu(hands));
+        EXPECT_THAT(english_left(), ::testing::IsEmpty());
+    }
+
+    // The screens after the first race, the same by every hand: the garage's first purchase
+    // and a second race, the tracks, the daily map, the profile and the French settings.
+    void walk_the_screens(Hands& hands) {
+        ASSERT_NO_FATAL_FAILURE(buy_engine(hands));
+        ASSERT_NO_FATAL_FAILURE(open_paint_tab(hands));
+        ASSERT_NO_FATAL_FAILURE(paint_beyond_the_balance(hands));
+        ASSERT_NO_FATAL_FAILURE(play_from_garage(hands));
+        ASSERT_NO_FATAL_FAILURE(end_race(hands));
+        ASSERT_NO_FATAL_FAILURE(leave_results(hands, "BTN_MENU", Main::MENU));
+        ASSERT_NO_FATAL_FAILURE(tracks_show_stars_and_locks(hands));
+        ASSERT_NO_FATAL_FAILURE(daily_race(hands));
+        ASSERT_NO_FATAL_FAILURE(profile_counts_runs(hands, 3));
+        ASSERT_NO_FATAL_FAILURE(settings_in_french(hands));
+        ASSERT_NO_FATAL_FAILURE(music_one_step_down(hands));
+        ASSERT_NO_FATAL_FAILURE(menu_in_french(hands));
+    }
+
+    const EnglishWordings english_;
     test::TempDir data_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;  // once the window's GL context is there
@@ -465,8 +744,8 @@ TEST_F(FirstLaunchWalk, ByKeyboardAlone) {
     ASSERT_NO_FATAL_FAILURE(save_driver(keys, "Rita"));
     ASSERT_NO_FATAL_FAILURE(play_from_menu(keys));
     ASSERT_NO_FATAL_FAILURE(end_race(keys));
-    ASSERT_NO_FATAL_FAILURE(results_to_garage(keys));
-    ASSERT_NO_FATAL_FAILURE(back_to_menu(keys));
+    ASSERT_NO_FATAL_FAILURE(leave_results(keys, "BTN_GARAGE", Main::GARAGE));
+    ASSERT_NO_FATAL_FAILURE(walk_the_screens(keys));
 }
 
 TEST_F(FirstLaunchWalk, ByGamepadAlone) {
@@ -480,8 +759,8 @@ TEST_F(FirstLaunchWalk, ByGamepadAlone) {
     ASSERT_NO_FATAL_FAILURE(save_driver(pad, default_name));
     ASSERT_NO_FATAL_FAILURE(play_from_menu(pad));
     ASSERT_NO_FATAL_FAILURE(end_race(pad));
-    ASSERT_NO_FATAL_FAILURE(results_to_garage(pad));
-    ASSERT_NO_FATAL_FAILURE(back_to_menu(pad));
+    ASSERT_NO_FATAL_FAILURE(leave_results(pad, "BTN_GARAGE", Main::GARAGE));
+    ASSERT_NO_FATAL_FAILURE(walk_the_screens(pad));
 }
 
 }  // namespace
