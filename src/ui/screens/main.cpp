@@ -5,6 +5,8 @@
 
 #include "content/content.h"
 #include "core/game.h"
+#include "online/online_services.h"
+#include "packs/remote_content.h"
 #include "platform/base/tween.h"
 #include "ui/kit/box_container.h"
 #include "ui/kit/control_tree.h"
@@ -26,6 +28,7 @@
 #include "ui/screens/ranking_screen.h"
 #include "ui/screens/settings_screen.h"
 #include "ui/screens/tracks_screen.h"
+#include "ui/screens/update_banner.h"
 
 namespace tarvenza {
 
@@ -46,10 +49,19 @@ Main::Main(const UIContext& ui, ControlTree& tree, FrontEndLinks links)
 
     connections_.push_back(ui_.game.coins_changed.connect([this] { refresh_coins(); }));
     connections_.push_back(ui_.content.content_changed.connect([this] {
-        if (current_screen_ == MAPS || current_screen_ == GARAGE || current_screen_ == CARS)
-            rebuild();
+        if (shows_packs()) rebuild();
     }));
     connections_.push_back(tree_.back.connect([this] { back(); }));
+    connect_online();
+}
+
+void Main::connect_online() {
+    connections_.push_back(ui_.game.update_available.connect([this] { show_update_banner(); }));
+    if (RemoteContent* remote = links_.remote) {
+        connections_.push_back(remote->remote_changed.connect([this] { on_remote_changed(); }));
+        connections_.push_back(
+            remote->pack_done.connect([this](const std::string&, bool ok) { on_pack_done(ok); }));
+    }
 }
 
 Main::~Main() = default;
@@ -69,8 +81,12 @@ void Main::start() {
             if (ui_.game.needs_onboarding()) onboarding();
         }));
         tree_.focus(&intro);
+        // A fresh start asks for the shop's switches once more, beside the launch's own ask.
+        if (links_.online) links_.online->shop().fetch_shop_config();
     }
     if (!game.needs_consent() && links_.start_ads) links_.start_ads();
+    // A release found before this stay began.
+    if (links_.online && !links_.online->shop().update_info().empty()) show_update_banner();
 }
 
 // ---- The router --------------------------------------------------------------------------
@@ -197,10 +213,36 @@ void Main::onboarding() {
     }
 }
 
+void Main::show_update_banner() {
+    if (update_banner_shown_ || !links_.online) return;
+    const ShopSync& shop = links_.online->shop();
+    if (shop.update_info().empty()) return;
+    update_banner_shown_ = true;
+    auto& banner = add(
+        std::make_unique<UpdateBanner>(ui_, shop.update_info(), shop.update_address(links_.phone)));
+    banner.set_name(std::string(UPDATE_BANNER));
+}
+
+bool Main::shows_packs() const {
+    return current_screen_ == MAPS || current_screen_ == GARAGE || current_screen_ == CARS;
+}
+
+void Main::on_remote_changed() {
+    if ((shows_packs() || current_screen_ == MENU) && !top_overlay()) rebuild();
+}
+
+void Main::on_pack_done(bool ok) {
+    // The toast lives in the screen area, so it goes up on the rebuilt screen.
+    if (shows_packs()) rebuild();
+    toast(ok ? "PACK_OK" : "PACK_FAIL", ok ? UI::GOLD : UI::RED);
+}
+
 Control* Main::top_overlay() const {
     for (auto it = children().rbegin(); it != children().rend(); ++it) {
         Control* c = it->get();
-        if (c == area_ || c == background_ || c->queued_for_free()) continue;
+        // The update banner stays over every screen and is no overlay to answer.
+        if (c == area_ || c == background_ || c->queued_for_free() || c->name() == UPDATE_BANNER)
+            continue;
         return c;
     }
     return nullptr;
