@@ -128,9 +128,12 @@ void ServiceApi::send(Request request, Done done) {
     http.method = request.method;
     http.url = base_url() + request.path;
     // The command-line test modes speak to no service, whatever asks: no request, no line.
-    const bool refused = !game_.test_mode() && !allowed_url(http.url);
-    if (game_.test_mode() || refused) {
-        if (refused) log_request(request.method, request.path, 0);
+    if (game_.test_mode()) {
+        if (done) done(0, Json::object());
+        return;
+    }
+    if (!allowed_url(http.url)) {
+        log_request(request.method, request.path, 0);
         if (done) done(0, Json::object());
         return;
     }

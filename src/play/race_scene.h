@@ -48,8 +48,9 @@ struct RaceSceneOptions {
     // world_rank}), {} when there are none to show. Unset: nothing is posted, and the rank
     // line reads as offline.
     using ScoreReply = std::function<void(const Json& ranks)>;
-    std::function<void(std::string_view map_id, const RunStats& run, ScoreReply reply)>
-        submit_score{};
+    using ScoreSubmit =
+        std::function<void(std::string_view map_id, const RunStats& run, ScoreReply reply)>;
+    ScoreSubmit submit_score{};
 };
 
 class RaceScene : public Scene {
@@ -133,7 +134,7 @@ private:
     SceneContext& ctx_;
     bool autopilot_on_ = false;
     std::uint64_t pause_at_ = 0;
-    decltype(RaceSceneOptions::submit_score) submit_score_;
+    RaceSceneOptions::ScoreSubmit submit_score_;
     std::optional<Json> ranks_;  // the score post's answer, once it came
     std::unique_ptr<Race> race_;
     Autopilot autopilot_;
