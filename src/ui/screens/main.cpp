@@ -94,6 +94,7 @@ void Main::start() {
 void Main::show_screen(std::string_view name) {
     area_->clear_children();
     bob_holder_ = {};
+    stale_packs_ = false;
     current_screen_ = std::string(name);
     build_screen(name);
     if (name != MENU) UIFx::screen_in(ui_, *area_);
@@ -228,7 +229,11 @@ bool Main::shows_packs() const {
 }
 
 void Main::on_remote_changed() {
-    if ((shows_packs() || current_screen_ == MENU) && !top_overlay()) rebuild();
+    if (!shows_packs() && current_screen_ != MENU) return;
+    if (top_overlay())
+        stale_packs_ = true;
+    else
+        rebuild();
 }
 
 void Main::on_pack_done(bool ok) {
@@ -443,6 +448,7 @@ void Main::render_pending(Renderer& renderer) {
 
 void Main::tick(double seconds) {
     clock_ += seconds;
+    if (stale_packs_ && !top_overlay()) rebuild();
     if (Control* holder = bob_holder_.get())
         holder->set_position({holder->position().x, bob_rest_ + std::sin(2.0 * clock_) * 1.5});
 }

@@ -206,8 +206,8 @@ private:
     void build_screen(std::string_view name);
     void refresh_coins();
     void connect_online();
-    // The manifest changed: the screens that offer packs are built again, unless an overlay
-    // is open over them.
+    // The manifest changed: the screens that offer packs are built again, once no overlay is
+    // open over them (the manifest of a launch arrives under the intro).
     void on_remote_changed();
     void on_pack_done(bool ok);
     bool shows_packs() const;
@@ -226,6 +226,7 @@ private:
     double bob_rest_ = 0.0;
     Watched creator_;
     bool update_banner_shown_ = false;
+    bool stale_packs_ = false;  // the manifest changed under an overlay
     PortraitCache portraits_;
     std::vector<Watched> car_pictures_;
     std::vector<Connection> connections_;

@@ -13,7 +13,7 @@
 #include "packs/remote_content.h"
 #include "platform/base/timers.h"
 #include "ui/kit/ui_text.h"
-#include "ui/overlays/character_creator.h"
+#include "ui/overlays/legal_screen.h"
 #include "ui/screens/update_banner.h"
 
 namespace tarvenza {
@@ -130,13 +130,21 @@ TEST_F(MainOnline, ANewManifestRebuildsThePackScreensAndTheMenuUnlessAnOverlayIs
         EXPECT_EQ(screen_rebuilt(), c.rebuilt);
     }
 
+    // Under an overlay the screen waits, and is built again once the overlay has gone.
     main().show_screen("maps");
-    main().open_creator();
+    main().open_legal(false);
     run(0.05);
     mark_screen();
     remote->remote_changed.emit();
+    main().tick(1.0 / 60.0);
     run(0.05);
-    EXPECT_FALSE(screen_rebuilt()) << "the creator is open over the tracks";
+    EXPECT_FALSE(screen_rebuilt()) << "the terms are open over the tracks";
+    auto* legal = dynamic_cast<LegalScreen*>(main().find(Main::LEGAL));
+    ASSERT_NE(legal, nullptr);
+    legal->close();
+    run(0.05);
+    main().tick(1.0 / 60.0);
+    EXPECT_TRUE(screen_rebuilt());
 }
 
 TEST_F(MainOnline, AFinishedPackIsToldOnEveryScreenAndRebuildsOnlyThePackScreens) {
