@@ -111,8 +111,8 @@ export DISPLAY=":$(head -n1 "$work/display")"
 # A fresh data directory is a first launch; the interface speaks English for the texts below.
 mkdir -m 700 "$data"
 LC_ALL=en_US.UTF-8 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null LP_NUM_THREADS=2 \
-  timeout -k 5 "$LIFETIME" "$game" --data-dir="$data" --ui-log --size="$WINDOW" --fuel="$FUEL" \
-  >"$out" 2>"$err" &
+  timeout -k 5 "$LIFETIME" "$game" --data-dir="$data" --service-url= --content-url= --ui-log \
+    --size="$WINDOW" --fuel="$FUEL" >"$out" 2>"$err" &
 game_pid=$!
 window=$(timeout "$STEP_TIMEOUT" xdotool search --sync --onlyvisible --name '^Tarvenza$' \
            2>/dev/null | head -n1) || true

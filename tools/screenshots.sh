@@ -77,7 +77,7 @@ race_shot() {
   local name=$1 frame=$2 options=$3
   mkdir -p "$scratch/data-$name"
   # shellcheck disable=SC2086  # the options are separate words
-  build/tarvenza --headless --autopilot --frames="$frame" --data-dir="$scratch/data-$name" \
+  build/tarvenza --headless --autopilot --frames="$frame" --data-dir="$scratch/data-$name" --service-url= --content-url= \
     --screenshot="$scratch/$name.png" $options >"$scratch/$name.log" 2>&1 &&
     publish "$scratch/$name.png" "docs/$name.png"
 }

@@ -118,7 +118,7 @@ start_game() {
   # The tests' environment asks for offscreen drawing: this one wants the X window. llvmpipe
   # draws on two threads, so the check stays light beside the rest of the tests.
   SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null LP_NUM_THREADS=2 \
-    timeout -k 5 "$LIFETIME" "$game" --race=douro --data-dir="$work/$name.data" "$@" \
+    timeout -k 5 "$LIFETIME" "$game" --race=douro --data-dir="$work/$name.data" --service-url= --content-url= "$@" \
     >"$out" 2>"$err" &
   game_pid=$!
   # The display is ours alone: the only window on it is the game's.

@@ -65,9 +65,11 @@ private:
 };
 
 std::vector<std::string> game_command(const ScratchDataDir& data, int frames) {
-    return {TARVENZA_BINARY, "--headless",
-            "--screen=menu", "--frames=" + std::to_string(frames),
-            data.arg(),      "--app-dir=" TARVENZA_SOURCE_DIR};
+    // No service and no manifest: a benchmark reaches no network.
+    return {TARVENZA_BINARY,  "--headless",
+            "--screen=menu",  "--frames=" + std::to_string(frames),
+            data.arg(),       "--app-dir=" TARVENZA_SOURCE_DIR,
+            "--service-url=", "--content-url="};
 }
 
 void BM_FirstFrame(benchmark::State& state) {

@@ -73,7 +73,14 @@ constexpr OptionInfo OPTIONS[] = {
      "print where the controls the keys can reach lie, in window points, whenever they settle "
      "(UI button X Y W H NAME TEXT)"},
     {"app-dir", "DIR", "the application directory (holding content/, assets/, audio/)"},
-    {"content-url", "URL", "address of the remote content manifest"},
+    {"service-url", "URL",
+     "the web service's address for this run, in place of the setting service_url; empty: "
+     "no service"},
+    {"content-url", "URL",
+     "address of the remote content manifest (the service's by default); empty: none"},
+    {"ca-file", "PATH",
+     "a certificate authority to trust for HTTPS beside the system's, in place of the setting "
+     "ca_file"},
     {"race", "MAP_ID",
      "play a race on the map (or daily) with the player's saved state; its menu and garage "
      "buttons lead to the menus"},
@@ -258,12 +265,13 @@ int App::run(int argc, char** argv) {
     const auto font = open_interface_font(*app_dir);
     if (!font) return 1;
     const std::filesystem::path data_dir = data_dir_of(args, test_mode);
-    const std::string manifest_url =
-        test_mode
-            ? std::string()
-            : args.get("content-url", std::string(Game::SERVICE_URL) + "/content/manifest.json");
     Services services(std::move(*vfs),
-                      {.data_dir = data_dir, .silent = headless, .manifest_url = manifest_url},
+                      {.data_dir = data_dir,
+                       .silent = headless,
+                       .online = !test_mode,
+                       .service_url = args.value("service-url"),
+                       .content_url = args.value("content-url"),
+                       .ca_file = args.value("ca-file")},
                       textures);
 
     std::optional<RaceRequest> request;

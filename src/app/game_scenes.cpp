@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "app/services.h"
+#include "online/scores.h"
 #include "platform/gfx/window.h"
+#include "platform/sys/device.h"
 #include "ui/screens/front_end_scene.h"
 
 namespace tarvenza {
@@ -34,6 +36,7 @@ GameScenes::GameScenes(Services& services, Window& window, Renderer& renderer,
     : services_(services),
       window_(window),
       race_options_(std::move(race_options)),
+      boards_(services.online().scores()),
       context_(services.scene_context(renderer, textures, font, screens_, routes_)) {
     routes_.front_end = [this] { return make_front_end(); };
     routes_.race = [this] { return make_race(); };
@@ -48,6 +51,10 @@ std::unique_ptr<Scene> GameScenes::make_front_end() {
             [this](bool on) {
                 if (window_.fullscreen() != on) window_.toggle_fullscreen();
             },
+        .boards = &boards_,
+        .online = &services_.online(),
+        .remote = &services_.remote(),
+        .phone = Device::is_phone(),
     };
     auto scene = std::make_unique<FrontEndScene>(context_, std::move(links));
     open_overlay(scene->main(), std::exchange(first_overlay_, ""));
@@ -55,8 +62,12 @@ std::unique_ptr<Scene> GameScenes::make_front_end() {
 }
 
 std::unique_ptr<Scene> GameScenes::make_race() {
-    return std::make_unique<RaceScene>(context_,
-                                       race_options_ ? race_options_() : RaceSceneOptions());
+    RaceSceneOptions options = race_options_ ? race_options_() : RaceSceneOptions();
+    options.submit_score = [this](std::string_view map_id, const RunStats& run,
+                                  RaceSceneOptions::ScoreReply reply) {
+        services_.online().scores().submit_score(map_id, run, std::move(reply));
+    };
+    return std::make_unique<RaceScene>(context_, std::move(options));
 }
 
 }  // namespace tarvenza

@@ -10,6 +10,7 @@
 #include "play/race_scene.h"
 #include "ui/kit/scene.h"
 #include "ui/kit/screen_stack.h"
+#include "ui/screens/service_boards.h"
 
 namespace tarvenza {
 
@@ -45,6 +46,7 @@ private:
     Services& services_;
     Window& window_;
     RaceOptions race_options_;
+    ServiceBoards boards_;  // the front end's leaderboards, over the service's scores
     std::string first_overlay_;
     ScreenStack screens_;
     SceneRoutes routes_;

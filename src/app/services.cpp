@@ -11,13 +11,15 @@ namespace tarvenza {
 Services::Services(Vfs vfs, const ServicesSetup& setup, TextureCache& textures)
     : audio_(setup.silent ? Audio::silent() : Audio::open()),
       core_(std::move(vfs), core_setup(setup, textures)),
-      remote_(core_.content(), core_.game(), http_, timers_,
-              {setup.manifest_url, true, Game::VERSION_CODE}),
+      remote_(core_.content(), core_.game(), http_, timers_, remote_setup(setup)),
       ads_(ads_setup(setup), timers_),
-      race_ads_(ads_, Device::is_debug_build() || setup.data_dir.empty()) {
+      race_ads_(ads_, Device::is_debug_build() || setup.data_dir.empty()),
+      online_(http_, core_.game(), core_.content(), online_setup()) {
     core_.game().set_ads(&race_ads_);
+    http_.set_ca_file(setup.ca_file.value_or(core_.game().setting("ca_file", "")));
+    focus_regained_ = device_.focus_regained.connect([this] { online_.on_focus_regained(); });
     // The first frame's timers run once every start-up step is done.
-    if (!setup.manifest_url.empty()) timers_.after(0.0, [this] { remote_.check_remote(); });
+    if (setup.online) timers_.after(0.0, [this] { start_online(); });
 }
 
 Services::~Services() = default;
@@ -32,12 +34,32 @@ CoreSetup Services::core_setup(const ServicesSetup& setup, TextureCache& texture
     };
     core.content.load_sound = [this](const AssetFile& file, bool) { return decode_sound(file); };
     core.game.keys = &keys_;
+    core.game.service_url = setup.service_url;
     core.game.system_locale = Device::system_locale();
     if (Device::is_phone()) core.game.vibrator = [](int ms) { Device::vibrate(ms); };
     core.make_sound = [this](const Content& content) {
         return std::make_unique<SoundDevice>(*audio_, content);
     };
     return core;
+}
+
+RemoteSetup Services::remote_setup(const ServicesSetup& setup) {
+    const std::string service = core_.game().service_url();
+    const std::string manifest =
+        setup.content_url.value_or(service.empty() ? "" : service + "/content/manifest.json");
+    return {.manifest_url = manifest, .accept_gzip = true, .version_code = Game::VERSION_CODE};
+}
+
+OnlineSetup Services::online_setup() {
+    return {.open_url = [](std::string_view url) { return Device::open_url(url); },
+            .set_ads_remote = [this](bool allowed) { ads_.set_remote(allowed); },
+            .secure_random = [] { return Device::secure_random(); }};
+}
+
+void Services::start_online() {
+    online_.start([this] {
+        if (!remote_.manifest_url().empty()) remote_.check_remote();
+    });
 }
 
 AdsSetup Services::ads_setup(const ServicesSetup& setup) {

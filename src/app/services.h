@@ -8,6 +8,7 @@
 // Services.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -15,6 +16,7 @@
 #include "ads/race_ads.h"
 #include "app/key_device.h"
 #include "core/core_services.h"
+#include "online/online_services.h"
 #include "packs/remote_content.h"
 #include "platform/audio/audio.h"
 #include "platform/base/game_clock.h"
@@ -38,9 +40,16 @@ struct ServicesSetup {
     // The per-user data directory; empty for a test mode, which loads and writes nothing.
     std::filesystem::path data_dir;
     bool silent = false;  // no sound device (headless runs)
-    // Where the pack manifest is fetched from once start-up is over; empty in the test modes,
-    // which fetch nothing.
-    std::string manifest_url{};
+    // Once start-up is over the game speaks to its service: the release check, the pack
+    // manifest, the shop's switches and the owned items. Off, nothing is sent unasked (the
+    // test modes, and tests that make their own Services).
+    bool online = false;
+    // For this run, in place of the profile's settings: the service's address ("" goes
+    // without it), the manifest's address ("" fetches none; else the service's), and a
+    // certificate authority to trust (else the setting "ca_file").
+    std::optional<std::string> service_url{};
+    std::optional<std::string> content_url{};
+    std::optional<std::string> ca_file{};
 };
 
 class Services {
@@ -61,6 +70,7 @@ public:
     Content& content() { return core_.content(); }
     Game& game() { return core_.game(); }
     RemoteContent& remote() { return remote_; }
+    OnlineServices& online() { return online_; }
     Ads& ads() { return ads_; }
     // The race's rewarded offers; the ad overlay draws the simulated ad and the notice from it.
     const RaceAds& race_ads() const { return race_ads_; }
@@ -78,7 +88,11 @@ public:
 
 private:
     CoreSetup core_setup(const ServicesSetup& setup, TextureCache& textures);
+    RemoteSetup remote_setup(const ServicesSetup& setup);
     AdsSetup ads_setup(const ServicesSetup& setup);
+    OnlineSetup online_setup();
+    // The calls of a launch, in the order it makes them.
+    void start_online();
     std::shared_ptr<const Sound> decode_sound(const AssetFile& file);
 
     std::unique_ptr<Audio> audio_;
@@ -98,6 +112,8 @@ private:
     // simulated ad of development builds.
     Ads ads_;
     RaceAds race_ads_;
+    OnlineServices online_;
+    Connection focus_regained_;
 };
 
 }  // namespace tarvenza

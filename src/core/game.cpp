@@ -235,6 +235,13 @@ Json Game::avatar() const {
     return content_.characters().current(preview_, setting<Json>("character", Json::object()));
 }
 
+std::string Game::service_url() const {
+    std::string url = setup_.service_url.value_or(setting("service_url", ""));
+    if (url.empty() && !setup_.service_url) url = SERVICE_URL;
+    while (url.ends_with('/')) url.pop_back();
+    return url;
+}
+
 std::string Game::site_url() const {
     const std::string url = setting("site_url", "");
     return url.empty() ? std::string(SITE_URL) : url;

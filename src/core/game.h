@@ -54,6 +54,9 @@ struct GameSetup {
     std::function<std::uint32_t()> random;
     // Test seam of every file write (see write_file_atomic); unset in the game.
     BeforeReplace before_replace;
+    // The web service's address for this run, in place of the setting "service_url"; "" runs
+    // without the service.
+    std::optional<std::string> service_url;
 };
 
 class Game {
@@ -65,6 +68,9 @@ public:
     static constexpr std::string_view LEGAL_VERSION = "2026-11-22";
     // The maker's web service: the API, the web versions of the legal texts, the releases.
     static constexpr std::string_view SERVICE_URL = TARVENZA_SERVICE_URL;
+    // Its address without a trailing "/": the run's when given, else the setting
+    // "service_url", else the build's; "" when the run goes without it.
+    std::string service_url() const;
     // The maker's web address: the setting "site_url" when given, else the build's.
     static constexpr std::string_view SITE_URL = TARVENZA_SITE_URL;
     std::string site_url() const;

@@ -18,9 +18,10 @@ OnlineServices::OnlineServices(HttpClient& http, Game& game, const Content& cont
              .set_ads_remote = std::move(setup.set_ads_remote)}),
       scores_(api_, game, content) {}
 
-void OnlineServices::start() {
+void OnlineServices::start(const std::function<void()>& check_manifest) {
     if (game_.test_mode()) return;
     shop_.check_update();
+    if (check_manifest) check_manifest();
     shop_.fetch_shop_config();
     shop_.refresh_entitlements();
 }

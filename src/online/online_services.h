@@ -33,9 +33,10 @@ public:
     OnlineServices(const OnlineServices&) = delete;
     OnlineServices& operator=(const OnlineServices&) = delete;
 
-    // Once start-up has finished: the release check, the shop switches and the owned items.
-    // Nothing in the command-line test modes.
-    void start();
+    // Once start-up has finished, in this order: the release check, the pack manifest (which
+    // the content's remote half fetches: `check_manifest`), the shop switches and the owned
+    // items. Nothing in the command-line test modes.
+    void start(const std::function<void()>& check_manifest = {});
     // The game came back to the front: the items bought meanwhile, and a pending Google
     // sign-in's session.
     void on_focus_regained();

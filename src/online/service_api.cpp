@@ -113,12 +113,7 @@ bool loopback_authority(std::string_view authority) {
 
 ServiceApi::ServiceApi(HttpClient& http, const Game& game) : http_(http), game_(game) {}
 
-std::string ServiceApi::base_url() const {
-    std::string url = game_.setting("service_url", "");
-    if (url.empty()) url = Game::SERVICE_URL;
-    while (url.ends_with('/')) url.pop_back();
-    return url;
-}
+std::string ServiceApi::base_url() const { return game_.service_url(); }
 
 void ServiceApi::call(HttpMethod method, std::string_view path, const Json& body, Done done) {
     send({.method = method,
@@ -132,6 +127,11 @@ void ServiceApi::send(Request request, Done done) {
     HttpRequest http;
     http.method = request.method;
     http.url = base_url() + request.path;
+    // The command-line test modes speak to no service, whatever asks: no request, no line.
+    if (game_.test_mode()) {
+        if (done) done(0, Json::object());
+        return;
+    }
     if (!allowed_url(http.url)) {
         log_request(request.method, request.path, 0);
         if (done) done(0, Json::object());

@@ -7,7 +7,8 @@
 //
 // The service holds the player's session, so only HTTPS is spoken to it; plain HTTP is let
 // through for the loopback address alone, where a developer runs the service beside the
-// game. A refused address gets (0, {}) at once and no request is made.
+// game. A refused address gets (0, {}) at once and no request is made, and so does every call
+// in the command-line test modes.
 //
 // Each finished request writes "NET <method> <path> <status>": the path below the base
 // address without its query, which may carry the session token.
@@ -39,8 +40,8 @@ public:
         std::chrono::milliseconds timeout = TIMEOUT;
     };
 
-    // Both must outlive the ServiceApi. The base address is read from the profile on every
-    // call (the setting "service_url", else the build's), so a change takes effect at once.
+    // Both must outlive the ServiceApi. The base address is Game's, asked for on every call,
+    // so a change of the setting takes effect at once; without one every call answers 0.
     ServiceApi(HttpClient& http, const Game& game);
 
     // The base address without a trailing "/", and the API root below it.

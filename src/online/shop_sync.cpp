@@ -108,7 +108,7 @@ std::string ShopSync::update_address(bool phone) const {
     }
     if (const std::string page = jget(update_info_, "url", ""); ServiceApi::is_https(page))
         return page;
-    return api_.base_url() + std::string(DOWNLOAD_PATH);
+    return game_.site_url() + std::string(DOWNLOAD_PATH);
 }
 
 }  // namespace tarvenza

@@ -67,7 +67,7 @@ public:
     // The newer release's ReleaseInfo; {} until one is found.
     const Json& update_info() const { return update_info_; }
     // What the update banner opens: on a phone the package (`apk_url`), else the release's
-    // page (`url`), else the service's download page; only https addresses are taken.
+    // page (`url`), else the maker's download page; only https addresses are taken.
     std::string update_address(bool phone) const;
 
     // The player came back from the browser, where a purchase may have finished.

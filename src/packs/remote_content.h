@@ -60,6 +60,8 @@ public:
 
     // Fetches the manifest and applies it; on any failure applies the cached copy instead.
     void check_remote();
+    // Where check_remote() asks; "" when the run fetches no manifest.
+    const std::string& manifest_url() const { return setup_.manifest_url; }
     // Rebuilds the accepted entries; unless cached, starts the downloads that are due
     // (updates of installed packs, free automatic packs) and drops installed packs the
     // manifest no longer lists. Emits remote_changed.

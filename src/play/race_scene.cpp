@@ -42,6 +42,7 @@ RaceScene::RaceScene(SceneContext& context, RaceSceneOptions options)
     : ctx_(context),
       autopilot_on_(options.autopilot),
       pause_at_(options.pause_at),
+      submit_score_(std::move(options.submit_score)),
       race_(std::make_unique<Race>(context.content, make_setup(options))),
       ui_(UIContext::from(context)),
       hud_(ui_),
@@ -264,9 +265,23 @@ void RaceScene::feed_hud(double frame_seconds) {
 void RaceScene::on_run_ended(const RunEndInfo& info) {
     hud_.set_controls_visible(false);
     if (info.finished) slow_motion();
+    if (race_->endless() && race_->mode() == RaceMode::career) post_score(info.stats);
     const TimerOptions in_game{.time = {TimeMode::Game, pause_group_}, .owner = lifetime_.ref()};
     panel_timer_ = ctx_.timers.after(
         ResultsModel::end_delay(info.finished), [this] { show_results(); }, in_game);
+}
+
+void RaceScene::post_score(const RunStats& run) {
+    ranks_.reset();
+    if (!submit_score_) {
+        ranks_ = Json::object();
+        return;
+    }
+    submit_score_(race_->map_id(), run, [this, alive = lifetime_.ref()](const Json& ranks) {
+        if (!alive.alive()) return;
+        ranks_ = ranks;
+        if (results_) results_->show_rank(*ranks_);
+    });
 }
 
 void RaceScene::show_results() {
@@ -283,8 +298,8 @@ void RaceScene::show_results() {
         .continue_run = [this] { offer_continue(); },
     };
     results_ = std::make_unique<ResultsOverlay>(ui_, std::move(model), std::move(actions));
-    // No score service is spoken to yet: the rank line reads as an unregistered player's.
-    if (ranked) results_->show_rank(Json::object());
+    // Until the score post answers, the rank line says it waits.
+    if (ranked && ranks_) results_->show_rank(*ranks_);
     std::string line = "results " + std::string(run_end_name(race_->last_end()->stats.reason));
     // The panel opens with its retry focused: where it lies on the canvas tells the script
     // where to click.

@@ -5,6 +5,7 @@
 // between the last two physics states, so motion is smooth at any refresh rate. It owns the
 // pause, the finish slow motion and the ways out: restart, another map, back to the front end.
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,13 @@ struct RaceSceneOptions {
     double fuel = 1.0;       // the share of the tank at the start line
     // The frame that opens the pause panel, for screenshots; 0: none.
     std::uint64_t pause_at = 0;
+    // Posts an endless career run's score; the reply is the run's places ({country_rank,
+    // world_rank}), {} when there are none to show. Unset: nothing is posted, and the rank
+    // line reads as offline.
+    using ScoreReply = std::function<void(const Json& ranks)>;
+    using ScoreSubmit =
+        std::function<void(std::string_view map_id, const RunStats& run, ScoreReply reply)>;
+    ScoreSubmit submit_score{};
 };
 
 class RaceScene : public Scene {
@@ -103,6 +111,7 @@ private:
     void read_keys();
     void feed_hud(double frame_seconds);
     void on_run_ended(const RunEndInfo& info);
+    void post_score(const RunStats& run);
     void slow_motion();
     void set_paused(bool paused);
     void back_to_normal_time();
@@ -125,6 +134,8 @@ private:
     SceneContext& ctx_;
     bool autopilot_on_ = false;
     std::uint64_t pause_at_ = 0;
+    RaceSceneOptions::ScoreSubmit submit_score_;
+    std::optional<Json> ranks_;  // the score post's answer, once it came
     std::unique_ptr<Race> race_;
     Autopilot autopilot_;
     UIContext ui_;

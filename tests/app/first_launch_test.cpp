@@ -7,6 +7,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "core/save_files.h"
 #include "game_process.h"
@@ -120,6 +121,47 @@ TEST(AppTestModes, SaveOnlyWhereTheyAreTold) {
         EXPECT_EQ(fs::exists(home / "tarvenza"), c.saves_in_data_home);
         EXPECT_EQ(fs::exists(own / "tarvenza.cfg"), c.saves_in_own_dir);
         EXPECT_EQ(fs::exists(own / "stats.json"), c.saves_in_own_dir);
+    }
+}
+
+std::size_t count_of(const std::string& text, const std::string& line) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        ++n;
+    return n;
+}
+
+// Once the first frame is up the game asks its service for the release and the shop's
+// switches (its menus, on a fresh start, ask for the switches once more); the test modes ask
+// nothing. With no service address every call answers "no answer" at once, so the lines show
+// what was asked without reaching any network.
+TEST(AppTestModes, SpeakToNoServiceWhileTheGameDoes) {
+    struct Case {
+        std::vector<std::string> args;
+        std::size_t release_checks;
+        std::size_t shop_fetches;
+    };
+    const TempDir own;
+    const std::string data_dir = "--data-dir=" + own.path().string();
+    const Case cases[] = {
+        {{"--scene=testcard"}, 0, 0},
+        {{"--fuel=0.5"}, 0, 0},
+        {{"--race=douro", "--autopilot"}, 0, 0},
+        {{data_dir}, 1, 2},
+        {{data_dir, "--screen=garage"}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::vector<std::string> args = {"--headless", "--frames=3"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const GameRun run = run_game(args);
+        ASSERT_EQ(run.exit_code, 0) << run.out;
+        EXPECT_EQ(count_of(run.out, "NET GET /releases/version.json 0\n"), c.release_checks)
+            << run.out;
+        EXPECT_EQ(count_of(run.out, "NET GET /api/v1/shop/config 0\n"), c.shop_fetches);
+        if (c.release_checks == 0) {
+            EXPECT_EQ(count_of(run.out, "NET "), 0u) << run.out;
+        }
     }
 }
 

@@ -33,9 +33,16 @@ inline GameRun run_command(const std::string& command) {
     return run;
 }
 
+// Every run is pointed at no service and no manifest unless the test names its own, so no
+// test reaches the network: without an address the game sends nothing there.
 inline GameRun run_game(const std::vector<std::string>& args) {
     std::string command = shell_quoted(TARVENZA_BINARY);
     for (const std::string& arg : args) command += " " + shell_quoted(arg);
+    for (const std::string_view offline : {"--service-url=", "--content-url="}) {
+        bool named = false;
+        for (const std::string& arg : args) named = named || arg.starts_with(offline);
+        if (!named) command += " " + shell_quoted(offline);
+    }
     return run_command(command + " 2>/dev/null");
 }
 

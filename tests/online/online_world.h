@@ -31,9 +31,11 @@ protected:
     }
 
     // A fresh Game, in the command-line test modes or as the game plays, with its services.
-    void make_game(bool test_mode) {
+    // `service_url`: the address the run names in place of the profile's.
+    void make_game(bool test_mode, std::optional<std::string> service_url = std::nullopt) {
         online_.reset();
         GameSetup setup;
+        setup.service_url = std::move(service_url);
         setup.data_dir = data.path();
         setup.test_mode = test_mode;
         setup.system_locale = "pt_PT";

@@ -53,6 +53,19 @@ TEST_F(ServiceApiTest, TheBaseAddressIsTheBuildsUnlessTheProfileNamesOne) {
     EXPECT_EQ(online().api().api_root(), "http://127.0.0.1:8080/api/v1");
 }
 
+TEST_F(ServiceApiTest, TheRunsAddressWinsAndAnEmptyOneSendsNothing) {
+    make_game(false, "https://run.example.org/");
+    use_service("https://profile.example.org");
+    EXPECT_EQ(online().api().base_url(), "https://run.example.org");
+
+    make_game(false, "");
+    use_service("https://profile.example.org");
+    int status = -1;
+    online().api().get("/shop/config", [&](int s, const Json&) { status = s; });
+    EXPECT_EQ(status, 0) << "answered at once: no answer";
+    EXPECT_TRUE(http.sent.empty());
+}
+
 // The body counts whenever it is a JSON object, whatever the status; nothing else is a reply.
 TEST_F(ServiceApiTest, TheReplyIsTheBodyWhenItIsAnObjectElseEmpty) {
     struct Case {

@@ -223,7 +223,9 @@ TEST_F(ShopSyncTest, TheBannerOpensOnlyHttpsAndNeverThePackageOnADesktop) {
         std::string desktop;
         std::string phone;
     };
-    const std::string download = std::string(Game::SERVICE_URL) + "/download";
+    // The download page is the maker's site, which need not be the service's address.
+    game().settings()["site_url"] = "https://site.example.org";
+    const std::string download = "https://site.example.org/download";
     const Case cases[] = {
         {"https://x.example.org/t.apk", "https://x.example.org/r", "https://x.example.org/r",
          "https://x.example.org/t.apk"},
@@ -244,8 +246,10 @@ TEST_F(ShopSyncTest, TheBannerOpensOnlyHttpsAndNeverThePackageOnADesktop) {
 
 // ---- When the calls run -----------------------------------------------------------------
 
-TEST_F(ShopSyncTest, ALaunchChecksTheReleaseTheSwitchesAndTheItems) {
-    online().start();
+TEST_F(ShopSyncTest, ALaunchChecksTheReleaseTheManifestTheSwitchesAndTheItems) {
+    std::size_t sent_before_manifest = 0;
+    online().start([&] { sent_before_manifest = http.sent.size(); });
+    EXPECT_EQ(sent_before_manifest, 1u) << "the manifest comes after the release check";
     ASSERT_EQ(http.sent.size(), 2u) << "no token: the items are not asked for";
     EXPECT_EQ(http.sent[0].request.url, std::string(Game::SERVICE_URL) + "/releases/version.json");
     EXPECT_EQ(http.sent[1].request.url, api("/shop/config"));
@@ -265,10 +269,17 @@ TEST_F(ShopSyncTest, ALaunchChecksTheReleaseTheSwitchesAndTheItems) {
 TEST_F(ShopSyncTest, TheCommandLineTestModesSpeakToNoService) {
     make_game(true);
     sign_in();
-    online().start();
+    bool manifest_asked = false;
+    online().start([&] { manifest_asked = true; });
+    EXPECT_FALSE(manifest_asked);
     online().scores().submit_score("douro", RunStats{}, {});
     game().submit_daily("2026-03-07", 100.0, 0.0, false);
+    // Nor does a screen's own ask, such as the menus' fetch of the switches.
+    int answered_status = -1;
+    online().api().get("/shop/config", [&](int status, const Json&) { answered_status = status; });
+    online().shop().fetch_shop_config();
     EXPECT_TRUE(http.sent.empty());
+    EXPECT_EQ(answered_status, 0);
 }
 
 TEST_F(ShopSyncTest, RepliesAfterTheShopIsGoneAreDropped) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "content/content.h"
@@ -22,6 +23,8 @@
 #include "platform/gfx/window.h"
 #include "platform/input/input.h"
 #include "platform/sys/device.h"
+#include "race/results_model.h"
+#include "ui/kit/label.h"
 #include "ui/kit/screen_stack.h"
 
 namespace tarvenza {
@@ -49,6 +52,13 @@ protected:
             RaceSceneOptions options;
             options.autopilot = autopilot_;
             options.pause_at = pause_at_;
+            options.fuel = fuel_;
+            if (posts_scores_)
+                options.submit_score = [this](std::string_view map_id, const RunStats& run,
+                                              RaceSceneOptions::ScoreReply reply) {
+                    posts.push_back({std::string(map_id), run.dist});
+                    score_reply = std::move(reply);
+                };
             return std::make_unique<RaceScene>(*context_, std::move(options));
         };
         routes_.front_end = [] { return std::make_unique<FrontEndStub>(); };
@@ -78,8 +88,31 @@ protected:
         screens_.apply();
     }
 
+    // A race on that map and mode, with the tank empty, so the run ends of itself at once.
+    void race_to_results(const char* map_id, RaceMode mode) {
+        core_->game().set_current(core_->content().map_data(map_id));
+        core_->game().set_mode(mode);
+        fuel_ = 0.0;
+        screens_.replace(routes_.race);
+        screens_.apply();
+        for (int i = 0; i < 1200 && !race_scene()->results_shown(); ++i) frame();
+        ASSERT_TRUE(race_scene()->results_shown());
+    }
+    const Label* rank_line() {
+        return race_scene()->results()->tree().root().find_as<Label>(ResultsOverlay::RANK_LINE);
+    }
+
+    struct Post {
+        std::string map_id;
+        double dist = 0.0;
+    };
+    std::vector<Post> posts;
+    RaceSceneOptions::ScoreReply score_reply;
+    bool posts_scores_ = true;
+
     bool autopilot_ = true;
     std::uint64_t pause_at_ = 0;
+    double fuel_ = 1.0;
     std::unique_ptr<Window> window_ =
         Window::create({.width = 320, .height = 180, .headless = true, .hidden = true});
     Renderer renderer_;
@@ -179,6 +212,48 @@ TEST_F(RaceSceneTest, WaysOutSwitchScenesBetweenFrames) {
     EXPECT_EQ(race_scene(), nullptr);
     EXPECT_NE(dynamic_cast<FrontEndStub*>(screens_.top()), nullptr);
     EXPECT_EQ(core_->game().menu_screen(), "garage");
+}
+
+// The service is asked for places only for an endless track of the career; the answer, when it
+// comes, is the rank line.
+TEST_F(RaceSceneTest, AnEndlessCareerRunPostsItsScoreAndShowsThePlacesAnswered) {
+    race_to_results("douro", RaceMode::career);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].map_id, "douro");
+    EXPECT_DOUBLE_EQ(posts[0].dist, race_scene()->race().last_end()->stats.dist);
+    ASSERT_NE(rank_line(), nullptr);
+    const Translations& tr = core_->game().translations();
+    EXPECT_EQ(rank_line()->text(), tr.tr("RANK_WAIT"));
+
+    const Json ranks = {{"country_rank", 12}, {"world_rank", 345}};
+    score_reply(ranks);
+    EXPECT_EQ(rank_line()->text(),
+              ResultsModel::rank_text(ranks, core_->game().setting("country", ""), tr));
+
+    // A reply that comes after the race is gone finds nothing to write on.
+    race_scene()->leave("menu");
+    screens_.apply();
+    score_reply(Json::object());
+}
+
+TEST_F(RaceSceneTest, OtherRunsPostNoScore) {
+    struct Case {
+        const char* map_id;
+        RaceMode mode;
+    };
+    for (const Case& c : {Case{"campo", RaceMode::career}, Case{"douro", RaceMode::daily},
+                          Case{"douro", RaceMode::extra}}) {
+        SCOPED_TRACE(c.map_id);
+        race_to_results(c.map_id, c.mode);
+        EXPECT_TRUE(posts.empty());
+    }
+}
+
+TEST_F(RaceSceneTest, WithoutAScoreServiceTheRankLineIsOffline) {
+    posts_scores_ = false;
+    race_to_results("douro", RaceMode::career);
+    ASSERT_NE(rank_line(), nullptr);
+    EXPECT_EQ(rank_line()->text(), core_->game().translations().tr("RANK_OFFLINE"));
 }
 
 }  // namespace

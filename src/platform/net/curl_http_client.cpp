@@ -37,6 +37,7 @@ struct CurlHttpClient::Impl {
     std::vector<Delivery> delivering;  // being delivered by this poll
     RequestId next_id = 1;
     bool polling = false;
+    std::string ca_file;
 
     Impl() : multi(curl_multi_init()) {}
     Impl(const Impl&) = delete;
@@ -101,15 +102,18 @@ CurlHttpClient::CurlHttpClient() {
 
 CurlHttpClient::~CurlHttpClient() = default;
 
+void CurlHttpClient::set_ca_file(std::string path) { impl_->ca_file = std::move(path); }
+
 RequestId CurlHttpClient::send(HttpRequest request, HttpDone done) {
     auto transfer = std::make_unique<CurlTransfer>(impl_->next_id++, std::move(done));
-    const bool prepared = transfer->prepare(request);
+    const bool prepared = transfer->prepare(request) && transfer->trust(impl_->ca_file);
     return impl_->start(std::move(transfer), prepared);
 }
 
 RequestId CurlHttpClient::download(DownloadRequest request, HttpProgress progress, HttpDone done) {
     auto transfer = std::make_unique<CurlTransfer>(impl_->next_id++, std::move(done));
-    const bool prepared = transfer->prepare(request, std::move(progress));
+    const bool prepared =
+        transfer->prepare(request, std::move(progress)) && transfer->trust(impl_->ca_file);
     return impl_->start(std::move(transfer), prepared);
 }
 

@@ -3,6 +3,7 @@
 // included), TLS peers are always verified, and headers are never logged: they carry the
 // session token.
 #include <memory>
+#include <string>
 
 #include "platform/net/http_client.h"
 
@@ -14,6 +15,10 @@ public:
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
     ~CurlHttpClient() override;
+
+    // A certificate authority trusted for every later request, beside the system's (a
+    // service's own, say); "" trusts the system's alone.
+    void set_ca_file(std::string path);
 
     RequestId send(HttpRequest request, HttpDone done) override;
     RequestId download(DownloadRequest request, HttpProgress progress, HttpDone done) override;

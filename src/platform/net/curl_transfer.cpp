@@ -69,6 +69,12 @@ CurlTransfer::~CurlTransfer() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+bool CurlTransfer::trust(const std::string& ca_file) {
+    // The system's folder of authorities stays in use: only the bundle file is replaced.
+    return ca_file.empty() ||
+           curl_easy_setopt(easy_.get(), CURLOPT_CAINFO, ca_file.c_str()) == CURLE_OK;
+}
+
 bool CurlTransfer::prepare_common(const std::string& url, const std::vector<std::string>& headers,
                                   std::chrono::milliseconds connect_timeout,
                                   std::chrono::milliseconds timeout, bool secure) {

@@ -24,6 +24,9 @@ public:
     bool prepare(const HttpRequest& request);
     bool prepare(const DownloadRequest& request, HttpProgress progress);
 
+    // Trusts that authority file beside the system's; "" changes nothing.
+    bool trust(const std::string& ca_file);
+
     RequestId id() const { return id_; }
     CURL* handle() const { return easy_.get(); }
 

@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 #include <spawn.h>
+#include <sys/random.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <thread>
 
 extern char** environ;
@@ -144,6 +147,21 @@ bool Device::is_debug_build() {
 #else
     return false;
 #endif
+}
+
+std::uint32_t Device::secure_random() {
+    std::uint32_t value = 0;
+    auto* bytes = reinterpret_cast<unsigned char*>(&value);
+    std::size_t got = 0;
+    // getrandom blocks only until the pool is first seeded; a signal may cut a call short.
+    while (got < sizeof value) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof value - got, 0);
+        if (n > 0)
+            got += static_cast<std::size_t>(n);
+        else if (errno != EINTR)
+            return static_cast<std::uint32_t>(std::random_device()());
+    }
+    return value;
 }
 
 void Device::vibrate(int milliseconds) {

@@ -1,6 +1,7 @@
 #pragma once
 // The few things the game asks of the device: its language, a browser, the clipboard, a
 // focus-regained notice, the kind of build and vibration.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,9 @@ public:
     static bool is_phone() { return platform() == Platform::Phone; }
     // Built without NDEBUG, or with TARVENZA_DEBUG_FEATURES on.
     static bool is_debug_build();
+
+    // 32 bits from the kernel's secure random source, for nonces that must not be guessed.
+    static std::uint32_t secure_random();
 
     // A short buzz on phones; nothing elsewhere.
     static void vibrate(int milliseconds);

@@ -54,8 +54,8 @@ std::string LegalScreen::text_of(const Content& content, std::string_view langua
     return "";
 }
 
-std::string LegalScreen::web_address(LegalDocument document) {
-    return std::string(Game::SERVICE_URL) + "/" + std::string(name(document));
+std::string LegalScreen::web_address(const Game& game, LegalDocument document) {
+    return game.service_url() + "/" + std::string(name(document));
 }
 
 void LegalScreen::close() {
@@ -78,7 +78,8 @@ void LegalScreen::build() {
     title.set_expands(true);
     // A long title takes two lines rather than push the buttons off a narrow window.
     title.set_wrap_width(TITLE_WRAP);
-    header->add(UI::wood_button(ui_, "BTN_OPEN_WEB", [this] { ui_.open(web_address(document_)); },
+    header->add(UI::wood_button(ui_, "BTN_OPEN_WEB",
+                                [this] { ui_.open(web_address(ui_.game, document_)); },
                                 {.size = {220.0, 56.0}}));
     header->add(UI::button(ui_, "BTN_CLOSE", [this] { close(); }, {.size = {180.0, 56.0}}));
 

@@ -42,7 +42,7 @@ public:
     static std::string text_of(const Content& content, std::string_view language,
                                LegalDocument document);
     // The document's page on the game's web service.
-    static std::string web_address(LegalDocument document);
+    static std::string web_address(const Game& game, LegalDocument document);
 
     LegalDocument document() const { return document_; }
     // Removes the viewer (its close button; an owner answering Back).

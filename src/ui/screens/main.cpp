@@ -5,6 +5,7 @@
 
 #include "content/content.h"
 #include "core/game.h"
+#include "online/online_services.h"
 #include "packs/remote_content.h"
 #include "platform/base/tween.h"
 #include "ui/kit/box_container.h"
@@ -29,6 +30,7 @@
 #include "ui/screens/ranking_screen.h"
 #include "ui/screens/settings_screen.h"
 #include "ui/screens/tracks_screen.h"
+#include "ui/screens/update_banner.h"
 
 namespace tarvenza {
 
@@ -49,10 +51,19 @@ Main::Main(const UIContext& ui, ControlTree& tree, FrontEndLinks links)
 
     connections_.push_back(ui_.game.coins_changed.connect([this] { refresh_coins(); }));
     connections_.push_back(ui_.content.content_changed.connect([this] {
-        if (current_screen_ == MAPS || current_screen_ == GARAGE || current_screen_ == CARS)
-            rebuild();
+        if (shows_packs()) rebuild();
     }));
     connections_.push_back(tree_.back.connect([this] { back(); }));
+    connect_online();
+}
+
+void Main::connect_online() {
+    connections_.push_back(ui_.game.update_available.connect([this] { show_update_banner(); }));
+    if (RemoteContent* remote = links_.remote) {
+        connections_.push_back(remote->remote_changed.connect([this] { on_remote_changed(); }));
+        connections_.push_back(
+            remote->pack_done.connect([this](const std::string&, bool ok) { on_pack_done(ok); }));
+    }
 }
 
 Main::~Main() = default;
@@ -72,8 +83,12 @@ void Main::start() {
             if (ui_.game.needs_onboarding()) onboarding();
         }));
         tree_.focus(&intro);
+        // A fresh start asks for the shop's switches once more, beside the launch's own ask.
+        if (links_.online) links_.online->shop().fetch_shop_config();
     }
     if (!game.needs_consent() && links_.start_ads) links_.start_ads();
+    // A release found before this stay began.
+    if (links_.online && !links_.online->shop().update_info().empty()) show_update_banner();
 }
 
 // ---- The router --------------------------------------------------------------------------
@@ -82,6 +97,7 @@ void Main::show_screen(std::string_view name) {
     area_->clear_children();
     bob_holder_ = {};
     download_labels_.clear();
+    stale_packs_ = false;
     current_screen_ = std::string(name);
     build_screen(name);
     if (name != MENU) UIFx::screen_in(ui_, *area_);
@@ -201,10 +217,40 @@ void Main::onboarding() {
     }
 }
 
+void Main::show_update_banner() {
+    if (update_banner_shown_ || !links_.online) return;
+    const ShopSync& shop = links_.online->shop();
+    if (shop.update_info().empty()) return;
+    update_banner_shown_ = true;
+    auto& banner = add(
+        std::make_unique<UpdateBanner>(ui_, shop.update_info(), shop.update_address(links_.phone)));
+    banner.set_name(std::string(UPDATE_BANNER));
+}
+
+bool Main::shows_packs() const {
+    return current_screen_ == MAPS || current_screen_ == GARAGE || current_screen_ == CARS;
+}
+
+void Main::on_remote_changed() {
+    if (!shows_packs() && current_screen_ != MENU) return;
+    if (top_overlay())
+        stale_packs_ = true;
+    else
+        rebuild();
+}
+
+void Main::on_pack_done(bool ok) {
+    // The toast lives in the screen area, so it goes up on the rebuilt screen.
+    if (shows_packs()) rebuild();
+    toast(ok ? "PACK_OK" : "PACK_FAIL", ok ? UI::GOLD : UI::RED);
+}
+
 Control* Main::top_overlay() const {
     for (auto it = children().rbegin(); it != children().rend(); ++it) {
         Control* c = it->get();
-        if (c == area_ || c == background_ || c->queued_for_free()) continue;
+        // The update banner stays over every screen and is no overlay to answer.
+        if (c == area_ || c == background_ || c->queued_for_free() || c->name() == UPDATE_BANNER)
+            continue;
         return c;
     }
     return nullptr;
@@ -392,6 +438,7 @@ void Main::render_pending(Renderer& renderer) {
 
 void Main::tick(double seconds) {
     clock_ += seconds;
+    if (stale_packs_ && !top_overlay()) rebuild();
     if (Control* holder = bob_holder_.get())
         holder->set_position({holder->position().x, bob_rest_ + std::sin(2.0 * clock_) * 1.5});
     refresh_downloads();

@@ -55,6 +55,8 @@ struct FrontEndLinks {
     // manifest offers; none in the tests that run without them.
     OnlineServices* online = nullptr;
     RemoteContent* remote = nullptr;
+    // A phone build, whose update banner may open the installable package itself.
+    bool phone = false;
 };
 
 class Main : public Control {
@@ -104,6 +106,7 @@ public:
     static constexpr std::string_view CONSENT = "Consent";
     static constexpr std::string_view CREATOR = "Creator";
     static constexpr std::string_view LEGAL = "Legal";
+    static constexpr std::string_view UPDATE_BANNER = "UpdateBanner";
 
     Main(const UIContext& ui, ControlTree& tree, FrontEndLinks links);
     ~Main() override;
@@ -142,6 +145,8 @@ public:
     void onboarding();
     // Escape or gamepad B: the top overlay or question goes, else a screen goes back to the menu.
     void back();
+    // The notice of the newer release the service named, at most once per stay in the menus.
+    void show_update_banner();
 
     // ---- Shared blocks ---------------------------------------------------------------------
     // The picture behind the screens, covering the window, darkened by `dim` (0.3 shows 70 %).
@@ -212,6 +217,12 @@ private:
     void build_screen(std::string_view name);
     void refresh_coins();
     void refresh_downloads();
+    void connect_online();
+    // The manifest changed: the screens that offer packs are built again, once no overlay is
+    // open over them (the manifest of a launch arrives under the intro).
+    void on_remote_changed();
+    void on_pack_done(bool ok);
+    bool shows_packs() const;
     Control* top_overlay() const;
     void focus_first();
 
@@ -227,6 +238,8 @@ private:
     double bob_rest_ = 0.0;
     std::map<std::string, DownloadLabel, std::less<>> download_labels_;
     Watched creator_;
+    bool update_banner_shown_ = false;
+    bool stale_packs_ = false;  // the manifest changed under an overlay
     PortraitCache portraits_;
     std::vector<Watched> car_pictures_;
     std::vector<Connection> connections_;

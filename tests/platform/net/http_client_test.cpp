@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "platform/io/atomic_file.h"
@@ -362,6 +364,74 @@ TEST_F(HttpClientTest, RangeStartingElsewhereIsRefused) {
     const Reply reply = download("/pack-wrong-range");
     EXPECT_EQ(reply.status, 0);
     EXPECT_EQ(read_file(file_), "earlier bytes");
+}
+
+// A service with a certificate authority of its own, as a deployment or a developer's local
+// service has: HTTPS reaches it only once the client is told to trust that authority.
+class HttpsAuthorityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ =
+            std::filesystem::temp_directory_path() / ("tarvenza-tls-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        const std::string d = dir_.string();
+        const std::string key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+        write_file_atomic(dir_ / "ext.cnf",
+                          "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
+        const std::string make =
+            "cd '" + d + "' && openssl req -x509" + key +
+            " -keyout ca.key -out ca.pem -days 1 -subj /CN=TestAuthority && openssl req" + key +
+            " -keyout server.key -out server.csr -subj /CN=127.0.0.1 && openssl x509 -req -in "
+            "server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem -days 1 "
+            "-extfile ext.cnf";
+        if (std::system((make + " >/dev/null 2>&1").c_str()) != 0)
+            GTEST_SKIP() << "no openssl program to make the certificates";
+        server_ = std::make_unique<httplib::SSLServer>((dir_ / "server.pem").c_str(),
+                                                       (dir_ / "server.key").c_str());
+        server_->Get("/ping", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("pong", "text/plain");
+        });
+        server_->set_keep_alive_max_count(1);
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port_, 0);
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+    }
+    void TearDown() override {
+        if (server_) {
+            server_->stop();
+            if (thread_.joinable()) thread_.join();
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    Reply ping(CurlHttpClient& client) {
+        Reply reply;
+        client.get("https://127.0.0.1:" + std::to_string(port_) + "/ping", into(reply));
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while (!reply.arrived && std::chrono::steady_clock::now() < end) {
+            client.poll();
+            std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_TRUE(reply.arrived);
+        return reply;
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<httplib::SSLServer> server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+TEST_F(HttpsAuthorityTest, TheServiceIsReachedOnlyThroughTheAuthorityItWasGiven) {
+    CurlHttpClient client;
+    EXPECT_EQ(ping(client).status, 0) << "an unknown authority is refused";
+    client.set_ca_file((dir_ / "ca.pem").string());
+    const Reply trusted = ping(client);
+    EXPECT_EQ(trusted.status, 200);
+    EXPECT_EQ(trusted.body, "pong");
+    client.set_ca_file((dir_ / "missing.pem").string());
+    EXPECT_EQ(ping(client).status, 0) << "an authority file that is not there trusts nothing";
 }
 
 }  // namespace

@@ -48,7 +48,9 @@ public:
 
 class KitWorld : public ::testing::Test {
 protected:
-    KitWorld() {
+    // A Game as the command-line test modes make it (no file read or written, no service
+    // spoken to), or as the game plays.
+    explicit KitWorld(bool test_mode = true) {
         window_ = Window::create({.width = 64, .height = 64, .headless = true, .hidden = true});
         vfs_ = Vfs::open(SOURCE_DIR);
         ContentSetup pictures;
@@ -63,7 +65,7 @@ protected:
         GameSetup setup;
         setup.data_dir = data_.path();
         setup.locale_dir = SOURCE_DIR / "locale";
-        setup.test_mode = true;
+        setup.test_mode = test_mode;
         setup.sound = &sound;
         setup.system_locale = "en_US";
         game_ = std::make_unique<Game>(*content_, setup);

@@ -113,15 +113,17 @@ TEST_F(LegalScreenTest, ShowsTheShippedTextOfTheLanguageAsStyledLines) {
 }
 
 TEST_F(LegalScreenTest, TheWebButtonOpensTheDocumentsPageAndCloseRemovesOnlyItsViewer) {
+    // A deployment names its own service; the pages are the ones it serves.
+    game().settings()["service_url"] = "https://service.example/";
     LegalScreen& terms = open(LegalDocument::Terms);
     LegalScreen& privacy = open(LegalDocument::Privacy);
     int closed = 0;
     const Connection watch = privacy.closed.connect([&] { ++closed; });
 
     press(*button(privacy, game().tr("BTN_OPEN_WEB")));
-    EXPECT_EQ(opened, std::vector<std::string>{std::string(Game::SERVICE_URL) + "/privacy"});
-    EXPECT_EQ(LegalScreen::web_address(LegalDocument::Terms),
-              std::string(Game::SERVICE_URL) + "/terms");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://service.example/privacy"});
+    EXPECT_EQ(LegalScreen::web_address(game(), LegalDocument::Terms),
+              "https://service.example/terms");
 
     press(*button(privacy, game().tr("BTN_CLOSE")));
     run(0.05);

@@ -17,7 +17,7 @@ namespace tarvenza::test {
 
 class FrontEndWorld : public KitWorld {
 protected:
-    FrontEndWorld() { content().start(); }
+    explicit FrontEndWorld(bool test_mode = true) : KitWorld(test_mode) { content().start(); }
 
     // The front end as a race hands it over: straight to `screen`, no intro.
     Main& open(std::string_view screen = Main::MENU) {
@@ -30,6 +30,7 @@ protected:
         links.start_race = [this] { ++races; };
         links.start_ads = [this] { ++ads_started; };
         links.boards = boards;
+        links.online = online;
         links.remote = remote;
         main_ = &tree.root().add(std::make_unique<Main>(ui(), tree, std::move(links)));
         tree.update(CANVAS);
@@ -82,7 +83,9 @@ protected:
     int ads_started = 0;
     // The leaderboards the front end is started with; none: offline.
     Boards* boards = nullptr;
-    // The packs the manifest offers; none: no manifest.
+    // The web service's client and the packs the manifest offers; none: the menus go without
+    // them.
+    OnlineServices* online = nullptr;
     RemoteContent* remote = nullptr;
 
 private:
