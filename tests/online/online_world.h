@@ -11,7 +11,7 @@
 
 #include "content/content.h"
 #include "core/game.h"
-#include "fake_http_client.h"
+#include "fake_service_client.h"
 #include "online/online_services.h"
 #include "platform/io/vfs.h"
 #include "support/temp_dir.h"
@@ -76,7 +76,7 @@ protected:
     void use_service(const char* url) { game().settings()["service_url"] = url; }
 
     TempDir data;
-    FakeHttpClient http;
+    FakeServiceClient http;
     std::vector<std::string> opened;
     bool browser_opens = true;
     std::vector<bool> ads_remote;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "front_end_world.h"
-#include "online/fake_http_client.h"
+#include "online/fake_service_client.h"
 #include "online/online_services.h"
 #include "packs/remote_content.h"
 #include "platform/base/timers.h"
@@ -54,7 +54,7 @@ protected:
     void mark_screen() { main().screen_area().children().front()->set_name("Marked"); }
     bool screen_rebuilt() { return main().screen_area().children().front()->name() != "Marked"; }
 
-    test::FakeHttpClient http;
+    test::FakeServiceClient http;
     std::vector<std::string> opened;
 
 private:

@@ -12,7 +12,7 @@
 
 namespace tarvenza::test {
 
-class FakeHttpClient final : public HttpClient {
+class FakeServiceClient final : public HttpClient {
 public:
     struct Sent {
         RequestId id = 0;
