@@ -6,9 +6,11 @@
 #include "platform/io/folders.h"
 #include "server/account_routes.h"
 #include "server/board_routes.h"
+#include "server/checkout_routes.h"
 #include "server/daily_routes.h"
 #include "server/file_routes.h"
 #include "server/friend_routes.h"
+#include "server/google_routes.h"
 #include "server/replies.h"
 #include "server/secrets.h"
 #include "server/shop_routes.h"
@@ -118,6 +120,8 @@ void Service::add_routes() {
     add_board_routes(http, *context_);
     add_daily_routes(http, *context_);
     add_shop_routes(http, *context_);
+    add_checkout_routes(http, *context_);
+    add_google_routes(http, *context_);
     add_friend_routes(http, *context_);
     add_file_routes(http, *context_);
 }

@@ -12,7 +12,7 @@ namespace tarvenza::server {
 class SqliteStore final : public Store {
 public:
     // The schema this code reads and writes; a file of a later one is refused.
-    static constexpr int SCHEMA_VERSION = 1;
+    static constexpr int SCHEMA_VERSION = 2;
 
     // Opens or creates the store; nothing when the file cannot be used.
     static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file);
@@ -32,6 +32,12 @@ public:
     bool add_reset(std::string_view token_digest, std::string_view player_id,
                    std::int64_t expires) override;
     std::optional<std::string> take_reset(std::string_view token_digest, std::int64_t now) override;
+
+    bool put_ticket(const Ticket& ticket, std::int64_t now) override;
+    std::optional<std::string> ticket(std::string_view digest, std::string_view purpose,
+                                      std::int64_t now) override;
+    std::optional<std::string> take_ticket(std::string_view digest, std::string_view purpose,
+                                           std::int64_t now) override;
 
     std::optional<std::vector<std::string>> items(std::string_view player_id) override;
     bool add_items(std::string_view player_id, std::span<const std::string> items) override;

@@ -84,6 +84,17 @@ public:
         return answer(client().Post(target.c_str(), body, "application/json"));
     }
 
+    // A browser's form post (application/x-www-form-urlencoded).
+    Answer post_form(const std::string& target, const httplib::Params& fields) {
+        return answer(client().Post(target.c_str(), fields));
+    }
+
+    // The address a browser opens this service at.
+    std::string base_url() const {
+        return std::string(service_->authority_file().empty() ? "http" : "https") +
+               "://127.0.0.1:" + std::to_string(port_);
+    }
+
     // Signs up a player and gives its session reply.
     Json sign_up(const std::string& name, const std::string& country = "PT",
                  const std::string& device = "") {

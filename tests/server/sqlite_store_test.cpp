@@ -210,6 +210,39 @@ TEST_F(SqliteStoreTest, TwoProcessesShareOneFile) {
     EXPECT_EQ(store_->bests("0000000a")[0].dist, 900);
 }
 
+TEST_F(SqliteStoreTest, TicketsAreOneTimeKeptByPurposeAndExpire) {
+    ASSERT_TRUE(store_->put_ticket({"d1", "order", "payload", 200}, 100));
+    EXPECT_FALSE(store_->put_ticket({"d1", "order", "another", 300}, 100));  // held
+    EXPECT_EQ(store_->ticket("d1", "order", 150), "payload");
+    EXPECT_EQ(store_->ticket("d1", "order", 150), "payload");  // looking leaves it
+    EXPECT_FALSE(store_->ticket("d1", "pay-form", 150));
+    EXPECT_FALSE(store_->take_ticket("d1", "pay-form", 150));  // nor spends it
+    EXPECT_FALSE(store_->ticket("d1", "order", 200));          // late
+    EXPECT_FALSE(store_->take_ticket("d1", "order", 200));
+    EXPECT_EQ(store_->take_ticket("d1", "order", 199), "payload");
+    EXPECT_FALSE(store_->take_ticket("d1", "order", 199));
+
+    // A late ticket's digest can be handed out again.
+    ASSERT_TRUE(store_->put_ticket({"d2", "order", "old", 200}, 100));
+    ASSERT_TRUE(store_->put_ticket({"d2", "order", "new", 400}, 250));
+    EXPECT_EQ(store_->take_ticket("d2", "order", 300), "new");
+}
+
+TEST_F(SqliteStoreTest, AFileOfTheFirstSchemaGainsTickets) {
+    add("0000000a", "Ana", "PT");
+    store_.reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "DROP TABLE tickets; PRAGMA user_version = 1", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    store_ = SqliteStore::open(file_);
+    ASSERT_TRUE(store_);
+    EXPECT_TRUE(store_->account_by_id("0000000a"));
+    EXPECT_TRUE(store_->put_ticket({"d", "order", "p", 200}, 100));
+}
+
 TEST_F(SqliteStoreTest, AFileOfALaterSchemaIsRefused) {
     store_.reset();
     EXPECT_TRUE(SqliteStore::open(file_));  // reopening the current schema works
