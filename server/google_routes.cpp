@@ -97,6 +97,8 @@ std::optional<Pending> read_pending(const std::string& payload) {
 }
 
 void confirm(const ServiceContext& ctx, const Request& req, Response& res) {
+    // It may make an account, so it shares sign-up's allowance.
+    if (ctx.over_limit(req, res, "signup", ctx.options().limits.signup)) return;
     const std::string email = trimmed(req.get_param_value("email"));
     if (!valid_email(email)) return reply_notice(res, 400, "That is not an e-mail address.");
     const auto payload =

@@ -21,6 +21,13 @@ std::string form_token(const Answer& page) {
     return std::regex_search(page.raw, match, FORM_FIELD) ? match[1].str() : "";
 }
 
+// The shop's switches, and the pages' links at the harness's own address.
+bool set_switches(ServiceHarness& service, const std::string& shop) {
+    return write_file_atomic(
+        service.data_dir() / "service.json",
+        R"({"public_url": ")" + service.base_url() + R"(", "shop": )" + shop + "}");
+}
+
 class WebPagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -28,11 +35,7 @@ protected:
         switches(R"({"google": true, "payments": true})");
     }
 
-    void switches(const std::string& shop) {
-        ASSERT_TRUE(write_file_atomic(
-            service_.data_dir() / "service.json",
-            R"({"public_url": ")" + service_.base_url() + R"(", "shop": )" + shop + "}"));
-    }
+    void switches(const std::string& shop) { ASSERT_TRUE(set_switches(service_, shop)); }
 
     Answer start_page(const std::string& nonce = NONCE, const std::string& device = "") {
         return service_.get("/api/v1/auth/google/start?app=tarvenza&nonce=" + nonce +
@@ -170,6 +173,25 @@ TEST_F(WebPagesTest, GoogleStartTakesOnlyWhatTheGameSends) {
     }
     switches(R"({"google": false})");
     EXPECT_EQ(start_page().status, 403);
+}
+
+TEST(WebPagesLimits, GoogleSignInsShareTheSignUpAllowance) {
+    RateLimits limits = generous_limits();
+    limits.signup = {2, 3600};
+    ServiceHarness service(limits);
+    ASSERT_TRUE(service.running());
+    ASSERT_TRUE(set_switches(service, R"({"google": true})"));
+    std::vector<int> statuses;
+    for (const char* nonce : {"00000000000000a1", "00000000000000a2", "00000000000000a3"}) {
+        const Answer page = service.get(
+            std::string("/api/v1/auth/google/start?app=tarvenza&country=PT&nonce=") + nonce);
+        statuses.push_back(service
+                               .post_form("/api/v1/auth/google/confirm",
+                                          {{"form", form_token(page)},
+                                           {"email", std::string("p") + nonce + "@example.com"}})
+                               .status);
+    }
+    EXPECT_EQ(statuses, (std::vector<int>{200, 200, 429}));
 }
 
 TEST_F(WebPagesTest, CheckoutPageGrantsTheItemOnce) {
