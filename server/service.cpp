@@ -11,6 +11,7 @@
 #include "server/file_routes.h"
 #include "server/friend_routes.h"
 #include "server/google_routes.h"
+#include "server/postgres_store.h"
 #include "server/replies.h"
 #include "server/secrets.h"
 #include "server/shop_routes.h"
@@ -80,7 +81,10 @@ bool Service::open() {
         std::printf("SERVER cannot make the data folder %s\n", options_.data_dir.c_str());
         return false;
     }
-    store_ = SqliteStore::open(options_.data_dir / "tarvenza.sqlite");
+    if (options_.database.empty())
+        store_ = SqliteStore::open(options_.data_dir / "tarvenza.sqlite");
+    else
+        store_ = PostgresStore::open(options_.database);
     if (!store_) return false;
     context_ = std::make_unique<ServiceContext>(*store_, hasher_, options_);
     if (!store_->set_star_thresholds(context_->config().stars)) return false;

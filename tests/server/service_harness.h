@@ -42,9 +42,11 @@ inline RateLimits generous_limits() {
 
 class ServiceHarness {
 public:
-    explicit ServiceHarness(RateLimits limits = generous_limits(), bool tls = true) {
+    explicit ServiceHarness(RateLimits limits = generous_limits(), bool tls = true,
+                            const std::string& database = "") {
         ServiceOptions options;
         options.data_dir = dir_.path() / "data";
+        options.database = database;
         options.port = 0;
         options.tls = tls;
         options.password_cost = PasswordHasher::Cost::Minimal;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/io/atomic_file.h"
+#include "postgres_cluster.h"
 #include "service_harness.h"
 
 namespace tarvenza::server::test {
@@ -369,6 +370,22 @@ TEST(ServiceLimits, OneAddressMayPostOnlySoManyDailyResultsADay) {
                   .status,
               429);
     EXPECT_EQ(service.get("/api/v1/daily/2026-12-30").body["top"].size(), 5u);
+}
+
+TEST(ServiceDatabase, TwoServicesOnOnePostgresDatabaseShareAccountsAndItems) {
+    auto* cluster = PostgresCluster::shared();
+    if (!cluster) GTEST_SKIP() << "PostgreSQL service untested: " << PostgresCluster::why();
+    const std::string database = cluster->fresh_database();
+    ServiceHarness first(generous_limits(), true, database);
+    ServiceHarness second(generous_limits(), true, database);
+    ASSERT_TRUE(first.running() && second.running());
+    const std::string token = first.sign_up("Ana")["token"];
+    ASSERT_FALSE(token.empty());
+    ASSERT_EQ(
+        second.post("/api/v1/account/items", {{"token", token}, {"items", {"hat:cap"}}}).status,
+        200);
+    EXPECT_EQ(first.get("/api/v1/account/items?token=" + token).body["items"], Json({"hat:cap"}));
+    EXPECT_FALSE(fs::exists(first.data_dir() / "tarvenza.sqlite"));
 }
 
 TEST_F(ServiceTest, ShopSwitchesComeFromTheConfigFile) {
