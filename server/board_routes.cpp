@@ -5,6 +5,8 @@
 #include "platform/io/json_util.h"
 #include "server/input_rules.h"
 #include "server/replies.h"
+#include "server/score_tape.h"
+#include "server/tape_verifier.h"
 
 namespace tarvenza::server {
 
@@ -46,6 +48,19 @@ std::string score_error(const Json& body) {
     return "";
 }
 
+// Hands a posted tape to the checks; the post goes on whether it was taken or not.
+void check_later(const ServiceContext& ctx, const std::string& player, const MapBest& run,
+                 const Json& body, ScoreTape tape) {
+    if (!ctx.verifier() || tape.status != ScoreTape::Status::Sound) return;
+    ctx.verifier()->submit({.player_id = player,
+                            .map = run.map,
+                            .car = jget(body, "car", std::string(Defs::FALLBACK_CAR)),
+                            .levels = tape.levels,
+                            .dist = run.dist,
+                            .time = jget(body, "time", 0.0),
+                            .tape = std::move(tape.tape)});
+}
+
 void score(const ServiceContext& ctx, const Request& req, Response& res) {
     const auto body = object_body(req);
     if (!body) return reply_error(res, 400, "body");
@@ -53,11 +68,15 @@ void score(const ServiceContext& ctx, const Request& req, Response& res) {
     if (!player) return;
     const std::string error = score_error(*body);
     if (!error.empty()) return reply_error(res, 400, error);
+    ScoreTape tape = ScoreTape::read(*body);
+    if (tape.status == ScoreTape::Status::Malformed) return reply_error(res, 400, "tape");
+    if (tape.status == ScoreTape::Status::TooLarge) return reply_error(res, 413, "tape");
     const MapBest run{jget(*body, "map", ""), jget(*body, "dist", 0.0)};
     const auto account = ctx.store().account_by_id(*player);
     if (!account) return reply_error(res, 401, "token");
     if (!ctx.store().keep_best_score(*player, run, ctx.now()))
         return reply_error(res, 500, "server");
+    check_later(ctx, *player, run, *body, std::move(tape));
     const auto placing = ctx.store().placing(run.map, account->country, *player, run.dist);
     if (!placing) return reply_error(res, 500, "server");
     reply_json(res, 200,

@@ -1,5 +1,5 @@
 // tarvenza-server --data-dir=DIR [--database=postgresql://...] [--port=N] [--host=ADDRESS]
-//                 [--plain-http]
+//                 [--plain-http] [--app-dir=DIR]
 #include <pthread.h>
 #include <signal.h>
 
@@ -7,10 +7,12 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "platform/io/vfs.h"
 #include "server/service.h"
 
 namespace {
@@ -19,14 +21,16 @@ using tarvenza::server::ServiceOptions;
 
 constexpr std::string_view USAGE =
     "usage: tarvenza-server --data-dir=DIR [--database=postgresql://...] [--port=N]\n"
-    "                       [--host=ADDRESS] [--plain-http]\n"
+    "                       [--host=ADDRESS] [--plain-http] [--app-dir=DIR]\n"
     "  --data-dir=DIR   the service's folder: database, certificates, service.json,\n"
     "                   releases/ and content/ (made when missing)\n"
     "  --database=URL   keep the store in this PostgreSQL database instead of the\n"
     "                   folder's SQLite file\n"
     "  --port=N         the port to listen on (default 8443; 0 picks a free one)\n"
     "  --host=ADDRESS   the address to listen on (default 127.0.0.1)\n"
-    "  --plain-http     serve HTTP without TLS (loopback addresses only)\n";
+    "  --plain-http     serve HTTP without TLS (loopback addresses only)\n"
+    "  --app-dir=DIR    the game's folder (content/, assets/, audio/) whose race checks the\n"
+    "                   pedal tapes posted with scores (default: the one beside this program)\n";
 
 bool value_of(std::string_view arg, std::string_view name, std::string_view& value) {
     if (!arg.starts_with(name) || arg.size() <= name.size() || arg[name.size()] != '=')
@@ -60,6 +64,8 @@ bool parse(int argc, char** argv, ServiceOptions& options) {
                             value.data());
                 return false;
             }
+        } else if (value_of(arg, "--app-dir", value)) {
+            options.app_dir = std::string(value);
         } else if (arg == "--plain-http") {
             options.tls = false;
         } else {
@@ -71,6 +77,12 @@ bool parse(int argc, char** argv, ServiceOptions& options) {
     if (options.data_dir.empty()) {
         std::printf("%.*s", static_cast<int>(USAGE.size()), USAGE.data());
         return false;
+    }
+    if (options.app_dir.empty()) {
+        std::error_code ec;
+        const auto found =
+            tarvenza::Vfs::app_dir_of_program(std::filesystem::absolute(argv[0], ec));
+        if (found) options.app_dir = *found;
     }
     return true;
 }

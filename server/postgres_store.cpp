@@ -50,6 +50,7 @@ CREATE TABLE scores (
     map TEXT NOT NULL,
     dist DOUBLE PRECISION NOT NULL,
     at BIGINT NOT NULL,
+    verified INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (player_id, map)
 );
 CREATE INDEX scores_map ON scores(map, dist DESC, at);
@@ -107,25 +108,25 @@ constexpr std::int64_t HIT_KEEP_SECONDS = 2 * 86400;
     " accepted = 1 UNION SELECT from_id FROM friends WHERE to_id = $4::text AND accepted = 1))"
 
 // The ranked rows of one map's board: $1 the map.
-#define MAP_RANKED                                                                    \
-    "WITH ranked AS (SELECT s.player_id, a.name, a.country, 0 AS stars, s.dist,"      \
-    " ROW_NUMBER() OVER (ORDER BY s.dist DESC, s.at, s.player_id COLLATE \"C\") AS r" \
-    " FROM scores s JOIN accounts a ON a.player_id = s.player_id"                     \
+#define MAP_RANKED                                                                           \
+    "WITH ranked AS (SELECT s.player_id, a.name, a.country, 0 AS stars, s.dist, s.verified," \
+    " ROW_NUMBER() OVER (ORDER BY s.dist DESC, s.at, s.player_id COLLATE \"C\") AS r"        \
+    " FROM scores s JOIN accounts a ON a.player_id = s.player_id"                            \
     " WHERE s.map = $1::text AND" IN_SCOPE ") "
 
 // The overall board: stars of every map (a map's thresholds, or 500, 1500 and 3000 metres),
-// then the distances summed. $1 is unused.
+// then the distances summed; verified when every best run of the player is. $1 is unused.
 #define OVERALL_RANKED                                                                         \
     "WITH totals AS (SELECT s.player_id, SUM((s.dist >= COALESCE(t.first, 500))::int"          \
     " + (s.dist >= COALESCE(t.second, 1500))::int + (s.dist >= COALESCE(t.third, 3000))::int)" \
-    " AS stars, SUM(s.dist) AS dist"                                                           \
+    " AS stars, SUM(s.dist) AS dist, MIN(s.verified) AS verified"                              \
     " FROM scores s LEFT JOIN star_thresholds t ON t.map = s.map GROUP BY s.player_id),"       \
-    " ranked AS (SELECT t.player_id, a.name, a.country, t.stars, t.dist,"                      \
+    " ranked AS (SELECT t.player_id, a.name, a.country, t.stars, t.dist, t.verified,"          \
     " ROW_NUMBER() OVER (ORDER BY t.stars DESC, t.dist DESC, t.player_id COLLATE \"C\") AS r"  \
     " FROM totals t JOIN accounts a ON a.player_id = t.player_id"                              \
     " WHERE ($1::text IS NULL OR TRUE) AND" IN_SCOPE ") "
 
-#define RANKED_ROWS "SELECT player_id, name, country, stars, dist, r FROM ranked "
+#define RANKED_ROWS "SELECT player_id, name, country, stars, dist, r, verified FROM ranked "
 
 BoardRow read_row(const PgDb::Result& result, int row) {
     return {.rank = static_cast<int>(result.int64(row, 5)),
@@ -133,7 +134,8 @@ BoardRow read_row(const PgDb::Result& result, int row) {
             .name = result.text(row, 1),
             .country = result.text(row, 2),
             .stars = static_cast<int>(result.int64(row, 3)),
-            .dist = result.real(row, 4)};
+            .dist = result.real(row, 4),
+            .verified = result.int64(row, 6) != 0};
 }
 
 std::optional<std::string> single_text(const PgDb::Result& result) {
@@ -385,15 +387,23 @@ bool PostgresStore::keep_best_score(std::string_view player_id, const MapBest& r
                                     std::int64_t now) {
     std::lock_guard lock(mutex_);
     // One statement: a better run posted at the same moment by another process cannot be
-    // overwritten by a worse one.
+    // overwritten by a worse one. A new best is unchecked until its own pedals are driven.
     return db_
         ->run(
             "INSERT INTO scores (player_id, map, dist, at)"
             " VALUES ($1, $2, $3::float8, $4::bigint) ON CONFLICT (player_id, map)"
-            " DO UPDATE SET dist = excluded.dist, at = excluded.at"
+            " DO UPDATE SET dist = excluded.dist, at = excluded.at, verified = 0"
             " WHERE excluded.dist > scores.dist",
             {pg_param(player_id), pg_param(run.map), pg_param(run.dist), pg_param(now)})
         .ok();
+}
+
+bool PostgresStore::mark_verified(std::string_view player_id, const MapBest& run) {
+    std::lock_guard lock(mutex_);
+    const auto update = db_->run(
+        "UPDATE scores SET verified = 1 WHERE player_id = $1 AND map = $2 AND dist = $3::float8",
+        {pg_param(player_id), pg_param(run.map), pg_param(run.dist)});
+    return update.ok() && update.changed() > 0;
 }
 
 std::vector<MapBest> PostgresStore::bests(std::string_view player_id) {

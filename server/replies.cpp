@@ -18,11 +18,9 @@ std::string published_id(std::string_view player_id) { return std::string(player
 nlohmann::json board_rows(const std::vector<BoardRow>& rows, bool with_stars) {
     nlohmann::json out = nlohmann::json::array();
     for (const BoardRow& row : rows) {
-        nlohmann::json r = {{"rank", row.rank},
-                            {"player", published_id(row.player_id)},
-                            {"name", row.name},
-                            {"country", row.country},
-                            {"dist", row.dist}};
+        nlohmann::json r = {{"rank", row.rank}, {"player", published_id(row.player_id)},
+                            {"name", row.name}, {"country", row.country},
+                            {"dist", row.dist}, {"verified", row.verified}};
         if (with_stars) r["stars"] = row.stars;
         out.push_back(std::move(r));
     }

@@ -86,7 +86,8 @@ bool Service::open() {
     else
         store_ = PostgresStore::open(options_.database);
     if (!store_) return false;
-    context_ = std::make_unique<ServiceContext>(*store_, hasher_, options_);
+    open_verifier();
+    context_ = std::make_unique<ServiceContext>(*store_, hasher_, options_, verifier_.get());
     if (!store_->set_star_thresholds(context_->config().stars)) return false;
     if (options_.tls) {
         certificates_ = local_certificates(options_.data_dir / "tls");
@@ -103,6 +104,19 @@ bool Service::open() {
     }
     add_routes();
     return true;
+}
+
+void Service::open_verifier() {
+    if (options_.app_dir.empty()) return;
+    replay_ = TapeReplay::open(options_.app_dir);
+    if (!replay_) {
+        std::printf("SERVER no game content in %s: score tapes are not checked\n",
+                    options_.app_dir.c_str());
+        return;
+    }
+    // Workers only log about claims, which come once the routes (and so the context) exist.
+    auto log = [this](std::string_view line) { context_->log(line); };
+    verifier_ = std::make_unique<TapeVerifier>(*replay_, *store_, options_.verifier, log);
 }
 
 void Service::add_routes() {

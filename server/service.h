@@ -11,6 +11,8 @@
 #include "server/service_context.h"
 #include "server/service_options.h"
 #include "server/store.h"
+#include "server/tape_replay.h"
+#include "server/tape_verifier.h"
 
 namespace tarvenza::server {
 
@@ -37,13 +39,17 @@ public:
 private:
     explicit Service(ServiceOptions options);
     bool open();
+    void open_verifier();
     void add_routes();
 
     ServiceOptions options_;
     PasswordHasher hasher_;
     std::unique_ptr<Store> store_;
+    std::unique_ptr<TapeReplay> replay_;
     std::optional<CertificateFiles> certificates_;
     std::unique_ptr<ServiceContext> context_;
+    // Its workers use replay_, store_ and context_'s log, so it goes before them.
+    std::unique_ptr<TapeVerifier> verifier_;
     std::unique_ptr<httplib::Server> http_;
 };
 

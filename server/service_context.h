@@ -16,14 +16,19 @@
 
 namespace tarvenza::server {
 
+class TapeVerifier;
+
 class ServiceContext {
 public:
     using Route = void (*)(const ServiceContext&, const httplib::Request&, httplib::Response&);
 
-    ServiceContext(Store& store, const PasswordHasher& hasher, const ServiceOptions& options)
-        : store_(store), hasher_(hasher), options_(options) {}
+    ServiceContext(Store& store, const PasswordHasher& hasher, const ServiceOptions& options,
+                   TapeVerifier* verifier = nullptr)
+        : store_(store), hasher_(hasher), options_(options), verifier_(verifier) {}
 
     Store& store() const { return store_; }
+    // Checks the tapes posted with scores; null when this process checks none.
+    TapeVerifier* verifier() const { return verifier_; }
     const PasswordHasher& hasher() const { return hasher_; }
     const ServiceOptions& options() const { return options_; }
     ServiceConfig config() const { return ServiceConfig::load(options_.data_dir); }
@@ -51,6 +56,7 @@ private:
     Store& store_;
     const PasswordHasher& hasher_;
     const ServiceOptions& options_;
+    TapeVerifier* verifier_;
 };
 
 }  // namespace tarvenza::server

@@ -1,5 +1,6 @@
 #pragma once
 // How one service process runs.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -26,6 +27,12 @@ struct RateLimits {
     Allowance daily_posts{100, 86400};
 };
 
+// How posted score tapes are checked: worker threads, and claims waiting at most.
+struct VerifierOptions {
+    int workers = 2;
+    std::size_t queue_limit = 64;
+};
+
 struct ServiceOptions {
     std::filesystem::path data_dir;
     // A postgresql:// address keeps the store there; empty keeps it in the data folder's
@@ -37,6 +44,10 @@ struct ServiceOptions {
     bool tls = true;
     PasswordHasher::Cost password_cost = PasswordHasher::Cost::Interactive;
     RateLimits limits;
+    // The game's application folder (content/, assets/, audio/), whose headless race checks
+    // the pedal tapes posted with scores; empty: tapes are taken but never checked.
+    std::filesystem::path app_dir;
+    VerifierOptions verifier;
     // Unix time in seconds; the system clock when empty.
     std::function<std::int64_t()> clock;
     // Where log lines go; standard output when empty.

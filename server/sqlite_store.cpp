@@ -82,7 +82,9 @@ CREATE INDEX hits_slot ON hits(slot);
 PRAGMA user_version = 1;
 )sql";
 
-constexpr const char* TICKETS_SCHEMA = R"sql(
+// The one-time form tickets of the browser pages, and best runs checked by driving their pedals
+// again.
+constexpr const char* SECOND_SCHEMA = R"sql(
 CREATE TABLE tickets (
     digest TEXT PRIMARY KEY,
     purpose TEXT NOT NULL,
@@ -90,10 +92,11 @@ CREATE TABLE tickets (
     expires INTEGER NOT NULL
 );
 CREATE INDEX tickets_expires ON tickets(expires);
+ALTER TABLE scores ADD COLUMN verified INTEGER NOT NULL DEFAULT 0;
 PRAGMA user_version = 2;
 )sql";
 
-constexpr const char* MIGRATIONS[] = {FIRST_SCHEMA, TICKETS_SCHEMA};
+constexpr const char* MIGRATIONS[] = {FIRST_SCHEMA, SECOND_SCHEMA};
 static_assert(std::size(MIGRATIONS) == SqliteStore::SCHEMA_VERSION);
 
 // Hit counters older than this are of no window any more.
@@ -110,25 +113,25 @@ constexpr const char* ACCOUNT_COLUMNS =
     " UNION SELECT from_id FROM friends WHERE to_id = ?4 AND accepted = 1))"
 
 // The ranked rows of one map's board: ?1 the map.
-#define MAP_RANKED                                                               \
-    "WITH ranked AS (SELECT s.player_id, a.name, a.country, 0 AS stars, s.dist," \
-    " ROW_NUMBER() OVER (ORDER BY s.dist DESC, s.at, s.player_id) AS r"          \
-    " FROM scores s JOIN accounts a ON a.player_id = s.player_id"                \
+#define MAP_RANKED                                                                  \
+    "WITH ranked AS (SELECT s.player_id, a.name, a.country, 0 AS stars, s.dist,"    \
+    " s.verified, ROW_NUMBER() OVER (ORDER BY s.dist DESC, s.at, s.player_id) AS r" \
+    " FROM scores s JOIN accounts a ON a.player_id = s.player_id"                   \
     " WHERE s.map = ?1 AND" IN_SCOPE ") "
 
 // The overall board: stars of every map (a map's thresholds, or 500, 1500 and 3000 metres),
-// then the distances summed. ?1 is unused.
+// then the distances summed; verified when every best run of the player is. ?1 is unused.
 #define OVERALL_RANKED                                                                   \
     "WITH totals AS (SELECT s.player_id, SUM((s.dist >= COALESCE(t.first, 500))"         \
     " + (s.dist >= COALESCE(t.second, 1500)) + (s.dist >= COALESCE(t.third, 3000)))"     \
-    " AS stars, SUM(s.dist) AS dist"                                                     \
+    " AS stars, SUM(s.dist) AS dist, MIN(s.verified) AS verified"                        \
     " FROM scores s LEFT JOIN star_thresholds t ON t.map = s.map GROUP BY s.player_id)," \
-    " ranked AS (SELECT t.player_id, a.name, a.country, t.stars, t.dist,"                \
+    " ranked AS (SELECT t.player_id, a.name, a.country, t.stars, t.dist, t.verified,"    \
     " ROW_NUMBER() OVER (ORDER BY t.stars DESC, t.dist DESC, t.player_id) AS r"          \
     " FROM totals t JOIN accounts a ON a.player_id = t.player_id"                        \
     " WHERE ?1 IS ?1 AND" IN_SCOPE ") "
 
-#define RANKED_ROWS "SELECT player_id, name, country, stars, dist, r FROM ranked "
+#define RANKED_ROWS "SELECT player_id, name, country, stars, dist, r, verified FROM ranked "
 
 }  // namespace
 
@@ -153,7 +156,8 @@ BoardRow read_row(const SqliteDb::Statement& query) {
             .name = query.text(1),
             .country = query.text(2),
             .stars = static_cast<int>(query.int64(3)),
-            .dist = query.real(4)};
+            .dist = query.real(4),
+            .verified = query.int64(6) != 0};
 }
 
 }  // namespace
@@ -405,12 +409,19 @@ bool SqliteStore::keep_best_score(std::string_view player_id, const MapBest& run
                                   std::int64_t now) {
     std::lock_guard lock(mutex_);
     // One statement: a better run posted at the same moment by another process cannot be
-    // overwritten by a worse one.
+    // overwritten by a worse one. A new best is unchecked until its own pedals are driven.
     auto& upsert = db_->prepare(
         "INSERT INTO scores (player_id, map, dist, at) VALUES (?1, ?2, ?3, ?4)"
-        " ON CONFLICT DO UPDATE SET dist = excluded.dist, at = excluded.at"
+        " ON CONFLICT DO UPDATE SET dist = excluded.dist, at = excluded.at, verified = 0"
         " WHERE excluded.dist > scores.dist");
     return upsert.bind(1, player_id).bind(2, run.map).bind(3, run.dist).bind(4, now).run();
+}
+
+bool SqliteStore::mark_verified(std::string_view player_id, const MapBest& run) {
+    std::lock_guard lock(mutex_);
+    auto& update = db_->prepare(
+        "UPDATE scores SET verified = 1 WHERE player_id = ?1 AND map = ?2 AND dist = ?3");
+    return update.bind(1, player_id).bind(2, run.map).bind(3, run.dist).run() && db_->changes() > 0;
 }
 
 std::vector<MapBest> SqliteStore::bests(std::string_view player_id) {

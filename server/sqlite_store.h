@@ -43,6 +43,7 @@ public:
     bool add_items(std::string_view player_id, std::span<const std::string> items) override;
 
     bool keep_best_score(std::string_view player_id, const MapBest& run, std::int64_t now) override;
+    bool mark_verified(std::string_view player_id, const MapBest& run) override;
     std::vector<MapBest> bests(std::string_view player_id) override;
     std::optional<Standing> placing(std::string_view map, std::string_view country,
                                     std::string_view player_id, double dist) override;

@@ -45,6 +45,9 @@ struct BoardRow {
     std::string country;
     int stars = 0;
     double dist = 0.0;
+    // The run was driven again from its pedals and came out as claimed (on the overall
+    // board: every best run of the player was).
+    bool verified = false;
 };
 
 // Where a player stands: 0 for a rank means not ranked.
@@ -147,9 +150,12 @@ public:
     virtual std::optional<std::vector<std::string>> items(std::string_view player_id) = 0;
     virtual bool add_items(std::string_view player_id, std::span<const std::string> items) = 0;
 
-    // Scores: each player's best distance per map.
+    // Scores: each player's best distance per map. A new best starts unverified.
     virtual bool keep_best_score(std::string_view player_id, const MapBest& run,
                                  std::int64_t now) = 0;
+    // Marks the player's best on run.map verified, only while it is still run's distance (a
+    // better run posted since stays unchecked); false when nothing was marked.
+    virtual bool mark_verified(std::string_view player_id, const MapBest& run) = 0;
     virtual std::vector<MapBest> bests(std::string_view player_id) = 0;
     // Where a distance would place on a map, among the other players.
     virtual std::optional<Standing> placing(std::string_view map, std::string_view country,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the README's pictures in docs/ from the game itself: races driven by the autopilot
-# and photographed at chosen frames, and the car sheet the look tests draw. Run it by hand after
-# a change to how the game looks, and look at every picture before committing it.
+# and photographed at chosen frames, the menus' screens, and the car sheet the look tests draw.
+# Run it by hand after a change to how the game looks, and look at every picture before
+# committing it.
 #   bash tools/screenshots.sh            # every picture
 #   bash tools/screenshots.sh flip cars  # only these (the names below)
 # Each race starts from a new player's profile in a scratch data directory, so the coins, stars
@@ -26,6 +27,20 @@ shots=(
   # The finish at 57 s, the 0.9 s before the panel, its entrance and the coins' count-up.
   "results|3650|--race=campo --car=rally"
   "pause|600|--race=douro --car=rally --pause-at=580"
+)
+# The menus, on a returning player's profile (two stars on douro and a few runs behind them):
+# name|frame|the options
+menus=(
+  "menu|60|--screen=menu"
+  "tracks|60|--screen=maps"
+  "garage|60|--screen=garage"
+  "daily|60|--screen=daily"
+  "profile|60|--screen=profile"
+  "settings|60|--screen=settings"
+  "creator|90|--screen=menu --overlay=creator"
+  "consent|60|--screen=menu --overlay=consent"
+  # The studio's emblem half uncovered by its clockwise wipe.
+  "intro|30|"
 )
 
 command -v convert >/dev/null || {
@@ -67,6 +82,24 @@ race_shot() {
     publish "$scratch/$name.png" "docs/$name.png"
 }
 
+# A returning player: two stars on douro, a best daily run and a few runs of figures.
+seed_profile() {
+  local dir=$1
+  mkdir -p "$dir"
+  chmod 700 "$dir"
+  echo '{"douro":{"best_dist":1620.0}}' >"$dir/career2d.json"
+  echo '{"air":84.2,"best_run":1620.0,"coins":2310,"crashes":5,"dist":18450.5,"flips":7,"fuel_outs":6,"max_air":3.4,"runs":12,"time":1412.0,"top_speed":96.4}' >"$dir/stats.json"
+}
+
+menu_shot() {
+  local name=$1 frame=$2 options=$3
+  seed_profile "$scratch/data-$name"
+  # shellcheck disable=SC2086  # the options are separate words
+  build/tarvenza --headless --frames="$frame" --data-dir="$scratch/data-$name" \
+    --screenshot="$scratch/$name.png" $options >"$scratch/$name.log" 2>&1 &&
+    publish "$scratch/$name.png" "docs/$name.png"
+}
+
 # The sheet's first four rows: the three cars in three paints each, then the jeep with a
 # stripe and flames beside the upgraded rally and buggy (the ghosts below are left out). A
 # margin of the sheet's sky keeps the jeeps' spare wheels off the edge.
@@ -91,6 +124,12 @@ for shot in "${shots[@]}"; do
   wanted "$name" "$@" || continue
   while (($(jobs -rp | wc -l) >= parallel)); do wait -n || true; done
   run "$name" race_shot "$name" "$frame" "$options" &
+done
+for shot in "${menus[@]}"; do
+  IFS='|' read -r name frame options <<<"$shot"
+  wanted "$name" "$@" || continue
+  while (($(jobs -rp | wc -l) >= parallel)); do wait -n || true; done
+  run "$name" menu_shot "$name" "$frame" "$options" &
 done
 if wanted cars "$@"; then run cars cars_shot & fi
 wait

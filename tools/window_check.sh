@@ -35,10 +35,11 @@ fi
 [[ -x $game ]] || { echo "window_check: no game binary at $game" >&2; exit 2; }
 [[ -z $shots ]] || mkdir -p "$shots"
 
-# Every step waits this long at most; a whole run takes a few seconds.
-STEP_TIMEOUT=15
+# Every step waits this long at most; a whole run takes a few seconds, but a machine busy
+# with a parallel build can slow the game's frames several times over.
+STEP_TIMEOUT=30
 # Whatever happens to this script, the game and the server end by themselves after this.
-LIFETIME=90
+LIFETIME=150
 # The HUD stands the gas pedal (120 x 206) 44 px from the right edge of the canvas and 24 px
 # above its bottom: its centre lies this far in from the bottom right corner.
 GAS_FROM_RIGHT=104

@@ -42,8 +42,10 @@ inline RateLimits generous_limits() {
 
 class ServiceHarness {
 public:
+    // With a database address the store is that PostgreSQL database; with an app_dir, posted
+    // score tapes are checked by the game's race in that folder.
     explicit ServiceHarness(RateLimits limits = generous_limits(), bool tls = true,
-                            const std::string& database = "") {
+                            const std::string& database = "", std::filesystem::path app_dir = {}) {
         ServiceOptions options;
         options.data_dir = dir_.path() / "data";
         options.database = database;
@@ -51,6 +53,7 @@ public:
         options.tls = tls;
         options.password_cost = PasswordHasher::Cost::Minimal;
         options.limits = limits;
+        options.app_dir = std::move(app_dir);
         options.clock = [this] { return now.load(); };
         options.log = [this](std::string_view line) {
             std::lock_guard lock(log_mutex_);

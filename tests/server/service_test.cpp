@@ -6,7 +6,9 @@
 
 #include "platform/io/atomic_file.h"
 #include "postgres_cluster.h"
+#include "server/score_tape.h"
 #include "service_harness.h"
+#include "tape_check_fixture.h"
 
 namespace tarvenza::server::test {
 namespace {
@@ -286,7 +288,8 @@ TEST_F(ServiceTest, ScoresPlaceOnCountryAndWorldBoards) {
                                             {"player", "0000000b"},
                                             {"name", "Bea"},
                                             {"country", "ES"},
-                                            {"dist", 900.0}}));
+                                            {"dist", 900.0},
+                                            {"verified", false}}));
     ASSERT_EQ(board.body["country"].size(), 2u);
     EXPECT_EQ(board.body["country"][1]["name"], "Ana");
     EXPECT_EQ(board.body["me"], Json({{"world_rank", 3}, {"country_rank", 2}, {"dist", 700.0}}));
@@ -304,15 +307,28 @@ TEST_F(ServiceTest, ScoresPlaceOnCountryAndWorldBoards) {
     EXPECT_EQ(overall.body["me"]["country_rank"], 1);
 
     const Json good = {{"token", ana["token"]}, {"map", "douro"}, {"dist", 10}};
-    expect_answers(service_, "/api/v1/score",
-                   {
-                       {"no token", with(good, "token", nullptr), 401, "token"},
-                       {"no map", with(good, "map", nullptr), 400, "map"},
-                       {"negative distance", with(good, "dist", -5), 400, "dist"},
-                       {"distance as text", with(good, "dist", "10"), 400, "dist"},
-                       {"coins as text", with(good, "coins", "many"), 400, "coins"},
-                       {"car not text", with(good, "car", 3), 400, "car"},
-                   });
+    const Json tape = with(good, "tape", {{1, 120}, {0, 30}});
+    Json many_runs = Json::array();
+    for (std::size_t i = 0; i <= ScoreTape::RUNS_MAX; ++i) many_runs.push_back({i % 2, 1});
+    expect_answers(
+        service_, "/api/v1/score",
+        {
+            {"no token", with(good, "token", nullptr), 401, "token"},
+            {"no map", with(good, "map", nullptr), 400, "map"},
+            {"negative distance", with(good, "dist", -5), 400, "dist"},
+            {"distance as text", with(good, "dist", "10"), 400, "dist"},
+            {"coins as text", with(good, "coins", "many"), 400, "coins"},
+            {"car not text", with(good, "car", 3), 400, "car"},
+            {"tape not a list", with(good, "tape", "AAEC"), 400, "tape"},
+            {"tape empty", with(good, "tape", Json::array()), 400, "tape"},
+            {"tape with a bad run", with(good, "tape", {{1, 5}, {9, 2}}), 400, "tape"},
+            {"tape run of no steps", with(good, "tape", {{1, 0}}), 400, "tape"},
+            {"levels not an object", with(tape, "levels", 3), 400, "tape"},
+            {"level out of range", with(tape, "levels", {{"engine", 11}}), 400, "tape"},
+            {"unknown upgrade", with(tape, "levels", {{"wings", 2}}), 400, "tape"},
+            {"tape of too many runs", with(good, "tape", many_runs), 413, "tape"},
+            {"tape of too many steps", with(good, "tape", {{1, 4000000000u}}), 413, "tape"},
+        });
     EXPECT_EQ(service_.get("/api/v1/leaderboard/douro?country=Portugal").body["error"], "query");
 }
 
@@ -600,6 +616,46 @@ TEST_F(FriendsTest, TheFriendsBoardHoldsThePlayerAndFriendsOnly) {
     EXPECT_EQ(overall.body["friends"][0]["stars"], 2);
     EXPECT_EQ(overall.body["me"]["stars"], 1);
     EXPECT_EQ(call("leaderboard", ana_, {{"map", 3}}).body["error"], "map");
+}
+
+// A score posted with its pedals is checked after the post has been answered, and the boards
+// then show it verified; the same post with a longer claimed distance is never verified.
+TEST(ServiceTapes, APostedRunIsVerifiedOnceItsTapeReproducesIt) {
+    const ScoreClaim claim = recorded_claim();  // before the service opens the game's files
+    ServiceHarness service(generous_limits(), true, "", TARVENZA_SOURCE_DIR);
+    ASSERT_TRUE(service.running());
+    const Json ana = service.sign_up("Ana", "PT", "0000000a");
+    const Json bea = service.sign_up("Bea", "PT", "0000000b");
+    const auto post = [&](const Json& who, double dist) {
+        return service.post("/api/v1/score", {{"token", who["token"]},
+                                              {"map", claim.map},
+                                              {"dist", dist},
+                                              {"time", claim.time},
+                                              {"car", claim.car},
+                                              {"levels", claim.levels.to_json()},
+                                              {"tape", claim.tape.to_json()}});
+    };
+    ASSERT_EQ(post(ana, claim.dist).status, 200);
+    ASSERT_EQ(post(bea, claim.dist + 40.0).status, 200);
+
+    const auto verified_rows = [&] {
+        const Answer board = service.get("/api/v1/leaderboard/" + claim.map);
+        std::vector<std::string> names;
+        for (const Json& row : board.body["world"])
+            if (row.value("verified", false)) names.push_back(row.value("name", ""));
+        return names;
+    };
+    const auto checked = [&] {
+        const auto log = service.log();
+        return std::count_if(log.begin(), log.end(), [](const std::string& line) {
+            return line.find("does not reproduce") != std::string::npos;
+        });
+    };
+    // Both checks run on the service's own workers: wait for them, not for the replies.
+    for (int i = 0; i < 1000 && (verified_rows().empty() || checked() == 0); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(verified_rows(), std::vector<std::string>{"Ana"});
+    EXPECT_EQ(checked(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -259,19 +260,62 @@ TEST_P(StoreTest, TicketsAreOneTimeKeptByPurposeAndExpire) {
     EXPECT_EQ(store_->take_ticket("d2", "order", 300), "new");
 }
 
-TEST_P(SqliteStoreTest, AFileOfTheFirstSchemaGainsTickets) {
+TEST_P(StoreTest, OnlyTheStandingBestIsMarkedVerified) {
+    add("0000000a", "Ana", "PT");
+    add("0000000b", "Bea", "PT");
+    store_->keep_best_score("0000000a", {"douro", 700}, 1);
+    store_->keep_best_score("0000000b", {"douro", 900}, 1);
+    EXPECT_FALSE(store_->mark_verified("0000000a", {"douro", 650}));  // not the best
+    EXPECT_FALSE(store_->mark_verified("0000000a", {"alps", 700}));   // no run there
+    EXPECT_TRUE(store_->mark_verified("0000000a", {"douro", 700}));
+
+    const auto verified_of = [&](const std::vector<BoardRow>& rows, const std::string& id) {
+        const auto it = std::find_if(rows.begin(), rows.end(),
+                                     [&](const BoardRow& r) { return r.player_id == id; });
+        return it != rows.end() && it->verified;
+    };
+    EXPECT_TRUE(verified_of(store_->board("douro", "PT", "", 50)->world, "0000000a"));
+    EXPECT_FALSE(verified_of(store_->board("douro", "PT", "", 50)->world, "0000000b"));
+    EXPECT_TRUE(verified_of(store_->overall_board("", "", 50)->world, "0000000a"));
+
+    // A worse run leaves the mark; a better one, not checked yet, takes it away.
+    store_->keep_best_score("0000000a", {"douro", 600}, 2);
+    EXPECT_TRUE(verified_of(store_->board("douro", "", "", 50)->world, "0000000a"));
+    store_->keep_best_score("0000000a", {"douro", 800}, 3);
+    EXPECT_FALSE(verified_of(store_->board("douro", "", "", 50)->world, "0000000a"));
+
+    // Overall, a player is verified only when every best run is.
+    store_->keep_best_score("0000000b", {"alps", 100}, 1);
+    store_->mark_verified("0000000b", {"douro", 900});
+    EXPECT_FALSE(verified_of(store_->overall_board("", "", 50)->world, "0000000b"));
+    store_->mark_verified("0000000b", {"alps", 100});
+    EXPECT_TRUE(verified_of(store_->overall_board("", "", 50)->world, "0000000b"));
+}
+
+TEST_P(SqliteStoreTest, AFileOfTheFirstSchemaGainsTicketsAndTheVerifiedMarkAndKeepsItsScores) {
     add("0000000a", "Ana", "PT");
     store_.reset();
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(
-        sqlite3_exec(db, "DROP TABLE tickets; PRAGMA user_version = 1", nullptr, nullptr, nullptr),
-        SQLITE_OK);
+    // Back to the first schema: no tickets, scores without the mark, and one run kept in it.
+    const char* first =
+        "DROP TABLE tickets; ALTER TABLE scores DROP COLUMN verified;"
+        " INSERT INTO scores VALUES ('0000000a', 'douro', 700, 1); PRAGMA user_version = 1;";
+    ASSERT_EQ(sqlite3_exec(db, first, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
+
     store_ = SqliteStore::open(file_);
     ASSERT_TRUE(store_);
     EXPECT_TRUE(store_->account_by_id("0000000a"));
     EXPECT_TRUE(store_->put_ticket({"d", "order", "p", 200}, 100));
+    const auto board = store_->board("douro", "", "", 50);
+    ASSERT_TRUE(board);
+    ASSERT_EQ(board->world.size(), 1u);
+    EXPECT_EQ(board->world[0].dist, 700);
+    EXPECT_FALSE(board->world[0].verified);
+    EXPECT_TRUE(store_->mark_verified("0000000a", {"douro", 700}));
+    store_.reset();
+    EXPECT_TRUE(SqliteStore::open(file_));  // now of the current schema
 }
 
 TEST_P(SqliteStoreTest, AFileOfALaterSchemaIsRefused) {

@@ -351,25 +351,30 @@ std::unique_ptr<Control> GarageScreen::stripes_tab() {
     const std::string worn = jget(livery, "stripe", "none");
     auto grid = std::make_unique<Grid>(3, 12.0, 12.0);
     const CharacterCatalog& catalog = ui.content.characters();
-    for (const Json& stripe : jarray(ui.content.liveries(), "stripes")) {
-        const std::string id = jget(stripe, "id", "");
-        if (id.empty()) continue;
-        std::string name = ui.content.loc(jget<Json>(stripe, "name", Json()));
-        if (name.empty()) name = id;
-        const bool owned = ui.game.owns_stripe(id);
-        const StripeTile::Look look{
-            .car = car_,
-            .stripe = id,
-            .name = name,
-            .rarity = catalog.rarity_color(jget(stripe, "rarity", "common")),
-            .selected = id == worn,
-            .price = owned ? "" : UI::fmt(ui, stripe_price(stripe))};
+    const auto add_tile = [&](const std::string& id, const std::string& name, Color rarity,
+                              std::string price) {
+        const StripeTile::Look look{.car = car_,
+                                    .stripe = id,
+                                    .name = name,
+                                    .rarity = rarity,
+                                    .selected = id == worn,
+                                    .price = std::move(price)};
         auto slot = std::make_unique<ShakeSlot>();
         ShakeSlot* shaken = slot.get();
         slot->hold(std::make_unique<StripeTile>(main_, look, [main, shaken, car = car_, id, name] {
             choose_stripe(*main, car, id, name, shaken->child());
         }));
         grid->add(std::move(slot));
+    };
+    // The plain car first, so a stripe once worn can be taken off again.
+    add_tile(std::string(NO_STRIPE), ui.tr("GARAGE_NO_STRIPE"), catalog.rarity_color("common"), "");
+    for (const Json& stripe : jarray(ui.content.liveries(), "stripes")) {
+        const std::string id = jget(stripe, "id", "");
+        if (id.empty() || id == NO_STRIPE) continue;
+        std::string name = ui.content.loc(jget<Json>(stripe, "name", Json()));
+        if (name.empty()) name = id;
+        add_tile(id, name, catalog.rarity_color(jget(stripe, "rarity", "common")),
+                 ui.game.owns_stripe(id) ? "" : UI::fmt(ui, stripe_price(stripe)));
     }
     column->add(std::move(grid));
     column->add(UI::label(ui, "GARAGE_STRIPE_COLOR", {.size = 24.0}));
@@ -543,7 +548,7 @@ void GarageScreen::choose_stripe(Main& main, const std::string& car, const std::
         livery["stripe"] = stripe;
         game.set_livery(car, livery);
     };
-    if (game.owns_stripe(stripe)) {
+    if (stripe == NO_STRIPE || game.owns_stripe(stripe)) {
         wear();
         ui.sfx("click", PICK_CLICK_DB);
         main.rebuild();

@@ -20,6 +20,8 @@ class TextField;
 
 class GarageScreen : public BoxContainer {
 public:
+    // The livery's stripe when it wears none.
+    static constexpr std::string_view NO_STRIPE = "none";
     static constexpr std::string_view BACKGROUND = "assets/paint/garage_bg.jpg";
     static constexpr double PANEL_WIDTH = 540.0;
     static constexpr double STAGE_GAP = 40.0;

@@ -106,7 +106,7 @@ TEST_F(Garage, APurchaseShortOfCoinsIsRefusedAndSpendsNothing) {
          [this]() -> Control* {
              std::vector<StripeTile*> tiles;
              collect(garage(), tiles);
-             return tiles.empty() ? nullptr : tiles[0];
+             return tiles.size() > 1 ? tiles[1] : nullptr;  // the first to buy
          }},
     };
     own("jeep");
@@ -378,7 +378,8 @@ TEST_F(Garage, APaintIsBoughtOnceForThatCarAndThenOnlyChosen) {
     EXPECT_FALSE(played("upgrade", -4.0));
 }
 
-// A stripe is bought after the question and is then the car's; an owned one is only chosen.
+// A stripe is bought after the question and is then the car's; an owned one is only chosen,
+// and the plain car's tile takes the stripe off again.
 TEST_F(Garage, AStripeIsBoughtAfterTheQuestionAndWornAtOnce) {
     const Json& band = content().stripe("band");
     const int price = jget<int>(jobject(band, "price"), "coins", 0);
@@ -389,13 +390,21 @@ TEST_F(Garage, AStripeIsBoughtAfterTheQuestionAndWornAtOnce) {
         collect(garage(), tiles);
         return tiles.at(i);
     };
-    press(tile(0));
+    EXPECT_EQ(tile(0)->find(StripeTile::PRICE), nullptr) << "no stripe costs nothing";
+    press(tile(1));
     ASSERT_TRUE(asking());
     press(button("BTN_BUY"));
     EXPECT_EQ(game().coins(), 0);
     EXPECT_TRUE(game().owns_stripe("band"));
     EXPECT_EQ(jget(game().livery_of("rally"), "stripe", ""), "band");
-    EXPECT_EQ(tile(0)->find(StripeTile::PRICE), nullptr);
+    EXPECT_EQ(tile(1)->find(StripeTile::PRICE), nullptr);
+
+    press(tile(0));
+    EXPECT_FALSE(asking());
+    EXPECT_EQ(jget(game().livery_of("rally"), "stripe", ""), "none");
+    press(tile(1));
+    EXPECT_FALSE(asking()) << "a stripe owned is only chosen";
+    EXPECT_EQ(jget(game().livery_of("rally"), "stripe", ""), "band");
 
     std::vector<Swatch*> colours;
     collect(garage(), colours);

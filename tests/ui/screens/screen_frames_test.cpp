@@ -1,7 +1,6 @@
-// Frames of the tracks, daily and ranking screens: a steady one allocates nothing, and, for a
-// look by eye, frames at the two window sizes the menus must fit, in English, French and
-// Portuguese, with boards full of long names (written only when TARVENZA_SHOTS names a
-// folder).
+// Frames of the menus' screens: a steady one allocates nothing, and, for a look by eye, frames
+// at the canvases real windows give, in every language, with boards full of long names
+// (written only when TARVENZA_SHOTS names a folder).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -68,7 +67,7 @@ TEST_F(ScreenFrames, ASteadyFrameAllocatesNothing) {
     boards = &fake;
     open("maps");
     RenderTarget target(static_cast<int>(CANVAS.x), static_cast<int>(CANVAS.y));
-    for (const char* screen : {"maps", "daily", "ranking"}) {
+    for (const char* screen : {"maps", "daily", "ranking", "profile", "settings"}) {
         SCOPED_TRACE(screen);
         main().show_screen(screen);
         answer_all();
@@ -79,7 +78,7 @@ TEST_F(ScreenFrames, ASteadyFrameAllocatesNothing) {
     }
 }
 
-TEST_F(ScreenFrames, TracksDailyAndRanking) {
+TEST_F(ScreenFrames, ForALookByEye) {
     const char* folder = std::getenv("TARVENZA_SHOTS");
     if (!folder) GTEST_SKIP() << "TARVENZA_SHOTS names no folder";
     boards = &fake;
@@ -87,20 +86,20 @@ TEST_F(ScreenFrames, TracksDailyAndRanking) {
     game().career()["douro"] = {{"best_dist", 1620.0}};
     game().daily_best()[game().today()] = {{"dist", 812.0}, {"time", 0.0}};
     open("maps");
-    for (const char* locale : {"en", "fr", "pt"}) {
+    for (const std::string_view locale : Game::LOCALES) {
         game().set_locale(locale);
-        for (const Vec2 canvas : {Vec2{1280, 720}, Vec2{1024, 600}}) {
-            const std::string size = std::to_string(static_cast<int>(canvas.x));
-            for (const char* screen : {"maps", "daily", "ranking"}) {
+        for (const Vec2 canvas : {Vec2{1280, 720}, Vec2{1280, 750}}) {
+            const std::string size = std::to_string(static_cast<int>(canvas.y));
+            for (const char* screen : {"maps", "daily", "ranking", "profile", "settings"}) {
                 main().rank_kind = "overall";
                 main().show_screen(screen);
                 answer_all();
-                shoot(folder, std::string(screen) + "_" + locale + "_" + size, canvas);
+                shoot(folder, std::string(screen) + "_" + std::string(locale) + "_" + size, canvas);
             }
             main().rank_kind = "map";
             main().show_screen("ranking");
             answer_all();
-            shoot(folder, std::string("ranking_map_") + locale + "_" + size, canvas);
+            shoot(folder, "ranking_map_" + std::string(locale) + "_" + size, canvas);
         }
     }
 }

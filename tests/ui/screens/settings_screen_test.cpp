@@ -16,8 +16,6 @@
 #include "core/translations.h"
 #include "front_end_world.h"
 #include "panels_fit.h"
-#include "screen_frames.h"
-#include "support/allocation_counter.h"
 #include "support/temp_dir.h"
 #include "ui/kit/slider.h"
 #include "ui/kit/switch.h"
@@ -153,36 +151,6 @@ TEST_F(Settings, FitsItsPanelsInEveryLanguage) {
         main().rebuild();
         run(1.0);
         EXPECT_TRUE(test::fits_in_panels(main().screen_area(), CANVAS));
-    }
-}
-
-// Once the portraits and icons are made, a frame of the screen allocates nothing.
-TEST_F(Settings, ASteadyFrameAllocatesNothing) {
-    open("settings");
-    run(1.0);  // past the entrance
-    test::ScreenFrames frames(CANVAS);
-    for (int i = 0; i < 3; ++i) {
-        run(1.0 / 60.0);
-        frames.draw(tree, main());
-    }
-    const test::AllocationCounter counter;
-    run(1.0 / 60.0);
-    frames.draw(tree, main());
-    EXPECT_EQ(counter.count(), 0);
-}
-
-// For a look by eye: the screen in every language, saved when TARVENZA_SHOTS names a folder.
-TEST_F(Settings, FramesInEveryLanguage) {
-    if (!test::ScreenFrames::saving()) GTEST_SKIP() << "TARVENZA_SHOTS names no folder";
-    open("settings");
-    test::ScreenFrames frames(CANVAS);
-    for (const std::string_view language : Game::LOCALES) {
-        game().set_locale(language);
-        main().rebuild();
-        run(1.0);
-        frames.draw(tree, main());
-        frames.draw(tree, main());
-        frames.save("settings_" + std::string(language) + ".png");
     }
 }
 
