@@ -7,6 +7,7 @@
 #include "server/input_rules.h"
 #include "server/replies.h"
 #include "server/secrets.h"
+#include "server/session_reply.h"
 
 namespace tarvenza::server {
 
@@ -27,28 +28,6 @@ std::optional<std::string> text_field(const Json& body, std::string_view key) {
     if (it == body.end()) return std::string();
     if (!it->is_string()) return std::nullopt;
     return it->get<std::string>();
-}
-
-Json session_reply(const ServiceContext& ctx, const Account& account, const std::string& token) {
-    Json bests = Json::object();
-    for (const MapBest& best : ctx.store().bests(account.player_id)) bests[best.map] = best.dist;
-    return {{"token", token},
-            {"player_id", account.player_id},
-            {"name", account.name},
-            {"country", account.country},
-            {"email", account.email},
-            {"has_password", !account.password_hash.empty()},
-            {"items", ctx.store().items(account.player_id).value_or(std::vector<std::string>{})},
-            {"livery", account.livery},
-            {"bests", bests}};
-}
-
-// Opens a session for the account and answers with it.
-void start_session(const ServiceContext& ctx, const Account& account, Response& res) {
-    const std::string token = random_hex(TOKEN_BYTES);
-    if (!ctx.store().add_session(token_digest(token), account.player_id, ctx.now()))
-        return reply_error(res, 500, "server");
-    reply_json(res, 200, session_reply(ctx, account, token));
 }
 
 // The sign-up request read and checked: the error word of the first bad field, else "".
@@ -120,7 +99,7 @@ void signup(const ServiceContext& ctx, const Request& req, Response& res) {
     }
     switch (outcome) {
         case Outcome::Done:
-            return start_session(ctx, account, res);
+            return reply_new_session(ctx, account, res);
         case Outcome::EmailTaken:
             return reply_error(res, 409, "email");
         case Outcome::NameTaken:
@@ -148,7 +127,7 @@ void login(const ServiceContext& ctx, const Request& req, Response& res) {
     }
     if (!ctx.hasher().verify(account->password_hash, password))
         return reply_error(res, 401, "login");
-    start_session(ctx, *account, res);
+    reply_new_session(ctx, *account, res);
 }
 
 // Mail is handed to the operator's outbox folder, one owner-only file per message, for

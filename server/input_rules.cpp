@@ -119,6 +119,10 @@ bool valid_player_id(std::string_view player_id) {
     return player_id.size() >= 8 && player_id.size() <= 32 && all_of(player_id, is_hex);
 }
 
+bool valid_nonce(std::string_view nonce) {
+    return nonce.size() >= 16 && nonce.size() <= 64 && all_of(nonce, is_hex);
+}
+
 bool valid_id_text(std::string_view text) {
     return !text.empty() && text.size() <= ID_TEXT_MAX && printable_length(text).has_value();
 }

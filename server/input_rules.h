@@ -43,6 +43,8 @@ bool valid_country(std::string_view country);
 bool valid_locale(std::string_view locale);
 // 8 to 32 lower-case hexadecimal digits.
 bool valid_player_id(std::string_view player_id);
+// A sign-in nonce the game made: 16 to 64 lower-case hexadecimal digits.
+bool valid_nonce(std::string_view nonce);
 // A map id, car id or item key: 1 to 64 bytes of printable UTF-8.
 bool valid_id_text(std::string_view text);
 // Whether record lacks key or holds a text there that valid_id_text accepts.

@@ -1,4 +1,5 @@
-// tarvenza-server --data-dir=DIR [--port=N] [--host=ADDRESS] [--plain-http] [--app-dir=DIR]
+// tarvenza-server --data-dir=DIR [--database=postgresql://...] [--port=N] [--host=ADDRESS]
+//                 [--plain-http] [--app-dir=DIR]
 #include <pthread.h>
 #include <signal.h>
 
@@ -19,10 +20,12 @@ namespace {
 using tarvenza::server::ServiceOptions;
 
 constexpr std::string_view USAGE =
-    "usage: tarvenza-server --data-dir=DIR [--port=N] [--host=ADDRESS] [--plain-http]\n"
-    "                       [--app-dir=DIR]\n"
+    "usage: tarvenza-server --data-dir=DIR [--database=postgresql://...] [--port=N]\n"
+    "                       [--host=ADDRESS] [--plain-http] [--app-dir=DIR]\n"
     "  --data-dir=DIR   the service's folder: database, certificates, service.json,\n"
     "                   releases/ and content/ (made when missing)\n"
+    "  --database=URL   keep the store in this PostgreSQL database instead of the\n"
+    "                   folder's SQLite file\n"
     "  --port=N         the port to listen on (default 8443; 0 picks a free one)\n"
     "  --host=ADDRESS   the address to listen on (default 127.0.0.1)\n"
     "  --plain-http     serve HTTP without TLS (loopback addresses only)\n"
@@ -43,6 +46,13 @@ bool parse(int argc, char** argv, ServiceOptions& options) {
         std::string_view value;
         if (value_of(arg, "--data-dir", value)) {
             options.data_dir = std::string(value);
+        } else if (value_of(arg, "--database", value)) {
+            options.database = std::string(value);
+            if (!options.database.starts_with("postgresql://") &&
+                !options.database.starts_with("postgres://")) {
+                std::printf("SERVER --database takes a postgresql:// address\n");
+                return false;
+            }
         } else if (value_of(arg, "--host", value)) {
             options.host = std::string(value);
         } else if (value_of(arg, "--port", value)) {

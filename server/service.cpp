@@ -6,9 +6,12 @@
 #include "platform/io/folders.h"
 #include "server/account_routes.h"
 #include "server/board_routes.h"
+#include "server/checkout_routes.h"
 #include "server/daily_routes.h"
 #include "server/file_routes.h"
 #include "server/friend_routes.h"
+#include "server/google_routes.h"
+#include "server/postgres_store.h"
 #include "server/replies.h"
 #include "server/secrets.h"
 #include "server/shop_routes.h"
@@ -78,7 +81,10 @@ bool Service::open() {
         std::printf("SERVER cannot make the data folder %s\n", options_.data_dir.c_str());
         return false;
     }
-    store_ = SqliteStore::open(options_.data_dir / "tarvenza.sqlite");
+    if (options_.database.empty())
+        store_ = SqliteStore::open(options_.data_dir / "tarvenza.sqlite");
+    else
+        store_ = PostgresStore::open(options_.database);
     if (!store_) return false;
     open_verifier();
     context_ = std::make_unique<ServiceContext>(*store_, hasher_, options_, verifier_.get());
@@ -132,6 +138,8 @@ void Service::add_routes() {
     add_board_routes(http, *context_);
     add_daily_routes(http, *context_);
     add_shop_routes(http, *context_);
+    add_checkout_routes(http, *context_);
+    add_google_routes(http, *context_);
     add_friend_routes(http, *context_);
     add_file_routes(http, *context_);
 }

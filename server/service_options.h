@@ -35,6 +35,9 @@ struct VerifierOptions {
 
 struct ServiceOptions {
     std::filesystem::path data_dir;
+    // A postgresql:// address keeps the store there; empty keeps it in the data folder's
+    // SQLite file.
+    std::string database;
     std::string host = "127.0.0.1";
     int port = 8443;  // 0 picks a free port
     // Plain HTTP is refused on any address but the loopback.

@@ -6,7 +6,8 @@ namespace tarvenza::server {
 
 namespace {
 
-constexpr const char* SCHEMA = R"sql(
+// Each step brings a database from the version before it to its own.
+constexpr const char* FIRST_SCHEMA = R"sql(
 CREATE TABLE accounts (
     player_id TEXT PRIMARY KEY,
     name TEXT NOT NULL UNIQUE COLLATE NOCASE,
@@ -38,7 +39,6 @@ CREATE TABLE scores (
     map TEXT NOT NULL,
     dist REAL NOT NULL,
     at INTEGER NOT NULL,
-    verified INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (player_id, map)
 );
 CREATE INDEX scores_map ON scores(map, dist DESC, at);
@@ -79,15 +79,25 @@ CREATE TABLE hits (
     PRIMARY KEY (bucket, address, slot)
 ) WITHOUT ROWID;
 CREATE INDEX hits_slot ON hits(slot);
+PRAGMA user_version = 1;
+)sql";
+
+// The one-time form tickets of the browser pages, and best runs checked by driving their pedals
+// again.
+constexpr const char* SECOND_SCHEMA = R"sql(
+CREATE TABLE tickets (
+    digest TEXT PRIMARY KEY,
+    purpose TEXT NOT NULL,
+    payload TEXT NOT NULL,
+    expires INTEGER NOT NULL
+);
+CREATE INDEX tickets_expires ON tickets(expires);
+ALTER TABLE scores ADD COLUMN verified INTEGER NOT NULL DEFAULT 0;
 PRAGMA user_version = 2;
 )sql";
 
-// From each older schema to the next one, in order: MIGRATIONS[0] takes schema 1 to 2.
-constexpr const char* MIGRATIONS[] = {
-    // A best run checked by driving its pedals again.
-    "ALTER TABLE scores ADD COLUMN verified INTEGER NOT NULL DEFAULT 0;"
-    " PRAGMA user_version = 2;",
-};
+constexpr const char* MIGRATIONS[] = {FIRST_SCHEMA, SECOND_SCHEMA};
+static_assert(std::size(MIGRATIONS) == SqliteStore::SCHEMA_VERSION);
 
 // Hit counters older than this are of no window any more.
 constexpr std::int64_t HIT_KEEP_SECONDS = 2 * 86400;
@@ -167,17 +177,14 @@ bool SqliteStore::migrate() {
     const int found = version.next() ? static_cast<int>(version.int64(0)) : -1;
     version.reset();
     if (found == SCHEMA_VERSION) return true;
-    if (found > 0 && found < SCHEMA_VERSION) {
-        for (int from = found; from < SCHEMA_VERSION; ++from)
-            if (!db_->exec(MIGRATIONS[from - 1])) return false;
-        return tx.commit();
-    }
-    if (found != 0) {
+    if (found < 0 || found > SCHEMA_VERSION) {
         std::printf("SERVER the database has schema %d, this service knows %d\n", found,
                     SCHEMA_VERSION);
         return false;
     }
-    return db_->exec(SCHEMA) && tx.commit();
+    for (int step = found; step < SCHEMA_VERSION; ++step)
+        if (!db_->exec(MIGRATIONS[step])) return false;
+    return tx.commit();
 }
 
 std::optional<Account> SqliteStore::read_account(SqliteDb::Statement& query) {
@@ -328,6 +335,48 @@ std::optional<std::string> SqliteStore::take_reset(std::string_view token_digest
     const bool live = take.int64(1) > now;
     take.run();
     return live ? std::optional(player) : std::nullopt;
+}
+
+bool SqliteStore::put_ticket(const Ticket& ticket, std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    SqliteDb::Transaction tx(*db_);
+    if (!tx.started()) return false;
+    auto& prune = db_->prepare("DELETE FROM tickets WHERE expires <= ?1");
+    if (!prune.bind(1, now).run()) return false;
+    auto& insert = db_->prepare(
+        "INSERT INTO tickets (digest, purpose, payload, expires) VALUES (?1, ?2, ?3, ?4)"
+        " ON CONFLICT DO NOTHING");
+    if (!insert.bind(1, ticket.digest)
+             .bind(2, ticket.purpose)
+             .bind(3, ticket.payload)
+             .bind(4, ticket.expires)
+             .run())
+        return false;
+    return db_->changes() == 1 && tx.commit();
+}
+
+std::optional<std::string> SqliteStore::ticket(std::string_view digest, std::string_view purpose,
+                                               std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    auto& query = db_->prepare(
+        "SELECT payload FROM tickets WHERE digest = ?1 AND purpose = ?2 AND expires > ?3");
+    if (!query.bind(1, digest).bind(2, purpose).bind(3, now).next()) return std::nullopt;
+    std::string payload = query.text(0);
+    query.reset();
+    return payload;
+}
+
+std::optional<std::string> SqliteStore::take_ticket(std::string_view digest,
+                                                    std::string_view purpose, std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    // Deleting and reading in one statement: two processes cannot both use one ticket.
+    auto& take = db_->prepare(
+        "DELETE FROM tickets WHERE digest = ?1 AND purpose = ?2 AND expires > ?3"
+        " RETURNING payload");
+    if (!take.bind(1, digest).bind(2, purpose).bind(3, now).next()) return std::nullopt;
+    std::string payload = take.text(0);
+    take.run();
+    return payload;
 }
 
 std::optional<std::vector<std::string>> SqliteStore::items(std::string_view player_id) {

@@ -33,6 +33,12 @@ public:
                    std::int64_t expires) override;
     std::optional<std::string> take_reset(std::string_view token_digest, std::int64_t now) override;
 
+    bool put_ticket(const Ticket& ticket, std::int64_t now) override;
+    std::optional<std::string> ticket(std::string_view digest, std::string_view purpose,
+                                      std::int64_t now) override;
+    std::optional<std::string> take_ticket(std::string_view digest, std::string_view purpose,
+                                           std::int64_t now) override;
+
     std::optional<std::vector<std::string>> items(std::string_view player_id) override;
     bool add_items(std::string_view player_id, std::span<const std::string> items) override;
 

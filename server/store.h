@@ -101,6 +101,13 @@ struct StarThresholds {
     double third = 3000.0;
 };
 
+struct Ticket {
+    std::string digest;
+    std::string purpose;
+    std::string payload;
+    std::int64_t expires = 0;
+};
+
 class Store {
 public:
     virtual ~Store() = default;
@@ -126,6 +133,18 @@ public:
     // The account a reset link belongs to, used up by this call; nothing when unknown or late.
     virtual std::optional<std::string> take_reset(std::string_view token_digest,
                                                   std::int64_t now) = 0;
+
+    // Tickets: short-lived one-time grants a browser page hands out (a form's token, a
+    // checkout order, a bound sign-in nonce), kept by digest with a purpose and a payload.
+    // Putting fails when the digest is already held, so a nonce binds to one account only.
+    // Tickets past their time are dropped on the way.
+    virtual bool put_ticket(const Ticket& ticket, std::int64_t now) = 0;
+    // The payload of a live ticket of that purpose, left in place.
+    virtual std::optional<std::string> ticket(std::string_view digest, std::string_view purpose,
+                                              std::int64_t now) = 0;
+    // The same, used up by this call: of two processes taking one ticket, one gets it.
+    virtual std::optional<std::string> take_ticket(std::string_view digest,
+                                                   std::string_view purpose, std::int64_t now) = 0;
 
     // Owned items only grow: adding merges into what is held.
     virtual std::optional<std::vector<std::string>> items(std::string_view player_id) = 0;

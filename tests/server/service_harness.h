@@ -42,11 +42,13 @@ inline RateLimits generous_limits() {
 
 class ServiceHarness {
 public:
-    // With an app_dir, posted score tapes are checked by the game's race in that folder.
+    // With a database address the store is that PostgreSQL database; with an app_dir, posted
+    // score tapes are checked by the game's race in that folder.
     explicit ServiceHarness(RateLimits limits = generous_limits(), bool tls = true,
-                            std::filesystem::path app_dir = {}) {
+                            const std::string& database = "", std::filesystem::path app_dir = {}) {
         ServiceOptions options;
         options.data_dir = dir_.path() / "data";
+        options.database = database;
         options.port = 0;
         options.tls = tls;
         options.password_cost = PasswordHasher::Cost::Minimal;
@@ -85,6 +87,17 @@ public:
     }
     Answer post_raw(const std::string& target, const std::string& body) {
         return answer(client().Post(target.c_str(), body, "application/json"));
+    }
+
+    // A browser's form post (application/x-www-form-urlencoded).
+    Answer post_form(const std::string& target, const httplib::Params& fields) {
+        return answer(client().Post(target.c_str(), fields));
+    }
+
+    // The address a browser opens this service at.
+    std::string base_url() const {
+        return std::string(service_->authority_file().empty() ? "http" : "https") +
+               "://127.0.0.1:" + std::to_string(port_);
     }
 
     // Signs up a player and gives its session reply.

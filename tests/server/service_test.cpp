@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/io/atomic_file.h"
+#include "postgres_cluster.h"
 #include "server/score_tape.h"
 #include "service_harness.h"
 #include "tape_check_fixture.h"
@@ -387,6 +388,22 @@ TEST(ServiceLimits, OneAddressMayPostOnlySoManyDailyResultsADay) {
     EXPECT_EQ(service.get("/api/v1/daily/2026-12-30").body["top"].size(), 5u);
 }
 
+TEST(ServiceDatabase, TwoServicesOnOnePostgresDatabaseShareAccountsAndItems) {
+    auto* cluster = PostgresCluster::shared();
+    if (!cluster) GTEST_SKIP() << "PostgreSQL service untested: " << PostgresCluster::why();
+    const std::string database = cluster->fresh_database();
+    ServiceHarness first(generous_limits(), true, database);
+    ServiceHarness second(generous_limits(), true, database);
+    ASSERT_TRUE(first.running() && second.running());
+    const std::string token = first.sign_up("Ana")["token"];
+    ASSERT_FALSE(token.empty());
+    ASSERT_EQ(
+        second.post("/api/v1/account/items", {{"token", token}, {"items", {"hat:cap"}}}).status,
+        200);
+    EXPECT_EQ(first.get("/api/v1/account/items?token=" + token).body["items"], Json({"hat:cap"}));
+    EXPECT_FALSE(fs::exists(first.data_dir() / "tarvenza.sqlite"));
+}
+
 TEST_F(ServiceTest, ShopSwitchesComeFromTheConfigFile) {
     EXPECT_EQ(service_.get("/api/v1/shop/config").body,
               Json({{"payments", false}, {"google", false}, {"ads", true}}));
@@ -605,7 +622,7 @@ TEST_F(FriendsTest, TheFriendsBoardHoldsThePlayerAndFriendsOnly) {
 // then show it verified; the same post with a longer claimed distance is never verified.
 TEST(ServiceTapes, APostedRunIsVerifiedOnceItsTapeReproducesIt) {
     const ScoreClaim claim = recorded_claim();  // before the service opens the game's files
-    ServiceHarness service(generous_limits(), true, TARVENZA_SOURCE_DIR);
+    ServiceHarness service(generous_limits(), true, "", TARVENZA_SOURCE_DIR);
     ASSERT_TRUE(service.running());
     const Json ana = service.sign_up("Ana", "PT", "0000000a");
     const Json bea = service.sign_up("Bea", "PT", "0000000b");

@@ -1,5 +1,3 @@
-#include "server/sqlite_store.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -7,6 +5,9 @@
 #include <atomic>
 #include <thread>
 
+#include "postgres_cluster.h"
+#include "server/postgres_store.h"
+#include "server/sqlite_store.h"
 #include "support/temp_dir.h"
 
 namespace tarvenza::server {
@@ -35,11 +36,28 @@ DailyResult daily(const std::string& date, const std::string& player, const std:
     return run;
 }
 
-class SqliteStoreTest : public ::testing::Test {
+enum class Backend { Sqlite, Postgres };
+
+// Every backend passes the same tests; the PostgreSQL ones run in a fresh database of the
+// program's own temporary cluster, or are skipped with the reason it could not start.
+class StoreTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
-        store_ = SqliteStore::open(file_);
+        if (GetParam() == Backend::Postgres) {
+            auto* cluster = test::PostgresCluster::shared();
+            if (!cluster)
+                GTEST_SKIP() << "PostgreSQL store untested: " << test::PostgresCluster::why();
+            conninfo_ = cluster->fresh_database();
+            ASSERT_FALSE(conninfo_.empty());
+        }
+        store_ = open_store();
         ASSERT_TRUE(store_);
+    }
+
+    // A connection of its own to the same store, as another service process has.
+    std::unique_ptr<Store> open_store() const {
+        if (GetParam() == Backend::Postgres) return PostgresStore::open(conninfo_);
+        return SqliteStore::open(file_);
     }
 
     // An account with an id, name and country; e-mail and password follow from the name.
@@ -51,10 +69,23 @@ protected:
 
     tarvenza::test::TempDir dir_;
     std::filesystem::path file_ = dir_ / "tarvenza.sqlite";
-    std::unique_ptr<SqliteStore> store_;
+    std::string conninfo_;
+    std::unique_ptr<Store> store_;
 };
 
-TEST_F(SqliteStoreTest, AccountsAreUniqueByEmailNameAndIdWhateverTheCase) {
+std::string backend_name(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         backend_name);
+
+// What only the SQLite file has: its schema versions.
+class SqliteStoreTest : public StoreTest {};
+
+INSTANTIATE_TEST_SUITE_P(File, SqliteStoreTest, ::testing::Values(Backend::Sqlite), backend_name);
+
+TEST_P(StoreTest, AccountsAreUniqueByEmailNameAndIdWhateverTheCase) {
     add("0000000a", "Rita", "PT");
     const struct {
         std::string id, name, email;
@@ -77,7 +108,7 @@ TEST_F(SqliteStoreTest, AccountsAreUniqueByEmailNameAndIdWhateverTheCase) {
     EXPECT_EQ(store_->account_by_id("0000000b")->name, "Renamed");
 }
 
-TEST_F(SqliteStoreTest, ABestIsOnlyEverRaised) {
+TEST_P(StoreTest, ABestIsOnlyEverRaised) {
     add("0000000a", "Rita", "PT");
     for (const double dist : {500.0, 300.0, 900.0, 899.0})
         ASSERT_TRUE(store_->keep_best_score("0000000a", {"douro", dist}, 200));
@@ -86,7 +117,7 @@ TEST_F(SqliteStoreTest, ABestIsOnlyEverRaised) {
     EXPECT_EQ(bests[0].dist, 900.0);
 }
 
-TEST_F(SqliteStoreTest, BoardsRankByDistanceWithinCountryAndWorld) {
+TEST_P(StoreTest, BoardsRankByDistanceWithinCountryAndWorld) {
     add("0000000a", "Ana", "PT");
     add("0000000b", "Bea", "ES");
     add("0000000c", "Cid", "PT");
@@ -118,7 +149,7 @@ TEST_F(SqliteStoreTest, BoardsRankByDistanceWithinCountryAndWorld) {
     EXPECT_EQ(placing->country_rank, 1);
 }
 
-TEST_F(SqliteStoreTest, TheOverallBoardCountsStarsBeforeDistance) {
+TEST_P(StoreTest, TheOverallBoardCountsStarsBeforeDistance) {
     add("0000000a", "Ana", "PT");
     add("0000000b", "Bea", "ES");
     const StarThresholds alps{"alps", 100, 200, 300};
@@ -140,7 +171,7 @@ TEST_F(SqliteStoreTest, TheOverallBoardCountsStarsBeforeDistance) {
     EXPECT_EQ(board->me.stars, 3);
 }
 
-TEST_F(SqliteStoreTest, ADayKeepsEachPlayersBestResult) {
+TEST_P(StoreTest, ADayKeepsEachPlayersBestResult) {
     const struct {
         double dist, time;
     } posts[] = {{400, 0},  {1000, 95.5},  {350, 0},   {1000, 99.0},
@@ -159,7 +190,7 @@ TEST_F(SqliteStoreTest, ADayKeepsEachPlayersBestResult) {
     EXPECT_EQ((*top)[1].player_id, "0000000b");
 }
 
-TEST_F(SqliteStoreTest, DeletingAnAccountLeavesNothingOfIt) {
+TEST_P(StoreTest, DeletingAnAccountLeavesNothingOfIt) {
     add("0000000a", "Ana", "PT");
     const std::string items[] = {"pack:alps"};
     store_->add_items("0000000a", items);
@@ -175,7 +206,7 @@ TEST_F(SqliteStoreTest, DeletingAnAccountLeavesNothingOfIt) {
     add("0000000a", "Ana", "PT");  // the name and e-mail are free again
 }
 
-TEST_F(SqliteStoreTest, ItemsMergeAndResetLinksServeOnce) {
+TEST_P(StoreTest, ItemsMergeAndResetLinksServeOnce) {
     add("0000000a", "Ana", "PT");
     const std::string first[] = {"pack:alps", "stripe:red"};
     const std::string second[] = {"stripe:red", "hat:cap"};
@@ -196,12 +227,12 @@ TEST_F(SqliteStoreTest, ItemsMergeAndResetLinksServeOnce) {
     EXPECT_EQ(store_->account_by_id("0000000a")->password_hash, "new hash");
 }
 
-TEST_F(SqliteStoreTest, TwoProcessesShareOneFile) {
-    auto other = SqliteStore::open(file_);
+TEST_P(StoreTest, TwoProcessesShareOneStore) {
+    auto other = open_store();
     ASSERT_TRUE(other);
     add("0000000a", "Ana", "PT");
     EXPECT_TRUE(other->account_by_id("0000000a"));
-    // Counters live in the file too, so every process sees the same allowance used.
+    // Counters live in the store too, so every process sees the same allowance used.
     EXPECT_EQ(store_->count_hit("login", "10.0.0.1", 60, 120), 1);
     EXPECT_EQ(other->count_hit("login", "10.0.0.1", 60, 125), 2);
     EXPECT_EQ(other->count_hit("login", "10.0.0.2", 60, 125), 1);
@@ -211,7 +242,25 @@ TEST_F(SqliteStoreTest, TwoProcessesShareOneFile) {
     EXPECT_EQ(store_->bests("0000000a")[0].dist, 900);
 }
 
-TEST_F(SqliteStoreTest, OnlyTheStandingBestIsMarkedVerified) {
+TEST_P(StoreTest, TicketsAreOneTimeKeptByPurposeAndExpire) {
+    ASSERT_TRUE(store_->put_ticket({"d1", "order", "payload", 200}, 100));
+    EXPECT_FALSE(store_->put_ticket({"d1", "order", "another", 300}, 100));  // held
+    EXPECT_EQ(store_->ticket("d1", "order", 150), "payload");
+    EXPECT_EQ(store_->ticket("d1", "order", 150), "payload");  // looking leaves it
+    EXPECT_FALSE(store_->ticket("d1", "pay-form", 150));
+    EXPECT_FALSE(store_->take_ticket("d1", "pay-form", 150));  // nor spends it
+    EXPECT_FALSE(store_->ticket("d1", "order", 200));          // late
+    EXPECT_FALSE(store_->take_ticket("d1", "order", 200));
+    EXPECT_EQ(store_->take_ticket("d1", "order", 199), "payload");
+    EXPECT_FALSE(store_->take_ticket("d1", "order", 199));
+
+    // A late ticket's digest can be handed out again.
+    ASSERT_TRUE(store_->put_ticket({"d2", "order", "old", 200}, 100));
+    ASSERT_TRUE(store_->put_ticket({"d2", "order", "new", 400}, 250));
+    EXPECT_EQ(store_->take_ticket("d2", "order", 300), "new");
+}
+
+TEST_P(StoreTest, OnlyTheStandingBestIsMarkedVerified) {
     add("0000000a", "Ana", "PT");
     add("0000000b", "Bea", "PT");
     store_->keep_best_score("0000000a", {"douro", 700}, 1);
@@ -243,20 +292,22 @@ TEST_F(SqliteStoreTest, OnlyTheStandingBestIsMarkedVerified) {
     EXPECT_TRUE(verified_of(store_->overall_board("", "", 50)->world, "0000000b"));
 }
 
-TEST_F(SqliteStoreTest, AFileOfTheFirstSchemaGainsTheVerifiedMarkAndKeepsItsScores) {
+TEST_P(SqliteStoreTest, AFileOfTheFirstSchemaGainsTicketsAndTheVerifiedMarkAndKeepsItsScores) {
     add("0000000a", "Ana", "PT");
     store_.reset();
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
-    // Back to the first schema: scores without the mark, and one run kept in it.
+    // Back to the first schema: no tickets, scores without the mark, and one run kept in it.
     const char* first =
-        "ALTER TABLE scores DROP COLUMN verified;"
+        "DROP TABLE tickets; ALTER TABLE scores DROP COLUMN verified;"
         " INSERT INTO scores VALUES ('0000000a', 'douro', 700, 1); PRAGMA user_version = 1;";
     ASSERT_EQ(sqlite3_exec(db, first, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 
     store_ = SqliteStore::open(file_);
     ASSERT_TRUE(store_);
+    EXPECT_TRUE(store_->account_by_id("0000000a"));
+    EXPECT_TRUE(store_->put_ticket({"d", "order", "p", 200}, 100));
     const auto board = store_->board("douro", "", "", 50);
     ASSERT_TRUE(board);
     ASSERT_EQ(board->world.size(), 1u);
@@ -267,7 +318,7 @@ TEST_F(SqliteStoreTest, AFileOfTheFirstSchemaGainsTheVerifiedMarkAndKeepsItsScor
     EXPECT_TRUE(SqliteStore::open(file_));  // now of the current schema
 }
 
-TEST_F(SqliteStoreTest, AFileOfALaterSchemaIsRefused) {
+TEST_P(SqliteStoreTest, AFileOfALaterSchemaIsRefused) {
     store_.reset();
     EXPECT_TRUE(SqliteStore::open(file_));  // reopening the current schema works
     sqlite3* db = nullptr;
@@ -283,9 +334,9 @@ TEST_F(SqliteStoreTest, AFileOfALaterSchemaIsRefused) {
 namespace tarvenza::server {
 namespace {
 
-TEST_F(SqliteStoreTest, ProcessesWritingAtOnceLoseNoWrite) {
+TEST_P(StoreTest, ProcessesWritingAtOnceLoseNoWrite) {
     add("0000000a", "Ana", "PT");
-    auto other = SqliteStore::open(file_);
+    auto other = open_store();
     ASSERT_TRUE(other);
     constexpr int HITS = 100;
     std::vector<std::thread> writers;
@@ -313,7 +364,7 @@ TEST_F(SqliteStoreTest, ProcessesWritingAtOnceLoseNoWrite) {
 namespace tarvenza::server {
 namespace {
 
-TEST_F(SqliteStoreTest, FriendLimitsCountFriendsAndRequestsSent) {
+TEST_P(StoreTest, FriendLimitsCountFriendsAndRequestsSent) {
     add("0000000a", "Ana", "PT");
     add("0000000b", "Bea", "ES");
     add("0000000c", "Cid", "PT");

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+
+#include "platform/io/atomic_file.h"
+#include "server/web_page.h"
+#include "service_harness.h"
+
+namespace tarvenza::server::test {
+namespace {
+
+constexpr const char* NONCE = "0123456789abcdef";
+
+// The one-time token of the page's form; "" when the page has none.
+std::string form_token(const Answer& page) {
+    static const std::regex FORM_FIELD(R"re(name="form" value="([0-9a-f]+)")re");
+    std::smatch match;
+    return std::regex_search(page.raw, match, FORM_FIELD) ? match[1].str() : "";
+}
+
+// The shop's switches, and the pages' links at the harness's own address.
+bool set_switches(ServiceHarness& service, const std::string& shop) {
+    return write_file_atomic(
+        service.data_dir() / "service.json",
+        R"({"public_url": ")" + service.base_url() + R"(", "shop": )" + shop + "}");
+}
+
+class WebPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(service_.running());
+        switches(R"({"google": true, "payments": true})");
+    }
+
+    void switches(const std::string& shop) { ASSERT_TRUE(set_switches(service_, shop)); }
+
+    Answer start_page(const std::string& nonce = NONCE, const std::string& device = "") {
+        return service_.get("/api/v1/auth/google/start?app=tarvenza&nonce=" + nonce +
+                            "&device=" + device + "&country=BR");
+    }
+    Answer confirm(const std::string& form, const std::string& email) {
+        return service_.post_form("/api/v1/auth/google/confirm",
+                                  {{"form", form}, {"email", email}});
+    }
+    Answer poll(const std::string& nonce = NONCE) {
+        return service_.get(std::string("/api/v1/auth/google/session?nonce=") + nonce);
+    }
+
+    // Asks for a checkout of sku and gives the page's address within the service.
+    std::string checkout_path(const std::string& token, const std::string& sku) {
+        const Answer a = service_.post("/api/v1/shop/checkout", {{"token", token}, {"sku", sku}});
+        EXPECT_EQ(a.status, 200) << a.raw;
+        const std::string url = a.body.value("url", "");
+        EXPECT_TRUE(url.starts_with(service_.base_url() + "/")) << url;
+        return url.substr(service_.base_url().size());
+    }
+    Answer pay(const std::string& form) {
+        return service_.post_form("/api/v1/shop/pay", {{"form", form}});
+    }
+    Json items(const std::string& token) {
+        return service_.get("/api/v1/account/items?token=" + token).body["items"];
+    }
+
+    ServiceHarness service_;
+};
+
+// What a browser shows after pressing a page's button.
+struct Pressed {
+    int exit_code = -1;  // 2: no browser to press with
+    std::string page;
+};
+
+std::string shell_quoted(const std::string& arg) {
+    std::string out = "'";
+    for (const char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// Loads url in headless Chromium, types into the fields, clicks the button.
+Pressed press_in_browser(const std::string& url, const std::string& button,
+                         const std::vector<std::string>& fields = {}) {
+    std::string command =
+        "python3 " +
+        shell_quoted(std::string(TARVENZA_SOURCE_DIR) + "/tests/server/press_button.py") + " " +
+        shell_quoted(url) + " " + shell_quoted(button);
+    for (const std::string& field : fields) command += " " + shell_quoted(field);
+    Pressed pressed;
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return pressed;
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, out)) > 0;)
+        pressed.page.append(chunk, n);
+    const int status = pclose(out);
+    pressed.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return pressed;
+}
+
+bool have_chromium() {
+    return std::system("command -v chromium >/dev/null 2>&1") == 0 ||
+           std::getenv("CHROMIUM") != nullptr;
+}
+
+TEST(HtmlEscaped, LeavesNoMarkupOrQuoteStanding) {
+    EXPECT_EQ(html_escaped(R"(<a href="x" onclick='y'>&amp;</a>)"),
+              "&lt;a href=&quot;x&quot; onclick=&#39;y&#39;&gt;&amp;amp;&lt;/a&gt;");
+    EXPECT_EQ(html_escaped("Ração ü"), "Ração ü");
+}
+
+TEST_F(WebPagesTest, GoogleSignInMakesAnAccountAndThePollOpensItsSessionOnce) {
+    EXPECT_EQ(poll().body.value("error", ""), "pending");
+    const Answer page = start_page(NONCE, "1a2b3c4d");
+    ASSERT_EQ(page.status, 200) << page.raw;
+    EXPECT_EQ(page.header("Content-Security-Policy").find("default-src 'none'"), 0u);
+    EXPECT_EQ(page.raw.find("<script"), std::string::npos);
+    const std::string form = form_token(page);
+    ASSERT_FALSE(form.empty()) << page.raw;
+    EXPECT_EQ(poll().status, 404);  // not bound before the button
+
+    const Answer done = confirm(form, " Gil@Example.com ");
+    ASSERT_EQ(done.status, 200) << done.raw;
+    const Answer session = poll();
+    ASSERT_EQ(session.status, 200) << session.raw;
+    EXPECT_FALSE(session.body.value("token", "").empty());
+    EXPECT_EQ(session.body["player_id"], "1a2b3c4d");  // the game's own id, as at sign-up
+    EXPECT_EQ(session.body["email"], "Gil@Example.com");
+    EXPECT_EQ(session.body["country"], "BR");
+    EXPECT_EQ(session.body["has_password"], false);
+    EXPECT_EQ(poll().status, 404);  // a spent nonce opens no second session
+}
+
+TEST_F(WebPagesTest, GoogleSignInWithAKnownAddressOpensThatAccount) {
+    const Json ana = service_.sign_up("Ana");
+    ASSERT_EQ(confirm(form_token(start_page()), "ana@example.com").status, 200);
+    const Answer session = poll();
+    ASSERT_EQ(session.status, 200) << session.raw;
+    EXPECT_EQ(session.body["player_id"], ana["player_id"]);
+    EXPECT_EQ(session.body["name"], "Ana");
+    EXPECT_EQ(session.body["has_password"], true);
+}
+
+TEST_F(WebPagesTest, GoogleSignInRefusesForgedOrSpentForms) {
+    const std::string form = form_token(start_page());
+    EXPECT_EQ(confirm("", "gil@example.com").status, 403);
+    EXPECT_EQ(confirm(std::string(64, 'a'), "gil@example.com").status, 403);
+    EXPECT_EQ(confirm(form, "not an address").status, 400);
+    ASSERT_EQ(confirm(form, "gil@example.com").status, 200);  // a bad address spends nothing
+    EXPECT_EQ(confirm(form, "gil@example.com").status, 403);
+
+    // A second page for the same nonce cannot bind it again.
+    EXPECT_EQ(confirm(form_token(start_page()), "eve@example.com").status, 409);
+    EXPECT_EQ(poll().body.value("email", ""), "gil@example.com");
+}
+
+TEST_F(WebPagesTest, GoogleStartTakesOnlyWhatTheGameSends) {
+    const struct {
+        std::string what, query;
+    } cases[] = {
+        {"another app", "app=other&nonce=0123456789abcdef&country=PT"},
+        {"short nonce", "app=tarvenza&nonce=0123&country=PT"},
+        {"markup in the nonce", "app=tarvenza&nonce=%3Cscript%3Ealert(1)%3C/script%3E&country=PT"},
+        {"bad device", "app=tarvenza&nonce=0123456789abcdef&device=%22%3E%3Cb%3E&country=PT"},
+        {"bad country", "app=tarvenza&nonce=0123456789abcdef&country=%3Cb%3E"},
+    };
+    for (const auto& c : cases) {
+        const Answer a = service_.get("/api/v1/auth/google/start?" + c.query);
+        EXPECT_EQ(a.status, 400) << c.what;
+        EXPECT_EQ(a.raw.find("<script"), std::string::npos) << c.what;
+        EXPECT_EQ(a.raw.find("<b>"), std::string::npos) << c.what;
+        EXPECT_TRUE(form_token(a).empty()) << c.what;
+    }
+    switches(R"({"google": false})");
+    EXPECT_EQ(start_page().status, 403);
+}
+
+TEST(WebPagesLimits, GoogleSignInsShareTheSignUpAllowance) {
+    RateLimits limits = generous_limits();
+    limits.signup = {2, 3600};
+    ServiceHarness service(limits);
+    ASSERT_TRUE(service.running());
+    ASSERT_TRUE(set_switches(service, R"({"google": true})"));
+    std::vector<int> statuses;
+    for (const char* nonce : {"00000000000000a1", "00000000000000a2", "00000000000000a3"}) {
+        const Answer page = service.get(
+            std::string("/api/v1/auth/google/start?app=tarvenza&country=PT&nonce=") + nonce);
+        statuses.push_back(service
+                               .post_form("/api/v1/auth/google/confirm",
+                                          {{"form", form_token(page)},
+                                           {"email", std::string("p") + nonce + "@example.com"}})
+                               .status);
+    }
+    EXPECT_EQ(statuses, (std::vector<int>{200, 200, 429}));
+}
+
+TEST_F(WebPagesTest, CheckoutPageGrantsTheItemOnce) {
+    const std::string token = service_.sign_up("Ana")["token"];
+    const std::string path = checkout_path(token, "pack:alps");
+    const Answer page = service_.get(path);
+    ASSERT_EQ(page.status, 200) << page.raw;
+    EXPECT_NE(page.raw.find("pack:alps"), std::string::npos);
+    EXPECT_EQ(items(token), Json::array());  // showing the page buys nothing
+
+    const std::string form = form_token(page);
+    const std::string second_form = form_token(service_.get(path));  // a reload, say
+    EXPECT_EQ(pay("").status, 403);
+    ASSERT_EQ(pay(form).status, 200);
+    EXPECT_EQ(items(token), Json({"pack:alps"}));
+    EXPECT_EQ(pay(form).status, 403);
+    EXPECT_EQ(pay(second_form).status, 410);  // the order is paid
+    EXPECT_EQ(service_.get(path).status, 404);
+}
+
+TEST_F(WebPagesTest, CheckoutAsksForASessionAnItemAndPaymentsOn) {
+    const std::string token = service_.sign_up("Ana")["token"];
+    const Answer no_session =
+        service_.post("/api/v1/shop/checkout", {{"token", "abc"}, {"sku", "pack:alps"}});
+    EXPECT_EQ(no_session.status, 401);
+    EXPECT_EQ(service_.post("/api/v1/shop/checkout", {{"token", token}, {"sku", 5}}).status, 400);
+    EXPECT_EQ(service_.post("/api/v1/shop/checkout", {{"token", token}}).status, 400);
+    EXPECT_EQ(service_.get("/api/v1/shop/pay?order=" + std::string(64, '0')).status, 404);
+    switches(R"({"payments": false})");
+    const Answer off =
+        service_.post("/api/v1/shop/checkout", {{"token", token}, {"sku", "pack:alps"}});
+    EXPECT_EQ(off.status, 403);
+    EXPECT_EQ(off.body.value("error", ""), "disabled");
+}
+
+TEST_F(WebPagesTest, CheckoutPageShowsTheItemAsText) {
+    const std::string token = service_.sign_up("Ana")["token"];
+    const Answer page = service_.get(checkout_path(token, "<img src=x onerror=alert(1)>"));
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(page.raw.find("<img"), std::string::npos);
+    EXPECT_NE(page.raw.find("&lt;img src=x onerror=alert(1)&gt;"), std::string::npos);
+}
+
+class BrowserPagesTest : public WebPagesTest {
+protected:
+    void SetUp() override {
+        if (!have_chromium()) GTEST_SKIP() << "chromium is not installed: browser pages untested";
+        WebPagesTest::SetUp();
+    }
+};
+
+TEST_F(BrowserPagesTest, GoogleSignInPressedInChromiumOpensTheGamesSession) {
+    const std::string url = service_.base_url() +
+                            "/api/v1/auth/google/start?app=tarvenza&nonce=" + NONCE +
+                            "&device=1a2b3c4d&country=PT";
+    const Pressed pressed = press_in_browser(url, "#confirm", {"#email=gil@example.com"});
+    ASSERT_EQ(pressed.exit_code, 0) << pressed.page;
+    EXPECT_NE(pressed.page.find("id=\"done\""), std::string::npos) << pressed.page;
+    const Answer session = poll();
+    ASSERT_EQ(session.status, 200) << session.raw;
+    EXPECT_EQ(session.body["player_id"], "1a2b3c4d");
+    EXPECT_EQ(session.body["email"], "gil@example.com");
+}
+
+TEST_F(BrowserPagesTest, CheckoutPressedInChromiumOwnsTheItem) {
+    const std::string token = service_.sign_up("Ana")["token"];
+    const std::string path = checkout_path(token, "pack:alps");
+    const Pressed pressed = press_in_browser(service_.base_url() + path, "#confirm");
+    ASSERT_EQ(pressed.exit_code, 0) << pressed.page;
+    EXPECT_NE(pressed.page.find("id=\"done\""), std::string::npos) << pressed.page;
+    EXPECT_EQ(items(token), Json({"pack:alps"}));
+}
+
+}  // namespace
+}  // namespace tarvenza::server::test
