@@ -88,19 +88,9 @@ fail() {
   exit 1
 }
 
-# Xvfb picks a free display itself and names it once it accepts connections.
-exec 3>"$work/display"
-timeout -k 5 "$LIFETIME" Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset \
-  >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for ((n = 0; n < STEP_TIMEOUT * 10; n++)); do
-  [[ -s $work/display ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb named no display within $STEP_TIMEOUT s"
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=tools/xvfb_display.sh
+source "$(dirname "$0")/xvfb_display.sh"
+open_xvfb_display
 
 # Starts the game on a fresh data directory with these options and finds its window, and how
 # its canvas lies in it: `scale` window pixels per canvas pixel, the canvas `canvas_w` wide
