@@ -1,16 +1,12 @@
 // Frames of the menus' screens: a steady one allocates nothing, and, for a look by eye, frames
 // at the canvases real windows give, in every language, with boards full of long names
 // (written only when TARVENZA_SHOTS names a folder).
-#include <gtest/gtest.h>
+#include "screen_frames.h"
 
-#include <cstdlib>
-#include <filesystem>
+#include <gtest/gtest.h>
 
 #include "fake_boards.h"
 #include "front_end_world.h"
-#include "platform/gfx/image.h"
-#include "platform/gfx/render_target.h"
-#include "platform/gfx/renderer.h"
 #include "support/allocation_counter.h"
 
 namespace tarvenza {
@@ -26,22 +22,18 @@ protected:
 
     // One frame of the front end as the game runs it: animations, layout, pictures due,
     // drawing.
-    void frame(RenderTarget& target, Vec2 canvas) {
+    void frame(test::ScreenFrames& frames, Vec2 canvas) {
         tweens.update({1.0 / 60.0, 1.0 / 60.0});
         main().tick(1.0 / 60.0);
         tree.update(canvas);
-        main().render_pending(renderer);
-        renderer.begin_frame(target, Color{0, 0, 0, 1});
-        renderer.set_space(Space::Screen);
-        tree.draw(renderer, 20);
-        renderer.end_frame();
+        frames.draw(tree, main());
     }
-    void shoot(const std::filesystem::path& folder, const std::string& name, Vec2 canvas) {
+    void shoot(const std::string& name, Vec2 canvas) {
         run(0.6);
-        RenderTarget target(static_cast<int>(canvas.x), static_cast<int>(canvas.y));
-        frame(target, canvas);
-        frame(target, canvas);
-        EXPECT_TRUE(renderer.capture().save_png((folder / (name + ".png")).string()));
+        test::ScreenFrames frames(canvas);
+        frame(frames, canvas);
+        frame(frames, canvas);
+        frames.save(name + ".png");
     }
     // Answers every request still open with a full board.
     void answer_all() {
@@ -59,28 +51,26 @@ protected:
         }
         fake.requests.clear();
     }
-    Renderer renderer;
     FakeBoards fake;
 };
 
 TEST_F(ScreenFrames, ASteadyFrameAllocatesNothing) {
     boards = &fake;
     open("maps");
-    RenderTarget target(static_cast<int>(CANVAS.x), static_cast<int>(CANVAS.y));
+    test::ScreenFrames frames(CANVAS);
     for (const char* screen : {"maps", "daily", "ranking", "profile", "settings"}) {
         SCOPED_TRACE(screen);
         main().show_screen(screen);
         answer_all();
-        for (int i = 0; i < 60; ++i) frame(target, CANVAS);
+        for (int i = 0; i < 60; ++i) frame(frames, CANVAS);
         const test::AllocationCounter counter;
-        frame(target, CANVAS);
+        frame(frames, CANVAS);
         EXPECT_EQ(counter.count(), 0);
     }
 }
 
 TEST_F(ScreenFrames, ForALookByEye) {
-    const char* folder = std::getenv("TARVENZA_SHOTS");
-    if (!folder) GTEST_SKIP() << "TARVENZA_SHOTS names no folder";
+    if (!test::ScreenFrames::saving()) GTEST_SKIP() << "TARVENZA_SHOTS names no folder";
     boards = &fake;
     game().settings()["player_id"] = "p0000099-abc";
     game().career()["douro"] = {{"best_dist", 1620.0}};
@@ -94,12 +84,12 @@ TEST_F(ScreenFrames, ForALookByEye) {
                 main().rank_kind = "overall";
                 main().show_screen(screen);
                 answer_all();
-                shoot(folder, std::string(screen) + "_" + std::string(locale) + "_" + size, canvas);
+                shoot(std::string(screen) + "_" + std::string(locale) + "_" + size, canvas);
             }
             main().rank_kind = "map";
             main().show_screen("ranking");
             answer_all();
-            shoot(folder, "ranking_map_" + std::string(locale) + "_" + size, canvas);
+            shoot("ranking_map_" + std::string(locale) + "_" + size, canvas);
         }
     }
 }
