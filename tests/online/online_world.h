@@ -11,9 +11,9 @@
 
 #include "content/content.h"
 #include "core/game.h"
-#include "fake_http_client.h"
 #include "online/online_services.h"
 #include "platform/io/vfs.h"
+#include "support/fake_http_client.h"
 #include "support/temp_dir.h"
 
 namespace tarvenza::test {

@@ -102,6 +102,7 @@ public:
     static constexpr std::string_view CONSENT = "Consent";
     static constexpr std::string_view CREATOR = "Creator";
     static constexpr std::string_view LEGAL = "Legal";
+    static constexpr std::string_view ACCOUNT = "Account";
 
     Main(const UIContext& ui, ControlTree& tree, FrontEndLinks links);
     ~Main() override;
@@ -130,8 +131,9 @@ public:
     // ---- Overlays ------------------------------------------------------------------------------
     // The creator over everything; `after` runs when it closes, else the screen is rebuilt.
     void open_creator(bool first = false, std::function<void()> after = {});
-    // The account screen comes with the online game: until then the offer is passed over as
-    // for a player who declines, and `after` runs at once.
+    // The account screen over everything, in that mode ("signup", "login", "forgot",
+    // "profile"); `after` runs when it closes, else the screen is rebuilt. Without the
+    // service the offer is passed over as for a player who declines, and `after` runs at once.
     void open_account(std::string_view mode = "signup", std::function<void()> after = {});
     void open_legal(bool privacy);
     // The terms to accept; the first-run chain goes on once they are.
