@@ -386,6 +386,12 @@ void Main::confirm(std::string_view text, std::function<void()> yes, std::string
     tree_.focus(&focus);
 }
 
+std::unique_ptr<Button> Main::guest_button() {
+    if (!links_.online || ui_.game.is_registered()) return nullptr;
+    return UI::button(ui_, "GUEST_CTA", [this] { open_account("signup"); },
+                      {.col = GUEST_BLUE, .size = {260.0, 64.0}, .icon = "ic_person"});
+}
+
 void Main::shake(Control& control) const {
     Control* c = &control;
     const double x0 = c->position().x;

@@ -163,6 +163,9 @@ public:
     // A modal question over the screen; `yes` runs after it closes. A screen switch drops it.
     void confirm(std::string_view text, std::function<void()> yes,
                  std::string_view yes_label = "BTN_BUY");
+    // The blue invitation to make an account, opening the sign-up; none for a registered
+    // player or without the service.
+    std::unique_ptr<Button> guest_button();
     // The refusal shake, about the control's current place.
     void shake(Control& control) const;
     static std::unique_ptr<Control> centred(std::unique_ptr<Control> control);

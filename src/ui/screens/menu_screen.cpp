@@ -87,6 +87,7 @@ MenuScreen::MenuScreen(Main& main) : main_(main) {
     version->set_name(std::string(VERSION));
     version->set_mouse_filter(MouseFilter::Ignore);
     version_ = &add(std::move(version));
+    if (auto invitation = main_.guest_button()) guest_ = &add(std::move(invitation));
 }
 
 std::unique_ptr<Control> MenuScreen::player_pill() {
@@ -201,6 +202,9 @@ void MenuScreen::arrange() {
     buttons_->set_position({column_left, column_top});
     version_->set_position(
         {area.x - MARGIN - version_->size().x, area.y - MARGIN * 0.5 - version_->size().y});
+    if (guest_)
+        guest_->set_position(
+            {area.x - MARGIN - guest_->size().x, version_->position().y - 8.0 - guest_->size().y});
     if (car_) {
         const Vec2 stand = car_->stand_point();
         const double ground = area.y * GROUND_SHARE;

@@ -54,6 +54,7 @@ private:
     Control* shadow_ = nullptr;
     CarPicture* car_ = nullptr;
     Control* version_ = nullptr;
+    Control* guest_ = nullptr;  // for a guest, with the service
 };
 
 }  // namespace tarvenza

@@ -30,6 +30,7 @@ protected:
         links.start_race = [this] { ++races; };
         links.start_ads = [this] { ++ads_started; };
         links.boards = boards;
+        links.online = online;
         main_ = &tree.root().add(std::make_unique<Main>(ui(), tree, std::move(links)));
         tree.update(CANVAS);
         main_->start();
@@ -81,6 +82,8 @@ protected:
     int ads_started = 0;
     // The leaderboards the front end is started with; none: offline.
     Boards* boards = nullptr;
+    // The web service's client it is started with; none: offline.
+    OnlineServices* online = nullptr;
 
 private:
     Main* main_ = nullptr;
