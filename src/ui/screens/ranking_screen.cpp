@@ -220,7 +220,11 @@ void RankingScreen::ask_friends(BoardList& list, Label& player_line) {
     // A guest has no friends to rank: nothing is asked.
     if (!main_.ui().game.is_registered()) {
         list.message("FRIENDS_GUEST");
-        if (auto invitation = main_.guest_button()) list.add(std::move(invitation));
+        if (auto invitation = main_.guest_button()) {
+            auto row = centred_row(0.0);
+            row->add(std::move(invitation));
+            list.add(std::move(row));
+        }
         return;
     }
     Boards* boards = main_.links().boards;
