@@ -341,7 +341,11 @@ xdotool type --window "$window" --delay 40 "$NAME"
 sleep 0.4
 shot named
 click '^Save\|'
-step="the menu after the creator"
+step="the account offer after the creator"
+await_controls '\|Play as a guest$' '^Save\|'
+shot account_offer
+click '\|Play as a guest '
+step="the menu after the account offer"
 await_controls '\|Play$' '^(NameField|Save)\|'
 expect_saved "\"$NAME\"" tarvenza.cfg player_name
 expect_saved "\"$NAME\"" tarvenza.cfg character name

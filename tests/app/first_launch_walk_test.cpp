@@ -453,12 +453,25 @@ protected:
         press([&] { hands.accept(); });
         ASSERT_TRUE(until([&] { return main().find(Main::CREATOR) == nullptr; }))
             << "the creator stays once saved";
+        decline_account(hands);
         const Json profile = saved_profile();
         EXPECT_TRUE(profile.contains("character"));
         EXPECT_EQ(jget(jget<Json>(profile, "character", Json()), "name", ""), name);
         EXPECT_EQ(jget(profile, "player_name", ""), name);
         EXPECT_TRUE(jget(profile, "onboarded", false));
         EXPECT_EQ(main().current_screen(), Main::MENU);
+    }
+
+    // The first run offers an account next; the walk plays on as a guest.
+    void decline_account(Hands& hands) {
+        ASSERT_TRUE(until([&] { return main().find(Main::ACCOUNT) != nullptr; }))
+            << "no account offer after the creator";
+        Button* guest = button_in(*main().find(Main::ACCOUNT), "ACC_GUEST");
+        ASSERT_NE(guest, nullptr);
+        ASSERT_TRUE(reach(hands, main().tree(), *guest));
+        press([&] { hands.accept(); });
+        ASSERT_TRUE(until([&] { return main().find(Main::ACCOUNT) == nullptr; }))
+            << "the account offer stays once declined";
     }
 
     // PLAY starts a career race on the last track.

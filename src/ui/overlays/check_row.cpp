@@ -37,6 +37,12 @@ CheckRow::CheckRow(const UIContext& ui, std::string_view text_key, double width)
     frame_ = &add(std::move(frame));
 }
 
+void CheckRow::set_checked(bool checked) {
+    checked_ = checked;
+    error_ = false;
+    show_box();
+}
+
 void CheckRow::set_error(bool error) {
     error_ = error;
     show_box();

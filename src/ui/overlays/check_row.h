@@ -25,6 +25,8 @@ public:
     CheckRow(const UIContext& ui, std::string_view text_key, double width);
 
     bool checked() const { return checked_; }
+    // Without the click, the press effect or `toggled`: for a row that starts ticked.
+    void set_checked(bool checked);
     // Shows the error box until the box is next set or toggled.
     void set_error(bool error);
     bool error() const { return error_; }

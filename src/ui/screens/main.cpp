@@ -15,6 +15,7 @@
 #include "ui/kit/progress_bar.h"
 #include "ui/kit/ui.h"
 #include "ui/kit/ui_fx.h"
+#include "ui/overlays/account_screen.h"
 #include "ui/overlays/car_picture.h"
 #include "ui/overlays/character_creator.h"
 #include "ui/overlays/consent_screen.h"
@@ -177,8 +178,23 @@ void Main::open_creator(bool first, std::function<void()> after) {
     tree_.focus(nullptr);
 }
 
-void Main::open_account(std::string_view, std::function<void()> after) {
-    if (after) after();
+void Main::open_account(std::string_view mode, std::function<void()> after) {
+    // Without the service the offer is passed over, as for a player who declines.
+    if (!links_.online) {
+        if (after) after();
+        return;
+    }
+    if (auto* shown = find_as<AccountScreen>(ACCOUNT); shown && !shown->closing()) return;
+    auto& account = add(std::make_unique<AccountScreen>(ui_, tree_, *links_.online,
+                                                        AccountScreen::mode_named(mode)));
+    account.set_name(std::string(ACCOUNT));
+    connections_.push_back(account.closed.connect([this, after = std::move(after)] {
+        if (after)
+            after();
+        else if (!current_screen_.empty())
+            rebuild();
+    }));
+    tree_.focus(nullptr);
 }
 
 void Main::open_legal(bool privacy) {
@@ -262,6 +278,8 @@ void Main::back() {
             creator->back();
         else if (auto* legal = dynamic_cast<LegalScreen*>(overlay))
             legal->close();
+        else if (auto* account = dynamic_cast<AccountScreen*>(overlay))
+            account->back();
         // The intro skips on its own keys, and the consent cannot be waved away.
         return;
     }
@@ -403,6 +421,12 @@ void Main::confirm(std::string_view text, std::function<void()> yes, std::string
                   {1.0, 1.0}, CONFIRM_POP, {EaseCurve::Back, EaseDirection::Out});
     ui_.play(std::move(t));
     tree_.focus(&focus);
+}
+
+std::unique_ptr<Button> Main::guest_button() {
+    if (!links_.online || ui_.game.is_registered()) return nullptr;
+    return UI::button(ui_, "GUEST_CTA", [this] { open_account("signup"); },
+                      {.col = GUEST_BLUE, .size = {260.0, 64.0}, .icon = "ic_person"});
 }
 
 void Main::shake(Control& control) const {

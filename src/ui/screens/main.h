@@ -107,6 +107,7 @@ public:
     static constexpr std::string_view CREATOR = "Creator";
     static constexpr std::string_view LEGAL = "Legal";
     static constexpr std::string_view UPDATE_BANNER = "UpdateBanner";
+    static constexpr std::string_view ACCOUNT = "Account";
 
     Main(const UIContext& ui, ControlTree& tree, FrontEndLinks links);
     ~Main() override;
@@ -135,8 +136,9 @@ public:
     // ---- Overlays ------------------------------------------------------------------------------
     // The creator over everything; `after` runs when it closes, else the screen is rebuilt.
     void open_creator(bool first = false, std::function<void()> after = {});
-    // The account screen comes with the online game: until then the offer is passed over as
-    // for a player who declines, and `after` runs at once.
+    // The account screen over everything, in that mode ("signup", "login", "forgot",
+    // "profile"); `after` runs when it closes, else the screen is rebuilt. Without the
+    // service the offer is passed over as for a player who declines, and `after` runs at once.
     void open_account(std::string_view mode = "signup", std::function<void()> after = {});
     void open_legal(bool privacy);
     // The terms to accept; the first-run chain goes on once they are.
@@ -168,6 +170,9 @@ public:
     // A modal question over the screen; `yes` runs after it closes. A screen switch drops it.
     void confirm(std::string_view text, std::function<void()> yes,
                  std::string_view yes_label = "BTN_BUY");
+    // The blue invitation to make an account, opening the sign-up; none for a registered
+    // player or without the service.
+    std::unique_ptr<Button> guest_button();
     // The refusal shake, about the control's current place.
     void shake(Control& control) const;
     static std::unique_ptr<Control> centred(std::unique_ptr<Control> control);

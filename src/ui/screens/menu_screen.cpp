@@ -91,6 +91,7 @@ MenuScreen::MenuScreen(Main& main) : main_(main) {
     version->set_name(std::string(VERSION));
     version->set_mouse_filter(MouseFilter::Ignore);
     version_ = &add(std::move(version));
+    if (auto invitation = main_.guest_button()) guest_ = &add(std::move(invitation));
 }
 
 std::unique_ptr<Control> MenuScreen::player_pill() {
@@ -244,6 +245,9 @@ void MenuScreen::arrange() {
     if (banner_) place_banner();
     version_->set_position(
         {area.x - MARGIN - version_->size().x, area.y - MARGIN * 0.5 - version_->size().y});
+    if (guest_)
+        guest_->set_position(
+            {area.x - MARGIN - guest_->size().x, version_->position().y - 8.0 - guest_->size().y});
     if (car_) {
         const Vec2 stand = car_->stand_point();
         const double ground = area.y * GROUND_SHARE;

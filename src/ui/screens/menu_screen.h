@@ -65,6 +65,7 @@ private:
     CarPicture* car_ = nullptr;
     Control* version_ = nullptr;
     Control* banner_ = nullptr;
+    Control* guest_ = nullptr;  // for a guest, with the service
 };
 
 }  // namespace tarvenza

@@ -127,12 +127,18 @@ std::unique_ptr<Control> ProfileScreen::track_row(const std::string& map_id) con
 }
 
 std::unique_ptr<Control> ProfileScreen::buttons() const {
-    // The account screen joins the creator here once the game has accounts.
     auto row = std::make_unique<BoxContainer>(Axis::Row, 16.0);
     row->set_mouse_filter(MouseFilter::Ignore);
     Main* main = &main_;
-    row->add(UI::wood_button(main_.ui(), "MENU_CHARACTER", [main] { main->open_creator(); },
-                             {.icon = "ic_person"}));
+    // Two side by side share the panel's width.
+    const bool account = main_.links().online != nullptr;
+    const UI::WoodLook look{.size = {account ? 240.0 : 300.0, 56.0}, .icon = "ic_person"};
+    row->add(UI::wood_button(
+        main_.ui(), "MENU_CHARACTER", [main] { main->open_creator(); }, look));
+    // The account screen shows the profile of a registered player itself.
+    if (account)
+        row->add(UI::wood_button(
+            main_.ui(), "SET_ACCOUNT", [main] { main->open_account("signup"); }, look));
     return row;
 }
 

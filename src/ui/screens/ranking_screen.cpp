@@ -66,6 +66,12 @@ RankingScreen::RankingScreen(Main& main) : BoxContainer(Axis::Column), main_(mai
     if (!overall()) body.add(map_tabs());
     body.add(scope_row());
     body.add(board());
+    if (auto invitation = main_.guest_button()) {
+        auto& corner = body.add(std::make_unique<BoxContainer>(Axis::Row));
+        corner.set_align(Align::End);
+        corner.set_mouse_filter(MouseFilter::Ignore);
+        corner.add(std::move(invitation));
+    }
 }
 
 bool RankingScreen::overall() const { return main_.rank_kind != PER_MAP; }
@@ -214,6 +220,11 @@ void RankingScreen::ask_friends(BoardList& list, Label& player_line) {
     // A guest has no friends to rank: nothing is asked.
     if (!main_.ui().game.is_registered()) {
         list.message("FRIENDS_GUEST");
+        if (auto invitation = main_.guest_button()) {
+            auto row = centred_row(0.0);
+            row->add(std::move(invitation));
+            list.add(std::move(row));
+        }
         return;
     }
     Boards* boards = main_.links().boards;

@@ -114,7 +114,22 @@ void SettingsScreen::build_right(BoxContainer& column, double width) {
                                    ? filled(ui.tr("ACC_SIGNED_AS"), game.setting("player_name", ""))
                                    : ui.tr("ACC_GUEST_STATUS");
     column.add(wrapped(status, width, STATUS_SIZE));
-    // The account's own buttons come with the account screen.
+    if (main_.links().online) {
+        auto account = row();
+        if (game.is_registered()) {
+            account->add(UI::wood_button(ui, "ACC_MY_ACCOUNT",
+                                         [main] { main->open_account("profile"); },
+                                         {.icon = "ic_person"}));
+        } else {
+            account->add(UI::gold_button(ui, "ACC_CREATE_BTN",
+                                         [main] { main->open_account("signup"); },
+                                         {.size = {280.0, 56.0}, .font_size = 26.0}));
+            account->add(UI::wood_button(ui, "ACC_LOGIN_BTN",
+                                         [main] { main->open_account("login"); },
+                                         {.size = {220.0, 56.0}}));
+        }
+        column.add(std::move(account));
+    }
     auto creator = row();
     creator->add(UI::wood_button(ui, "MENU_CHARACTER", [main] { main->open_creator(); },
                                  {.icon = "ic_person"}));

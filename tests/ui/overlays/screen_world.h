@@ -19,7 +19,9 @@ inline const std::string SYMBOL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuS
 
 class ScreenWorld : public KitWorld {
 protected:
-    ScreenWorld() { font().add_fallback(SYMBOL_FONT); }
+    explicit ScreenWorld(bool test_mode = true) : KitWorld(test_mode) {
+        font().add_fallback(SYMBOL_FONT);
+    }
 
     // Every control of that type below c, in tree order.
     template <class T>

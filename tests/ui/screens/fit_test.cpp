@@ -14,9 +14,11 @@
 
 #include "core/game.h"
 #include "front_end_world.h"
+#include "online/online_services.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/renderer.h"
+#include "support/fake_http_client.h"
 #include "support/fit_check.h"
 #include "ui/kit/ui.h"
 #include "ui/overlays/car_picture.h"
@@ -67,7 +69,9 @@ protected:
     Main& build(std::string_view screen) {
         tree.root().clear_children();
         game().set_menu_screen(std::string(screen));
-        front_ = &tree.root().add(std::make_unique<Main>(ui(), tree, FrontEndLinks{}));
+        FrontEndLinks links;
+        links.online = online_.get();
+        front_ = &tree.root().add(std::make_unique<Main>(ui(), tree, std::move(links)));
         tree.update(canvas_);
         front_->start();
         settle(0.1);
@@ -124,8 +128,18 @@ protected:
                                           {"shirt", 0},      {"name", "Rita"}};
     }
 
+    // With the service the guest is invited to an account on several screens.
+    void go_online() {
+        online_ = std::make_unique<OnlineServices>(
+            http_, game(), content(),
+            OnlineSetup{.open_url = {}, .set_ads_remote = {}, .secure_random = {}});
+    }
+    void TearDown() override { tree.root().clear_children(); }
+
     Vec2 canvas_ = CANVAS;
     Main* front_ = nullptr;
+    test::FakeHttpClient http_;
+    std::unique_ptr<OnlineServices> online_;
 };
 
 TEST_F(FitWorld, EveryScreenOfTheRouterFits) {
@@ -138,6 +152,30 @@ TEST_F(FitWorld, EveryScreenOfTheRouterFits) {
             main.show_screen(screen);
             settle(1.5);  // past every entrance
             expect_fits(screen);
+        }
+    });
+}
+
+TEST_F(FitWorld, AGuestsInvitationsAndTheAccountScreenFit) {
+    go_online();
+    constexpr std::string_view SCREENS[] = {Main::MENU, Main::RANKING, Main::PROFILE,
+                                            Main::SETTINGS};
+    in_every_setting(Main::MENU, [&](Main& main) {
+        for (const std::string_view screen : SCREENS) {
+            main.show_screen(screen);
+            settle(1.5);
+            expect_fits(std::string("a guest's ") + std::string(screen));
+        }
+        main.rank_scope = "friends";
+        main.show_screen(Main::RANKING);
+        settle(1.5);
+        expect_fits("a guest's friends board");
+        for (const std::string_view mode : {"signup", "login", "forgot"}) {
+            main.open_account(mode);
+            settle(0.3);
+            expect_fits(std::string("the account screen to ") + std::string(mode));
+            main.back();
+            settle(0.3);
         }
     });
 }
