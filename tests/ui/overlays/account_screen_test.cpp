@@ -473,5 +473,54 @@ TEST_F(AccountScreenTest, EveryFormFitsEveryWindowInEveryLanguage) {
     }
 }
 
+// The four modes as the player meets them, each with the answer it most often shows.
+TEST_F(AccountScreenTest, ScreenshotsOfEveryModeWithItsError) {
+    const char* folder = std::getenv("TARVENZA_SHOTS");
+    if (!folder) GTEST_SKIP() << "TARVENZA_SHOTS names no folder";
+    const struct {
+        const char* png;
+        Mode mode;
+        int status;
+        Json reply;
+    } cases[] = {
+        {"account_signup_taken", Mode::signup, 409, {{"error", "name"}}},
+        {"account_login_wrong", Mode::login, 401, {{"error", "login"}}},
+        {"account_forgot_mail_off", Mode::forgot, 503, Json::object()},
+        {"account_profile", Mode::profile, 0, Json::object()},
+    };
+    for (const char* language : {"en", "fr"}) {
+        game().set_locale(language);
+        for (const auto& c : cases) {
+            tree.root().clear_children();
+            if (c.mode == Mode::profile) register_player();
+            AccountScreen& screen = open(c.mode);
+            switch (c.mode) {
+                case Mode::signup:
+                    fill_signup(screen, "Rita", "rita@example.org", "secret12", true);
+                    break;
+                case Mode::login:
+                    field(screen, AccountScreen::LOGIN).set_text("rita");
+                    field(screen, AccountScreen::PASSWORD).set_text("secret12");
+                    break;
+                case Mode::forgot:
+                    field(screen, AccountScreen::EMAIL).set_text("rita@example.org");
+                    break;
+                case Mode::profile:
+                    break;
+            }
+            if (c.mode != Mode::profile) {
+                activate(go(screen));
+                http.answer_json(c.status, c.reply);
+            }
+            run(0.6);
+            frame("shot.png")
+                .save_png(
+                    (std::filesystem::path(folder) / (std::string(c.png) + "_" + language + ".png"))
+                        .string());
+            game().settings()["token"] = "";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarvenza::test
