@@ -65,6 +65,16 @@ AccountResult LiveService::sign_in(LivePlayer& player, const std::string& login,
         .value_or(AccountResult{});
 }
 
+AccountResult LiveService::forgot(LivePlayer& player, const std::string& email) {
+    return await<AccountResult>([&](auto done) { player.account().account_forgot(email, done); })
+        .value_or(AccountResult{});
+}
+
+StatusReply LiveService::friends(LivePlayer& player, const std::string& action, const Json& body) {
+    return await<StatusReply>([&](auto done) { player.scores().friends_api(action, body, done); })
+        .value_or(StatusReply{});
+}
+
 std::string LiveService::closed_address() {
     // A port the system just handed out and took back: nothing listens there.
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -67,6 +67,10 @@ public:
                           const std::string& country = "PT");
     AccountResult sign_in(LivePlayer& player, const std::string& login,
                           const std::string& password);
+    AccountResult forgot(LivePlayer& player, const std::string& email);
+    // POST "/friends/<action>" through the player's scores.
+    StatusReply friends(LivePlayer& player, const std::string& action,
+                        const Json& body = Json::object());
 
     // Starts an operation with start(callback) and pumps until the callback brings its value
     // (one argument as it is, two as {first, second}); nothing when it never came.

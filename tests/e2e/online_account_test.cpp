@@ -136,22 +136,17 @@ TEST_F(OnlineAccountTest, AProfileUpdateStoresWhatTheServiceSettledOn) {
 TEST_F(OnlineAccountTest, APasswordResetNeedsMailAndItsLinkNeverCarriesThePassword) {
     LivePlayer& ana = live.add_player();
     ASSERT_EQ(live.sign_up(ana, "Ana").status, 200);
-    const auto forgot = [&](const std::string& email) {
-        return live
-            .await<AccountResult>([&](auto done) { ana.account().account_forgot(email, done); })
-            .value_or(AccountResult{});
-    };
 
-    const AccountResult off = forgot("ana@example.com");
+    const AccountResult off = live.forgot(ana, "ana@example.com");
     EXPECT_EQ(off.status, 503);
     EXPECT_EQ(off.message, err("ERR_MAIL_OFF"));
     EXPECT_TRUE(outbox().empty());
 
     ASSERT_TRUE(live.configure({{"mail", true}}));
-    const AccountResult sent = forgot("ana@example.com");
+    const AccountResult sent = live.forgot(ana, "ana@example.com");
     EXPECT_EQ(sent.status, 200);
     EXPECT_EQ(sent.message, ok("ACC_LINK_SENT"));
-    EXPECT_EQ(forgot("nobody@example.com").message, ok("ACC_LINK_SENT"))
+    EXPECT_EQ(live.forgot(ana, "nobody@example.com").message, ok("ACC_LINK_SENT"))
         << "nobody learns which addresses have an account";
 
     const std::vector<std::string> mails = outbox();
@@ -257,11 +252,10 @@ TEST(OnlineAccountLimits, TooManyTriesFromOneAddressShowTheirText) {
     LiveService live(limits);
     ASSERT_TRUE(live.ready());
     LivePlayer& eve = live.add_player();
-    const auto forgot = [&](auto done) { eve.account().account_forgot("eve@example.com", done); };
 
     ASSERT_EQ(live.sign_up(eve, "Eve").status, 200);
     ASSERT_EQ(live.sign_in(eve, "Eve", "secret-Eve").status, 200);
-    ASSERT_EQ(live.await<AccountResult>(forgot)->status, 503);  // mail is off
+    ASSERT_EQ(live.forgot(eve, "eve@example.com").status, 503);  // mail is off
     eve.account().account_logout();
 
     const AccountResult second_signup = live.sign_up(eve, "Zoe");
@@ -270,9 +264,9 @@ TEST(OnlineAccountLimits, TooManyTriesFromOneAddressShowTheirText) {
     const AccountResult second_signin = live.sign_in(eve, "Eve", "secret-Eve");
     EXPECT_EQ(second_signin.status, 429);
     EXPECT_EQ(second_signin.message, err("ERR_TOO_MANY"));
-    const auto second_forgot = live.await<AccountResult>(forgot);
-    EXPECT_EQ(second_forgot->status, 429);
-    EXPECT_EQ(second_forgot->message, err("ERR_NETWORK"));
+    const AccountResult second_forgot = live.forgot(eve, "eve@example.com");
+    EXPECT_EQ(second_forgot.status, 429);
+    EXPECT_EQ(second_forgot.message, err("ERR_NETWORK"));
     EXPECT_FALSE(eve.game().is_registered());
 }
 
@@ -286,9 +280,7 @@ TEST_F(OnlineAccountTest, WithTheServiceDownEveryOperationSaysSoAndChangesNothin
     };
     expect_no_answer(live.sign_up(ana, "Ana"), "sign-up");
     expect_no_answer(live.sign_in(ana, "Ana", "secret-Ana"), "sign-in");
-    expect_no_answer(*live.await<AccountResult>(
-                         [&](auto done) { ana.account().account_forgot("ana@example.com", done); }),
-                     "reset");
+    expect_no_answer(live.forgot(ana, "ana@example.com"), "reset");
     EXPECT_EQ(ana.game().settings().dump(), profile);
     EXPECT_EQ(
         live.await<Json>([&](auto done) { ana.scores().fetch_overall(done); }).value_or(Json()),

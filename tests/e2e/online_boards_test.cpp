@@ -56,11 +56,6 @@ protected:
         return live.await<Json>([&](auto done) { player.scores().fetch_overall(done); })
             .value_or(Json());
     }
-    StatusReply friends(LivePlayer& player, const char* action, const Json& body = Json::object()) {
-        return live
-            .await<StatusReply>([&](auto done) { player.scores().friends_api(action, body, done); })
-            .value_or(StatusReply{});
-    }
     Json daily(LivePlayer& player) {
         return live
             .await<Json>(
@@ -125,58 +120,58 @@ TEST_F(OnlineBoardsTest, FriendsFromACodeToTheFriendsBoardAndApart) {
     ASSERT_FALSE(post_score(ana, "douro", 1600.0).empty());
     ASSERT_FALSE(post_score(bea, "douro", 2100.0).empty());
 
-    const StatusReply anas_list = friends(ana, "list");
+    const StatusReply anas_list = live.friends(ana, "list");
     ASSERT_EQ(anas_list.status, 200);
     const std::string code = jget(anas_list.reply, "code", "");
     ASSERT_FALSE(code.empty());
     EXPECT_NE(jget(anas_list.reply, "link", "").find(code), std::string::npos);
 
     // Refusals first: one's own code, a code nobody has.
-    const StatusReply own = friends(ana, "request", {{"code", code}});
+    const StatusReply own = live.friends(ana, "request", {{"code", code}});
     EXPECT_EQ(Scores::friend_request_message(own.status, own.reply),
               ServiceMessage::error("FRIENDS_SELF"));
-    const StatusReply nobody = friends(bea, "request", {{"code", "QQQQQQQQ"}});
+    const StatusReply nobody = live.friends(bea, "request", {{"code", "QQQQQQQQ"}});
     EXPECT_EQ(nobody.status, 404);
     EXPECT_EQ(Scores::friend_request_message(nobody.status, nobody.reply),
               ServiceMessage::error("FRIENDS_NOT_FOUND"));
 
-    const StatusReply asked = friends(bea, "request", {{"code", code}});
+    const StatusReply asked = live.friends(bea, "request", {{"code", code}});
     EXPECT_EQ(Scores::friend_request_message(asked.status, asked.reply),
               ServiceMessage::success("FRIENDS_SENT"));
-    EXPECT_EQ(names(jarray(friends(bea, "list").reply, "outgoing")),
+    EXPECT_EQ(names(jarray(live.friends(bea, "list").reply, "outgoing")),
               (std::vector<std::string>{"Ana"}));
-    Json incoming = jarray(friends(ana, "list").reply, "incoming");
+    Json incoming = jarray(live.friends(ana, "list").reply, "incoming");
     ASSERT_EQ(names(incoming), (std::vector<std::string>{"Bea"}));
     const std::string beas_pid = jget(incoming[0], "pid", "");
 
-    EXPECT_EQ(friends(ana, "respond", {{"pid", beas_pid}, {"accept", true}}).status, 200);
-    EXPECT_EQ(names(jarray(friends(ana, "list").reply, "friends")),
+    EXPECT_EQ(live.friends(ana, "respond", {{"pid", beas_pid}, {"accept", true}}).status, 200);
+    EXPECT_EQ(names(jarray(live.friends(ana, "list").reply, "friends")),
               (std::vector<std::string>{"Bea"}));
-    Json beas_friends = jarray(friends(bea, "list").reply, "friends");
+    Json beas_friends = jarray(live.friends(bea, "list").reply, "friends");
     EXPECT_EQ(names(beas_friends), (std::vector<std::string>{"Ana"}));
     EXPECT_EQ(jget(beas_friends[0], "best", 0.0), 1600.0);
 
-    StatusReply track = friends(ana, "leaderboard", {{"map", "douro"}});
+    StatusReply track = live.friends(ana, "leaderboard", {{"map", "douro"}});
     EXPECT_EQ(names(jarray(track.reply, "friends")), (std::vector<std::string>{"Bea", "Ana"}));
     EXPECT_EQ(track.reply["me"]["friends_rank"], 2);
-    StatusReply all = friends(bea, "leaderboard", {{"map", ""}});
+    StatusReply all = live.friends(bea, "leaderboard", {{"map", ""}});
     std::vector<std::string> on_board = names(jarray(all.reply, "friends"));
     std::sort(on_board.begin(), on_board.end());
     EXPECT_EQ(on_board, (std::vector<std::string>{"Ana", "Bea"}));
     EXPECT_GE(all.reply["me"].value("friends_rank", 0), 1);
 
-    const StatusReply found = friends(bea, "search", {{"q", "An"}});
+    const StatusReply found = live.friends(bea, "search", {{"q", "An"}});
     EXPECT_EQ(Scores::friend_search_message(found.status, found.reply),
               ServiceMessage::success(""));
     EXPECT_EQ(row_named(jarray(found.reply, "results"), "Ana")["state"], "friend");
-    const StatusReply none = friends(bea, "search", {{"q", "Zzz"}});
+    const StatusReply none = live.friends(bea, "search", {{"q", "Zzz"}});
     EXPECT_EQ(Scores::friend_search_message(none.status, none.reply),
               ServiceMessage::success("FRIENDS_NONE_FOUND"));
 
-    EXPECT_EQ(friends(bea, "remove", {{"pid", jget(beas_friends[0], "pid", "")}}).status, 200);
-    EXPECT_EQ(jarray(friends(ana, "list").reply, "friends"), Json::array());
-    EXPECT_EQ(jarray(friends(bea, "list").reply, "friends"), Json::array());
-    EXPECT_EQ(names(jarray(friends(ana, "leaderboard", {{"map", "douro"}}).reply, "friends")),
+    EXPECT_EQ(live.friends(bea, "remove", {{"pid", jget(beas_friends[0], "pid", "")}}).status, 200);
+    EXPECT_EQ(jarray(live.friends(ana, "list").reply, "friends"), Json::array());
+    EXPECT_EQ(jarray(live.friends(bea, "list").reply, "friends"), Json::array());
+    EXPECT_EQ(names(jarray(live.friends(ana, "leaderboard", {{"map", "douro"}}).reply, "friends")),
               (std::vector<std::string>{"Ana"}));
 }
 
@@ -228,6 +223,32 @@ TEST_F(OnlineBoardsTest, AGuestsDailyResultMakesTheBoardAndForgeriesDoNotBeatIt)
     EXPECT_EQ(now["top"][0]["player"], published(other));
     EXPECT_DOUBLE_EQ(jget(now["top"][0], "time", 0.0), 80.46);
     EXPECT_EQ(now["top"][1], first["top"][0]);
+}
+
+TEST(OnlineFriendLimits, TooManyRequestsOrSearchesFromOneAddressShowTheirText) {
+    RateLimits limits = server::test::generous_limits();
+    limits.friend_requests = {1, 3600};
+    limits.searches = {1, 600};
+    LiveService live(limits);
+    ASSERT_TRUE(live.ready());
+    LivePlayer& ana = live.add_player();
+    LivePlayer& bea = live.add_player();
+    ASSERT_EQ(live.sign_up(ana, "Ana").status, 200);
+    ASSERT_EQ(live.sign_up(bea, "Bea").status, 200);
+    const std::string code = jget(live.friends(ana, "list").reply, "code", "");
+
+    ASSERT_EQ(live.friends(bea, "request", {{"code", "QQQQQQQQ"}}).status, 404);
+    const StatusReply request = live.friends(bea, "request", {{"code", code}});
+    EXPECT_EQ(request.status, 429);
+    EXPECT_EQ(Scores::friend_request_message(request.status, request.reply),
+              ServiceMessage::error("ERR_TOO_MANY"));
+    EXPECT_EQ(jarray(live.friends(ana, "list").reply, "incoming"), Json::array());
+
+    ASSERT_EQ(live.friends(bea, "search", {{"q", "An"}}).status, 200);
+    const StatusReply search = live.friends(bea, "search", {{"q", "An"}});
+    EXPECT_EQ(search.status, 429);
+    EXPECT_EQ(Scores::friend_search_message(search.status, search.reply),
+              ServiceMessage::error("ERR_TOO_MANY"));
 }
 
 TEST(OnlineDailyLimits, PostsBeyondTheDaysBoundFromOneAddressAreRefused) {
