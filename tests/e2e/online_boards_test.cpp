@@ -110,6 +110,8 @@ TEST_F(OnlineBoardsTest, AGuestsRunPostsNoScoreButItsBoardsAreOpen) {
     Json seen = board(guest, "douro");
     EXPECT_EQ(names(jarray(seen, "world")), (std::vector<std::string>{"Ana"}));
     EXPECT_EQ(seen["me"]["world_rank"], 0);
+    EXPECT_EQ(board(guest, "pack map/2 é").value("world", Json()), Json::array())
+        << "a map id of any text reaches its own board";
 }
 
 TEST_F(OnlineBoardsTest, FriendsFromACodeToTheFriendsBoardAndApart) {
