@@ -95,6 +95,29 @@ TEST_F(OnlineShopTest, OnlyANewerReleaseRaisesTheBannerAndItNeverOpensThePackage
     }
 }
 
+TEST_F(OnlineShopTest, ALaunchBringsTheSwitchesTheReleaseAndTheItemsBoughtElsewhere) {
+    ASSERT_TRUE(live.configure({{"shop", {{"payments", true}}}}));
+    ASSERT_TRUE(write_file_atomic(live.service().data_dir() / "releases/version.json",
+                                  Json({{"version_code", 12}}).dump()));
+    LivePlayer& phone = live.add_player();
+    LivePlayer& desktop = live.add_player();
+    ASSERT_EQ(live.sign_up(phone, "Ana").status, 200);
+    ASSERT_EQ(live.sign_in(desktop, "Ana", "secret-Ana").status, 200);
+    ASSERT_TRUE(phone.game().buy_item("hat:top", 100));
+    ASSERT_TRUE(live.settle());
+    EXPECT_FALSE(desktop.game().owns_item("hat:top"));
+
+    int banners = 0;
+    int manifests = 0;
+    const Connection banner = desktop.game().update_available.connect([&] { ++banners; });
+    desktop.online().start([&] { ++manifests; });
+    ASSERT_TRUE(live.settle());
+    EXPECT_EQ(manifests, 1);
+    EXPECT_EQ(banners, 1);
+    EXPECT_TRUE(desktop.shop().payments_enabled());
+    EXPECT_TRUE(desktop.game().owns_item("hat:top"));
+}
+
 // A pack folder as its author writes it, built by the pack tool into the service's content.
 class OnlinePackTest : public OnlineShopTest {
 protected:
