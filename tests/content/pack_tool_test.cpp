@@ -66,6 +66,7 @@ TEST_F(PackTool, TheArchiveMountsAsItsEntrySays) {
     EXPECT_EQ(entry["size"], fs::file_size(file));
     EXPECT_EQ(entry["sha256"], sha256_file_hex(file).value_or(""));
     EXPECT_EQ(entry["url"], "https://127.0.0.1:8443/content/alps-3.pck");
+    EXPECT_EQ(entry["min_version_code"], 5) << "the oldest game that takes downloaded packs";
 
     Content& content = world.start(app.path());
     ASSERT_TRUE(content.install({"alps", 3, entry["sha256"], "user://packs/alps-3.pck", "extra"}));
@@ -92,6 +93,14 @@ TEST_F(PackTool, AManifestGainsOrReplacesTheEntry) {
               sha256_file_hex(app.path() / "site" / "alps-3.pck").value_or(""));
 }
 
+TEST_F(PackTool, TheEntryNamesTheOldestGameThePackIsFor) {
+    source.write("alps/pack.json", R"({"schema": 2, "id": "alps", "version": 3, "type": "map",)"
+                                   R"( "min_version_code": 9})");
+    const ToolRun run = run_pack_tool(source.path() / "alps", world.packs_dir());
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_EQ(Json::parse(run.out, nullptr, false)["min_version_code"], 9) << run.out;
+}
+
 TEST_F(PackTool, RefusesFoldersThatAreNoUsablePack) {
     const struct {
         std::string what, pack_json;
@@ -102,6 +111,7 @@ TEST_F(PackTool, RefusesFoldersThatAreNoUsablePack) {
         {"no id", R"({"version": 1})"},
         {"a fractional version", R"({"id": "alps", "version": 1.5})"},
         {"a negative version", R"({"id": "alps", "version": -1})"},
+        {"a game version in words", R"({"id": "alps", "version": 1, "min_version_code": "9"})"},
     };
     for (const auto& c : cases) {
         source.write("bad/pack.json", c.pack_json);

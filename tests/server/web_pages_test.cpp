@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <regex>
 
+#include "browser_press.h"
 #include "platform/io/atomic_file.h"
 #include "server/web_page.h"
 #include "service_harness.h"
@@ -66,42 +64,6 @@ protected:
 
     ServiceHarness service_;
 };
-
-// What a browser shows after pressing a page's button.
-struct Pressed {
-    int exit_code = -1;  // 2: no browser to press with
-    std::string page;
-};
-
-std::string shell_quoted(const std::string& arg) {
-    std::string out = "'";
-    for (const char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-// Loads url in headless Chromium, types into the fields, clicks the button.
-Pressed press_in_browser(const std::string& url, const std::string& button,
-                         const std::vector<std::string>& fields = {}) {
-    std::string command =
-        "python3 " +
-        shell_quoted(std::string(TARVENZA_SOURCE_DIR) + "/tests/server/press_button.py") + " " +
-        shell_quoted(url) + " " + shell_quoted(button);
-    for (const std::string& field : fields) command += " " + shell_quoted(field);
-    Pressed pressed;
-    FILE* out = popen(command.c_str(), "r");
-    if (!out) return pressed;
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, out)) > 0;)
-        pressed.page.append(chunk, n);
-    const int status = pclose(out);
-    pressed.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return pressed;
-}
-
-bool have_chromium() {
-    return std::system("command -v chromium >/dev/null 2>&1") == 0 ||
-           std::getenv("CHROMIUM") != nullptr;
-}
 
 TEST(HtmlEscaped, LeavesNoMarkupOrQuoteStanding) {
     EXPECT_EQ(html_escaped(R"(<a href="x" onclick='y'>&amp;</a>)"),

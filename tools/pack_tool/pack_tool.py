@@ -7,9 +7,10 @@ usage: pack_tool.py FOLDER OUT_DIR [--url=PREFIX] [--manifest=FILE]
 FOLDER holds pack.json (with "id", "version" and "kind" or "type") and the files it names.
 The archive OUT_DIR/<id>-<version>.pck is a zip whose entries sit under content/<id>/, as the
 game reads packs; it is the same bytes for the same folder (sorted names, fixed times).
-The manifest entry {id, version, size, sha256, type[, url]} is printed as JSON; --url gives
-its address as PREFIX/<file name>, and --manifest adds it to (or replaces it in) that
-manifest's "packs" list. Exits 1 with one line on stderr when the folder is not a pack."""
+The manifest entry {id, version, size, sha256, type, min_version_code[, url]} is printed as
+JSON (min_version_code is pack.json's, else the oldest game that takes downloaded packs);
+--url gives its address as PREFIX/<file name>, and --manifest adds it to (or replaces it in)
+that manifest's "packs" list. Exits 1 with one line on stderr when the folder is not a pack."""
 import hashlib
 import json
 import os
@@ -23,10 +24,17 @@ ID_PATTERN = re.compile(r"[a-z0-9_-]{1,64}")
 KIND_TYPES = {"official": "extra", "tournament": "event", "cars": "car"}
 FIXED_TIME = (2020, 1, 1, 0, 0, 0)
 VERSION_MAX = 2**31 - 1
+# The oldest game version that takes downloaded packs: the game ignores an entry announced
+# for any older one, and one that names no version counts as the oldest of all.
+MIN_VERSION_CODE = 5
 
 
 class PackError(Exception):
     pass
+
+
+def whole_number(value):
+    return not isinstance(value, bool) and isinstance(value, int) and 0 <= value <= VERSION_MAX
 
 
 def read_record(folder):
@@ -41,10 +49,13 @@ def read_record(folder):
     if not isinstance(pack_id, str) or not ID_PATTERN.fullmatch(pack_id) or pack_id == "core":
         raise PackError(f"unusable pack id {pack_id!r}")
     version = record.get("version")
-    if isinstance(version, bool) or not isinstance(version, int) or not 0 <= version <= VERSION_MAX:
+    if not whole_number(version):
         raise PackError(f"version {version!r} is not a whole number")
+    min_version = record.get("min_version_code", MIN_VERSION_CODE)
+    if not whole_number(min_version):
+        raise PackError(f"min_version_code {min_version!r} is not a whole number")
     pack_type = record.get("type") or KIND_TYPES.get(record.get("kind"), record.get("kind"))
-    return pack_id, version, pack_type if isinstance(pack_type, str) else "extra"
+    return pack_id, version, pack_type if isinstance(pack_type, str) else "extra", min_version
 
 
 def pack_files(folder):
@@ -113,14 +124,14 @@ def merge_into_manifest(manifest_path, entry):
 
 
 def build(folder, out_dir, url_prefix=None, manifest=None):
-    pack_id, version, pack_type = read_record(folder)
+    pack_id, version, pack_type, min_version = read_record(folder)
     files = pack_files(folder)
     os.makedirs(out_dir, exist_ok=True)
     name = f"{pack_id}-{version}.pck"
     archive = os.path.join(out_dir, name)
     write_atomic(archive, lambda f: write_archive(pack_id, files, f))
     entry = {"id": pack_id, "version": version, "size": os.path.getsize(archive),
-             "sha256": sha256_of(archive), "type": pack_type}
+             "sha256": sha256_of(archive), "type": pack_type, "min_version_code": min_version}
     if url_prefix:
         entry["url"] = url_prefix.rstrip("/") + "/" + name
     if manifest:
