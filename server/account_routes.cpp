@@ -8,6 +8,7 @@
 #include "server/replies.h"
 #include "server/secrets.h"
 #include "server/session_reply.h"
+#include "server/web_page.h"
 
 namespace tarvenza::server {
 
@@ -163,17 +164,82 @@ void forgot(const ServiceContext& ctx, const Request& req, Response& res) {
     reply_json(res, 200, Json::object());
 }
 
+enum class ResetOutcome { Done, BadPassword, BadToken, Failed };
+
+// A reset token is spent only by a password that passes, so a typo can be mended.
+ResetOutcome apply_reset(const ServiceContext& ctx, const std::string& token,
+                         const std::string& password) {
+    if (!valid_password(password)) return ResetOutcome::BadPassword;
+    const auto player = ctx.store().take_reset(token_digest(token), ctx.now());
+    if (!player) return ResetOutcome::BadToken;
+    const auto hash = ctx.hasher().hash(password);
+    if (!hash || !ctx.store().set_password(*player, *hash)) return ResetOutcome::Failed;
+    return ResetOutcome::Done;
+}
+
 void reset(const ServiceContext& ctx, const Request& req, Response& res) {
     if (ctx.over_limit(req, res, "forgot", ctx.options().limits.forgot)) return;
     const auto body = object_body(req);
     if (!body) return reply_error(res, 400, "body");
-    const std::string password = jget(*body, "password", "");
-    if (!valid_password(password)) return reply_error(res, 400, "password");
-    const auto player = ctx.store().take_reset(token_digest(jget(*body, "token", "")), ctx.now());
-    if (!player) return reply_error(res, 400, "token");
-    const auto hash = ctx.hasher().hash(password);
-    if (!hash || !ctx.store().set_password(*player, *hash)) return reply_error(res, 500, "server");
-    reply_json(res, 200, Json::object());
+    switch (apply_reset(ctx, jget(*body, "token", ""), jget(*body, "password", ""))) {
+        case ResetOutcome::Done:
+            return reply_json(res, 200, Json::object());
+        case ResetOutcome::BadPassword:
+            return reply_error(res, 400, "password");
+        case ResetOutcome::BadToken:
+            return reply_error(res, 400, "token");
+        case ResetOutcome::Failed:
+            return reply_error(res, 500, "server");
+    }
+}
+
+// The mailed link's page: a new password, posted back with the link's token.
+constexpr std::string_view RESET_PAGE = "/reset";
+constexpr std::string_view RESET_TITLE = "Tarvenza password";
+
+void reply_reset_form(Response& res, int status, const std::string& token, std::string_view note) {
+    const std::string field =
+        "<p><label>New password (at least " + std::to_string(PASSWORD_MIN) +
+        " characters) <input type=\"password\" id=\"password\" name=\"password\" minlength=\"" +
+        std::to_string(PASSWORD_MIN) + "\" maxlength=\"" + std::to_string(PASSWORD_MAX) +
+        "\" required autocomplete=\"new-password\"></label></p>";
+    const std::string shown_note =
+        note.empty() ? "" : "<p id=\"note\">" + html_escaped(note) + "</p>";
+    reply_page(res, status, RESET_TITLE,
+               shown_note + post_form(RESET_PAGE, token, field, "Set password"));
+}
+
+void reply_reset_notice(Response& res, int status, std::string_view id, std::string_view text) {
+    reply_page(res, status, RESET_TITLE,
+               "<p id=\"" + std::string(id) + "\">" + html_escaped(text) + "</p>");
+}
+
+void reset_page(const ServiceContext&, const Request& req, Response& res) {
+    const std::string token = req.get_param_value("token");
+    if (token.empty() || token.size() > TOKEN_BYTES * 2)
+        return reply_reset_notice(res, 404, "expired",
+                                  "This link is not valid. Ask the game for a new one.");
+    reply_reset_form(res, 200, token, "");
+}
+
+void reset_from_page(const ServiceContext& ctx, const Request& req, Response& res) {
+    if (ctx.over_limit(req, res, "forgot", ctx.options().limits.forgot)) return;
+    const std::string token = req.get_param_value("form");
+    switch (apply_reset(ctx, token, req.get_param_value("password"))) {
+        case ResetOutcome::Done:
+            return reply_reset_notice(res, 200, "done",
+                                      "Your password is changed. Sign in with it in Tarvenza.");
+        case ResetOutcome::BadPassword:
+            return reply_reset_form(res, 400, token,
+                                    "That password is too short or too long. Try another.");
+        case ResetOutcome::BadToken:
+            return reply_reset_notice(
+                res, 410, "expired",
+                "This link is used up or has expired. Ask the game for a new one.");
+        case ResetOutcome::Failed:
+            return reply_reset_notice(
+                res, 500, "failed", "The service could not change the password. Try again later.");
+    }
 }
 
 void update(const ServiceContext& ctx, const Request& req, Response& res) {
@@ -225,6 +291,8 @@ void add_account_routes(httplib::Server& http, const ServiceContext& ctx) {
     http.Post("/api/v1/account/login", ctx.handler(login));
     http.Post("/api/v1/account/forgot", ctx.handler(forgot));
     http.Post("/api/v1/account/reset", ctx.handler(reset));
+    http.Get(std::string(RESET_PAGE), ctx.handler(reset_page));
+    http.Post(std::string(RESET_PAGE), ctx.handler(reset_from_page));
     http.Post("/api/v1/account/update", ctx.handler(update));
     http.Post("/api/v1/account/delete", ctx.handler(close_account));
 }

@@ -62,6 +62,33 @@ protected:
         return service_.get("/api/v1/account/items?token=" + token).body["items"];
     }
 
+    // Asks for a reset of name's password (signed up by the harness) and gives the mailed
+    // link's path within the service.
+    std::string reset_path(const std::string& name) {
+        EXPECT_TRUE(
+            write_file_atomic(service_.data_dir() / "service.json",
+                              R"({"mail": true, "public_url": ")" + service_.base_url() + R"("})"));
+        EXPECT_EQ(
+            service_.post("/api/v1/account/forgot", {{"email", name + "@example.com"}}).status,
+            200);
+        for (const auto& entry :
+             std::filesystem::directory_iterator(service_.data_dir() / "outbox")) {
+            const std::string mail = read_file(entry.path()).value_or("");
+            const auto at = mail.find(service_.base_url() + "/reset?token=");
+            if (at != std::string::npos)
+                return mail.substr(at + service_.base_url().size(),
+                                   std::string("/reset?token=").size() + 64);
+        }
+        ADD_FAILURE() << "no reset mail";
+        return "";
+    }
+    int login_status(const std::string& name, const std::string& password) {
+        return service_
+            .post("/api/v1/account/login",
+                  {{"login", name + "@example.com"}, {"password", password}})
+            .status;
+    }
+
     ServiceHarness service_;
 };
 
@@ -197,6 +224,38 @@ TEST_F(WebPagesTest, CheckoutPageShowsTheItemAsText) {
     EXPECT_NE(page.raw.find("&lt;img src=x onerror=alert(1)&gt;"), std::string::npos);
 }
 
+TEST_F(WebPagesTest, ResetLinkPageSetsTheNewPasswordOnce) {
+    service_.sign_up("Ana");
+    const std::string path = reset_path("Ana");
+    const Answer page = service_.get(path);
+    ASSERT_EQ(page.status, 200) << page.raw;
+    const std::string form = form_token(page);
+    ASSERT_EQ(form, path.substr(path.find('=') + 1));
+
+    // A password the game would refuse keeps the link for another try.
+    const Answer short_one = service_.post_form("/reset", {{"form", form}, {"password", "short"}});
+    EXPECT_EQ(short_one.status, 400);
+    EXPECT_EQ(form_token(short_one), form);
+    EXPECT_EQ(login_status("Ana", "secret-Ana"), 200);
+
+    const Answer done =
+        service_.post_form("/reset", {{"form", form}, {"password", "brand new pass"}});
+    EXPECT_EQ(done.status, 200) << done.raw;
+    EXPECT_NE(done.raw.find("id=\"done\""), std::string::npos);
+    EXPECT_EQ(login_status("Ana", "brand new pass"), 200);
+    EXPECT_EQ(login_status("Ana", "secret-Ana"), 401);
+
+    const Answer again =
+        service_.post_form("/reset", {{"form", form}, {"password", "another pass"}});
+    EXPECT_EQ(again.status, 410);
+    EXPECT_EQ(
+        service_.post_form("/reset", {{"form", std::string(64, 'a')}, {"password", "another pass"}})
+            .status,
+        410);
+    EXPECT_EQ(service_.get("/reset").status, 404);
+    EXPECT_EQ(login_status("Ana", "brand new pass"), 200);
+}
+
 class BrowserPagesTest : public WebPagesTest {
 protected:
     void SetUp() override {
@@ -225,6 +284,15 @@ TEST_F(BrowserPagesTest, CheckoutPressedInChromiumOwnsTheItem) {
     ASSERT_EQ(pressed.exit_code, 0) << pressed.page;
     EXPECT_NE(pressed.page.find("id=\"done\""), std::string::npos) << pressed.page;
     EXPECT_EQ(items(token), Json({"pack:alps"}));
+}
+
+TEST_F(BrowserPagesTest, ResetLinkTypedInChromiumChangesThePassword) {
+    service_.sign_up("Ana");
+    const Pressed pressed = press_in_browser(service_.base_url() + reset_path("Ana"), "#confirm",
+                                             {"#password=brand new pass"});
+    ASSERT_EQ(pressed.exit_code, 0) << pressed.page;
+    EXPECT_NE(pressed.page.find("id=\"done\""), std::string::npos) << pressed.page;
+    EXPECT_EQ(login_status("Ana", "brand new pass"), 200);
 }
 
 }  // namespace
