@@ -64,8 +64,9 @@ std::unique_ptr<Scene> GameScenes::make_front_end() {
 std::unique_ptr<Scene> GameScenes::make_race() {
     RaceSceneOptions options = race_options_ ? race_options_() : RaceSceneOptions();
     options.submit_score = [this](std::string_view map_id, const RunStats& run,
+                                  const std::optional<RunTape>& tape,
                                   RaceSceneOptions::ScoreReply reply) {
-        services_.online().scores().submit_score(map_id, run, std::move(reply));
+        services_.online().scores().submit_score(map_id, run, tape, std::move(reply));
     };
     return std::make_unique<RaceScene>(context_, std::move(options));
 }

@@ -1,5 +1,6 @@
 #include "online/scores.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -24,6 +25,18 @@ Json ranks_of(int status, const Json& reply) {
     return {{"country_rank", country}, {"world_rank", world}};
 }
 
+// The service refuses the whole post for a tape it cannot take, so such a tape stays home: an
+// empty one, one too long to drive again, or levels no car can have.
+bool service_takes(const RunTape& tape) {
+    const InputTape& pedals = tape.pedals;
+    const bool sound_levels = std::ranges::all_of(Defs::CATS, [&](std::string_view category) {
+        const int level = tape.levels.of(category);
+        return level >= 1 && level <= Defs::MAX_LEVEL;
+    });
+    return pedals.steps() > 0 && pedals.steps() <= Scores::TAPE_STEPS_MAX &&
+           pedals.runs() <= Scores::TAPE_RUNS_MAX && sound_levels;
+}
+
 }  // namespace
 
 Scores::Scores(ServiceApi& api, Game& game, const Content& content)
@@ -34,7 +47,8 @@ Scores::Scores(ServiceApi& api, Game& game, const Content& content)
         });
 }
 
-void Scores::submit_score(std::string_view map_id, const RunStats& run, Reply done) {
+void Scores::submit_score(std::string_view map_id, const RunStats& run,
+                          const std::optional<RunTape>& tape, Reply done) {
     const MapEntry* map = content_.maps().find(map_id);
     const bool ranked = game_.is_registered() && !game_.test_mode() &&
                         game_.mode() == RaceMode::career && map && map->endless;
@@ -42,18 +56,22 @@ void Scores::submit_score(std::string_view map_id, const RunStats& run, Reply do
         if (done) done(Json::object());
         return;
     }
-    const Json body = {{"dist", run.dist},
-                       {"time", run.time},
-                       {"coins", run.coins},
-                       {"flips", run.flips},
-                       {"air", run.air},
-                       {"max_air", run.max_air},
-                       {"top_speed", run.top_speed},
-                       {"reason", run_end_name(run.reason)},
-                       {"token", game_.setting("token", "")},
-                       {"map", map_id},
-                       {"v", Game::VERSION_CODE},
-                       {"car", game_.car()}};
+    Json body = {{"dist", run.dist},
+                 {"time", run.time},
+                 {"coins", run.coins},
+                 {"flips", run.flips},
+                 {"air", run.air},
+                 {"max_air", run.max_air},
+                 {"top_speed", run.top_speed},
+                 {"reason", run_end_name(run.reason)},
+                 {"token", game_.setting("token", "")},
+                 {"map", map_id},
+                 {"v", Game::VERSION_CODE},
+                 {"car", game_.car()}};
+    if (tape && service_takes(*tape)) {
+        body["tape"] = tape->pedals.to_json();
+        body["levels"] = tape->levels.to_json();
+    }
     api_.post(
         "/score", body,
         ServiceApi::bound(lifetime_.ref(), [done = std::move(done)](int status, const Json& reply) {

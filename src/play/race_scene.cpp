@@ -277,11 +277,12 @@ void RaceScene::post_score(const RunStats& run) {
         ranks_ = Json::object();
         return;
     }
-    submit_score_(race_->map_id(), run, [this, alive = lifetime_.ref()](const Json& ranks) {
-        if (!alive.alive()) return;
-        ranks_ = ranks;
-        if (results_) results_->show_rank(*ranks_);
-    });
+    submit_score_(race_->map_id(), run, race_->run_tape(),
+                  [this, alive = lifetime_.ref()](const Json& ranks) {
+                      if (!alive.alive()) return;
+                      ranks_ = ranks;
+                      if (results_) results_->show_rank(*ranks_);
+                  });
 }
 
 void RaceScene::show_results() {

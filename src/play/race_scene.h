@@ -44,12 +44,12 @@ struct RaceSceneOptions {
     double fuel = 1.0;       // the share of the tank at the start line
     // The frame that opens the pause panel, for screenshots; 0: none.
     std::uint64_t pause_at = 0;
-    // Posts an endless career run's score; the reply is the run's places ({country_rank,
-    // world_rank}), {} when there are none to show. Unset: nothing is posted, and the rank
-    // line reads as offline.
+    // Posts an endless career run's score, with the run's tape when it has one; the reply is
+    // the run's places ({country_rank, world_rank}), {} when there are none to show. Unset:
+    // nothing is posted, and the rank line reads as offline.
     using ScoreReply = std::function<void(const Json& ranks)>;
-    using ScoreSubmit =
-        std::function<void(std::string_view map_id, const RunStats& run, ScoreReply reply)>;
+    using ScoreSubmit = std::function<void(std::string_view map_id, const RunStats& run,
+                                           const std::optional<RunTape>& tape, ScoreReply reply)>;
     ScoreSubmit submit_score{};
 };
 

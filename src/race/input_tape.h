@@ -29,6 +29,8 @@ public:
         steps_ = 0;
     }
     uint64_t steps() const { return steps_; }
+    // The coded runs: one per change of pedals.
+    size_t runs() const { return runs_.size(); }
     // The memory the coded runs take, bytes.
     size_t bytes() const { return runs_.size() * sizeof(Run); }
 

@@ -435,6 +435,11 @@ bool Race::save_ghost(bool finished, double dist) {
     return true;
 }
 
+std::optional<RunTape> Race::run_tape() const {
+    if (continued_) return std::nullopt;
+    return RunTape{.pedals = inputs_, .levels = setup_.levels};
+}
+
 void Race::print_result(const RunEndInfo& info) const {
     const RunStats& s = info.stats;
     char line[512];

@@ -30,6 +30,7 @@
 #include "race/ghost_store.h"
 #include "race/input_tape.h"
 #include "race/race_items.h"
+#include "race/run_tape.h"
 #include "vehicle/driver_head.h"
 #include "vehicle/ground_probe.h"
 #include "vehicle/vehicle.h"
@@ -181,6 +182,9 @@ public:
     const GhostRecord& stored_ghost() const { return stored_ghost_; }
     const GhostFrames& frames() const { return frames_; }
     const InputTape& inputs() const { return inputs_; }
+    // The run's pedals and levels, for the service to drive the run again; nothing once a
+    // continue has put the car back, since a tape replays a run from its start line only.
+    std::optional<RunTape> run_tape() const;
     std::string ghost_key() const;
 
     // ---- The world ---------------------------------------------------------------------

@@ -127,12 +127,11 @@ std::vector<std::string> code_named() {
         for (const char* layer : {"exhaust1", "exhaust2", "paint", "stripe", "detail", "kit",
                                   "scoop", "turbo", "spoiler", "roof"})
             v.push_back(std::string("assets/car/") + art + "_" + layer + ".svg");
-    for (const char* icon :
-         {"ad",       "back_w",     "box_err", "box_off", "box_on",    "brake",
-          "calendar", "close",      "fuel",    "garage",  "gas",       "gear",
-          "ic_beard", "ic_google",  "ic_hair", "ic_hat",  "ic_person", "ic_shirt",
-          "ic_skin",  "lock",       "next_w",  "nitro",   "pause_w",   "plus",
-          "star",     "star_empty", "trophy",  "play",    "restart"})
+    for (const char* icon : {"ad",       "back_w",   "box_err",    "box_off", "box_on", "brake",
+                             "check",    "calendar", "close",      "fuel",    "garage", "gas",
+                             "gear",     "ic_beard", "ic_google",  "ic_hair", "ic_hat", "ic_person",
+                             "ic_shirt", "ic_skin",  "lock",       "next_w",  "nitro",  "pause_w",
+                             "plus",     "star",     "star_empty", "trophy",  "play",   "restart"})
         v.push_back(std::string("assets/ui/") + icon + ".svg");
     for (const char* cc : {"PT", "FR", "ES", "BR", "GB", "US", "DE", "IT", "CH", "LU", "BE", "NL",
                            "IE", "PL", "AO", "MZ", "CV", "CA"})

@@ -45,7 +45,9 @@ protected:
 
     Json post_score(LivePlayer& player, const char* map, double dist) {
         return live
-            .await<Json>([&](auto done) { player.scores().submit_score(map, run_of(dist), done); })
+            .await<Json>([&](auto done) {
+                player.scores().submit_score(map, run_of(dist), std::nullopt, done);
+            })
             .value_or(Json());
     }
     Json board(LivePlayer& player, const char* map) {

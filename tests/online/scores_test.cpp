@@ -1,10 +1,11 @@
-// Scores and boards: who posts a score and what the results panel is handed back, the boards'
-// requests and replies, the friends calls with a guest answered locally, and the daily
-// challenge's own requests.
+// Scores and boards: who posts a score, with which tape, and what the results panel is handed
+// back, the boards' requests and replies, the friends calls with a guest answered locally, and the
+// daily challenge's own requests.
 #include "online/scores.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "online_world.h"
@@ -32,6 +33,18 @@ protected:
     std::string api(const std::string& path) const {
         return std::string(Game::SERVICE_URL) + "/api/v1" + path;
     }
+    // Pedals held down for that many steps: one run.
+    static InputTape held(std::uint64_t steps) {
+        InputTape tape;
+        for (std::uint64_t i = 0; i < steps; ++i) tape.push({.gas = true});
+        return tape;
+    }
+    // Pedals that change on every step: as many runs as steps.
+    static InputTape restless(std::size_t runs) {
+        InputTape tape;
+        for (std::size_t i = 0; i < runs; ++i) tape.push({.gas = i % 2 == 0});
+        return tape;
+    }
 };
 
 // ---- Score posts ------------------------------------------------------------------------
@@ -39,7 +52,7 @@ protected:
 TEST_F(ScoresTest, ARegisteredPlayersEndlessCareerRunIsPosted) {
     sign_in();
     game().settings()["car"] = "buggy";
-    scores().submit_score("douro", run(), {});
+    scores().submit_score("douro", run(), std::nullopt, {});
     ASSERT_EQ(http.sent.size(), 1u);
     EXPECT_EQ(http.last().method, HttpMethod::post);
     EXPECT_EQ(http.last().url, api("/score"));
@@ -56,6 +69,49 @@ TEST_F(ScoresTest, ARegisteredPlayersEndlessCareerRunIsPosted) {
                                       {"map", "douro"},
                                       {"v", 9},
                                       {"car", "buggy"}}));
+}
+
+// The service drives a posted tape again to check the score; a tape it would refuse would take
+// the score down with it, so such a tape stays home and the score goes up alone.
+TEST_F(ScoresTest, TheRunsTapeAndLevelsGoWithTheScoreWhenTheServiceTakesThem) {
+    sign_in();
+    InputTape driven;
+    for (int i = 0; i < 300; ++i) driven.push({.gas = true});
+    for (int i = 0; i < 20; ++i) driven.push({});
+    for (int i = 0; i < 50; ++i) driven.push({.gas = true, .nitro = true});
+    const UpgradeLevels tuned{.engine = 3, .tyres = 2, .turbo = Defs::MAX_LEVEL};
+    struct Case {
+        const char* name;
+        std::optional<RunTape> tape;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"a run's tape", RunTape{driven, tuned}, true},
+        {"the most runs taken", RunTape{restless(Scores::TAPE_RUNS_MAX), {}}, true},
+        {"the most steps taken", RunTape{held(Scores::TAPE_STEPS_MAX), {}}, true},
+        {"a continued run, which has none", std::nullopt, false},
+        {"an empty tape", RunTape{}, false},
+        {"a run too many", RunTape{restless(Scores::TAPE_RUNS_MAX + 1), {}}, false},
+        {"a step too many", RunTape{held(Scores::TAPE_STEPS_MAX + 1), {}}, false},
+        {"a level below the first", RunTape{driven, {.engine = 0}}, false},
+        {"a level past the last", RunTape{driven, {.suspension = Defs::MAX_LEVEL + 1}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        http.sent.clear();
+        scores().submit_score("douro", run(), c.tape, {});
+        ASSERT_EQ(http.sent.size(), 1u) << "the score is posted either way";
+        const Json body = http.last_body();
+        EXPECT_EQ(jget(body, "dist", 0.0), 1234.5);
+        EXPECT_EQ(jget(body, "token", ""), "tok-secret-1");
+        if (c.sent) {
+            EXPECT_EQ(body["tape"], c.tape->pedals.to_json());
+            EXPECT_EQ(body["levels"], c.tape->levels.to_json());
+        } else {
+            EXPECT_FALSE(body.contains("tape"));
+            EXPECT_FALSE(body.contains("levels"));
+        }
+    }
 }
 
 TEST_F(ScoresTest, OtherRunsPostNothingAndShowTheOfflineLineAtOnce) {
@@ -77,7 +133,7 @@ TEST_F(ScoresTest, OtherRunsPostNothingAndShowTheOfflineLineAtOnce) {
         game().settings()["has_password"] = c.registered;
         game().set_mode(c.mode);
         std::optional<Json> got;
-        scores().submit_score(c.map, run(), keep(got));
+        scores().submit_score(c.map, run(), std::nullopt, keep(got));
         EXPECT_TRUE(http.sent.empty()) << c.name;
         ASSERT_TRUE(got) << c.name;
         EXPECT_EQ(*got, Json::object()) << c.name;
@@ -86,7 +142,7 @@ TEST_F(ScoresTest, OtherRunsPostNothingAndShowTheOfflineLineAtOnce) {
     game().settings()["token"] = "tok-secret-1";
     game().settings()["has_password"] = false;
     game().set_mode(RaceMode::career);
-    scores().submit_score("douro", run(), {});
+    scores().submit_score("douro", run(), std::nullopt, {});
     EXPECT_TRUE(http.sent.empty());
 }
 
@@ -111,7 +167,7 @@ TEST_F(ScoresTest, OnlyAReplyWithBothPlacesGivesRanks) {
     };
     for (const Case& c : cases) {
         std::optional<Json> got;
-        scores().submit_score("douro", run(), keep(got));
+        scores().submit_score("douro", run(), std::nullopt, keep(got));
         http.answer_last(c.status, c.body);
         ASSERT_TRUE(got) << c.body;
         EXPECT_EQ(*got, c.ranks) << c.status << " " << c.body;
@@ -291,7 +347,7 @@ TEST_F(ScoresTest, TheDailyBoardIsItsOwnRequest) {
 TEST_F(ScoresTest, RepliesAfterTheScoresAreGoneAreDropped) {
     sign_in();
     int calls = 0;
-    scores().submit_score("douro", run(), [&](const Json&) { ++calls; });
+    scores().submit_score("douro", run(), std::nullopt, [&](const Json&) { ++calls; });
     scores().fetch_overall([&](const Json&) { ++calls; });
     scores().friends_api("list", Json::object(), [&](int, const Json&) { ++calls; });
     destroy_online();

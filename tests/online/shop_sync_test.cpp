@@ -272,7 +272,7 @@ TEST_F(ShopSyncTest, TheCommandLineTestModesSpeakToNoService) {
     bool manifest_asked = false;
     online().start([&] { manifest_asked = true; });
     EXPECT_FALSE(manifest_asked);
-    online().scores().submit_score("douro", RunStats{}, {});
+    online().scores().submit_score("douro", RunStats{}, std::nullopt, {});
     game().submit_daily("2026-03-07", 100.0, 0.0, false);
     // Nor does a screen's own ask, such as the menus' fetch of the switches.
     int answered_status = -1;

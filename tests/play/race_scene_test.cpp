@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,9 @@ protected:
             options.fuel = fuel_;
             if (posts_scores_)
                 options.submit_score = [this](std::string_view map_id, const RunStats& run,
+                                              const std::optional<RunTape>& tape,
                                               RaceSceneOptions::ScoreReply reply) {
-                    posts.push_back({std::string(map_id), run.dist});
+                    posts.push_back({std::string(map_id), run.dist, tape});
                     score_reply = std::move(reply);
                 };
             return std::make_unique<RaceScene>(*context_, std::move(options));
@@ -105,6 +107,7 @@ protected:
     struct Post {
         std::string map_id;
         double dist = 0.0;
+        std::optional<RunTape> tape;
     };
     std::vector<Post> posts;
     RaceSceneOptions::ScoreReply score_reply;
@@ -217,10 +220,15 @@ TEST_F(RaceSceneTest, WaysOutSwitchScenesBetweenFrames) {
 // The service is asked for places only for an endless track of the career; the answer, when it
 // comes, is the rank line.
 TEST_F(RaceSceneTest, AnEndlessCareerRunPostsItsScoreAndShowsThePlacesAnswered) {
+    core_->game().settings()["upgrades"] = {{core_->game().car(), {{"engine", 3}}}};
     race_to_results("douro", RaceMode::career);
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].map_id, "douro");
     EXPECT_DOUBLE_EQ(posts[0].dist, race_scene()->race().last_end()->stats.dist);
+    ASSERT_TRUE(posts[0].tape) << "the run's pedals go with it, for the service to check";
+    EXPECT_GT(posts[0].tape->pedals.steps(), 0u);
+    EXPECT_EQ(posts[0].tape->pedals.steps(), race_scene()->race().inputs().steps());
+    EXPECT_EQ(posts[0].tape->levels.engine, 3) << "the levels the car drove at";
     ASSERT_NE(rank_line(), nullptr);
     const Translations& tr = core_->game().translations();
     EXPECT_EQ(rank_line()->text(), tr.tr("RANK_WAIT"));

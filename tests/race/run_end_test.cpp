@@ -307,5 +307,44 @@ TEST_F(ScoredRun, ACheckpointRefuelStopsAtAFullTank) {
     EXPECT_GT(race.car().fuel, tank * 0.99);
 }
 
+// What a score post hands over drives a fresh race of the same track and car, set up as the
+// service sets one up (nobody's records, no ghosts), to the same end on the same step. Once a
+// continue has put the car back, the pedals no longer replay the run: nothing is handed over.
+TEST_F(ScoredRun, TheHandedTapeReplaysTheRunAndAContinuedRunHandsNone) {
+    const UpgradeLevels levels{.engine = 4, .tyres = 2};
+    const auto career = [&](Game* scorer, UpgradeLevels at) {
+        RaceSetup s = setup(world.map("track_one"), RaceMode::career);
+        s.game = scorer;
+        s.levels = at;
+        s.fuel = 0.15;
+        return s;
+    };
+    Race race(world.content(), career(&game(), levels));
+    // Gas with a lift and a touch of nitro: a tape of several runs.
+    while (!race.ended() && race.steps() < 120 * 120) {
+        const std::uint64_t s = race.steps();
+        race.step({.gas = s < 400 || s > 460, .nitro = s > 100 && s < 160});
+    }
+    ASSERT_TRUE(race.ended());
+    const std::optional<RunTape> tape = race.run_tape();
+    ASSERT_TRUE(tape);
+    EXPECT_EQ(tape->levels, levels);
+    EXPECT_GT(tape->pedals.runs(), 3u);
+
+    Race replay(world.content(), career(nullptr, tape->levels));
+    auto reader = tape->pedals.reader();
+    while (!replay.ended() && !reader.done()) replay.step(reader.next());
+    ASSERT_TRUE(replay.ended());
+    EXPECT_EQ(replay.steps(), race.steps()) << "the tape ends on the step that ended the run";
+    EXPECT_EQ(replay.end_reason(), race.end_reason());
+    EXPECT_DOUBLE_EQ(replay.last_end()->stats.dist, race.last_end()->stats.dist);
+    EXPECT_DOUBLE_EQ(replay.last_end()->stats.time, race.last_end()->stats.time);
+
+    ASSERT_TRUE(race.continue_run());
+    EXPECT_FALSE(race.run_tape());
+    for (int i = 0; i < 120; ++i) race.step(GAS);
+    EXPECT_FALSE(race.run_tape());
+}
+
 }  // namespace
 }  // namespace tarvenza::test

@@ -1,7 +1,8 @@
 #pragma once
 // One real career run on the core pack's first track, driven headless with the pedal held
-// down until it ends, and its claim as the game would post it. The run is recorded before any
-// replay opens the game's files (a process holds one file tree at a time).
+// down until it ends: what the race hands its score post, and the claim as the game would post
+// it. The run is recorded before any replay opens the game's files (a process holds one file
+// tree at a time).
 #include <string>
 
 #include "server/score_claim.h"
@@ -11,8 +12,14 @@ namespace tarvenza::server::test {
 
 inline const char* const TAPE_MAP = "douro";
 
-inline ScoreClaim recorded_claim() {
-    static const ScoreClaim claim = [] {
+struct RecordedRun {
+    std::string car;
+    RunStats stats;
+    RunTape tape;
+};
+
+inline const RecordedRun& recorded_run() {
+    static const RecordedRun run = [] {
         CoreRace core(TAPE_MAP);
         Race& race = core.race();
         // Full gas, a touch of nitro at the start and a lift later: a tape of several runs.
@@ -20,16 +27,22 @@ inline ScoreClaim recorded_claim() {
             const std::uint64_t s = race.steps();
             race.step({.gas = s < 600 || s > 700, .brake = false, .nitro = s > 120 && s < 240});
         }
-        const RunStats stats = race.last_end() ? race.last_end()->stats : RunStats{};
-        return ScoreClaim{.player_id = "0000000a",
-                          .map = TAPE_MAP,
-                          .car = race.car().car_id(),
-                          .levels = {},
-                          .dist = stats.dist,
-                          .time = stats.time,
-                          .tape = race.inputs()};
+        return RecordedRun{.car = race.car().car_id(),
+                           .stats = race.last_end() ? race.last_end()->stats : RunStats{},
+                           .tape = race.run_tape().value_or(RunTape{})};
     }();
-    return claim;
+    return run;
+}
+
+inline ScoreClaim recorded_claim() {
+    const RecordedRun& run = recorded_run();
+    return ScoreClaim{.player_id = "0000000a",
+                      .map = TAPE_MAP,
+                      .car = run.car,
+                      .levels = run.tape.levels,
+                      .dist = run.stats.dist,
+                      .time = run.stats.time,
+                      .tape = run.tape.pedals};
 }
 
 }  // namespace tarvenza::server::test

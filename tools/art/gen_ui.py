@@ -95,6 +95,7 @@ def icons():
                + glyph(poly_d([(26, 22), (42, 32), (26, 42)]), WHITE))
     I["box_off"] = glyph(smooth_d([(8, 8), (56, 8), (56, 56), (8, 56)], tension=0.12), WHITE)
     I["box_on"] = I["box_off"] + stroke_glyph([(16, 32), (28, 44), (50, 18)], GREEN, 8)
+    I["check"] = stroke_glyph([(12, 34), (26, 48), (52, 16)], WHITE, 10)
     I["box_err"] = glyph(smooth_d([(8, 8), (56, 8), (56, 56), (8, 56)], tension=0.12), "#ffe0e0") + \
         stroke_glyph([(32, 16), (32, 36)], RED, 8) + circle(32, 47, 5, RED, OUTLINE, 2)
     I["ic_person"] = glyph(smooth_d(circle_pts(32, 22, 13, 14, 16)), WHITE) + \

@@ -4,6 +4,7 @@
 
 #include "ui/kit/label.h"
 #include "ui/kit/margin.h"
+#include "ui/kit/picture.h"
 #include "ui/kit/scroll_box.h"
 #include "ui/kit/ui.h"
 #include "ui/kit/ui_fx.h"
@@ -105,6 +106,14 @@ BoardList::Line& BoardList::Line::value(std::string text, double width, Color co
     label->set_min_size({width, 0.0});
     row_.add(std::move(label));
     return *this;
+}
+
+BoardList::Line& BoardList::Line::mark(bool verified) {
+    auto icon = verified ? UI::icon(ui_, MARK_ICON, MARK_SIZE) : std::make_unique<Picture>();
+    icon->set_modulate(UI::GREEN);
+    icon->set_min_size({MARK_SIZE, MARK_SIZE});
+    icon->set_mouse_filter(MouseFilter::Ignore);
+    return cell(std::move(icon), MARK_WIDTH);
 }
 
 }  // namespace tarvenza

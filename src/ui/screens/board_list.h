@@ -21,6 +21,9 @@ public:
     static constexpr double FLAG_WIDTH = 48.0;
     static constexpr double STARS_WIDTH = 80.0;
     static constexpr double RESULT_WIDTH = 140.0;
+    static constexpr double MARK_WIDTH = 26.0;
+    static constexpr double MARK_SIZE = 22.0;
+    static constexpr std::string_view MARK_ICON = "check";
     static constexpr std::string_view WAITING = "…";
 
     // Messages wrap at this width.
@@ -48,6 +51,9 @@ public:
         // A text in a column of that width, at its right end.
         Line& value(std::string text, double width, Color col);
         Line& value(std::string text, double width) { return value(std::move(text), width, col_); }
+        // The service's check mark for a result it has driven again and found true; the
+        // column stays empty otherwise, so the cells of every line stay in line.
+        Line& mark(bool verified);
 
     private:
         friend class BoardList;

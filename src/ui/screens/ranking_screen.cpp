@@ -275,7 +275,8 @@ void RankingScreen::fill_rank(BoardList& list, const Json& rows, bool offline) c
         if (overall())
             line.value(std::to_string(jget<long long>(row, "stars", 0)) + " ★",
                        BoardList::STARS_WIDTH, UI::GOLD);
-        line.value(metres(ui, jget(row, "dist", 0.0)), BoardList::RESULT_WIDTH);
+        line.value(metres(ui, jget(row, "dist", 0.0)), BoardList::RESULT_WIDTH)
+            .mark(jget(row, "verified", false));
     }
     list.pop_in();
 }

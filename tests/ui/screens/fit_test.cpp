@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "fake_boards.h"
 #include "front_end_world.h"
 #include "online/online_services.h"
 #include "platform/gfx/image.h"
@@ -28,6 +29,7 @@
 #include "ui/overlays/intro.h"
 #include "ui/overlays/legal_screen.h"
 #include "ui/overlays/preview_car.h"
+#include "ui/screens/board_list.h"
 #include "ui/screens/garage_stage.h"
 #include "ui/screens/menu_screen.h"
 
@@ -71,6 +73,7 @@ protected:
         game().set_menu_screen(std::string(screen));
         FrontEndLinks links;
         links.online = online_.get();
+        links.boards = boards;
         front_ = &tree.root().add(std::make_unique<Main>(ui(), tree, std::move(links)));
         tree.update(canvas_);
         front_->start();
@@ -178,6 +181,31 @@ TEST_F(FitWorld, AGuestsInvitationsAndTheAccountScreenFit) {
             settle(0.3);
         }
     });
+}
+
+// A full board of long names, large figures and check marks, on both kinds of board.
+TEST_F(FitWorld, AFullRankingBoardFits) {
+    test::FakeBoards fake;
+    boards = &fake;
+    Json rows = test::FakeBoards::rows(static_cast<int>(BoardList::MAX_LINES));
+    for (Json& row : rows) {
+        row["name"] = std::string(LONG_NAME);
+        row["stars"] = 999;
+        row["dist"] = 9'876'543.2;
+        row["verified"] = true;
+    }
+    const Json reply = {{"country", rows}, {"world", rows}, {"me", Json::object()}};
+    in_every_setting(Main::MENU, [&](Main& main) {
+        for (const char* kind : {"overall", "map"}) {
+            main.rank_kind = kind;
+            main.show_screen(Main::RANKING);
+            ASSERT_FALSE(fake.requests.empty());
+            fake.requests.back().reply(reply);
+            settle(1.5);
+            expect_fits(std::string("a full ranking board, ") + kind);
+        }
+    });
+    boards = nullptr;
 }
 
 // The two corners of the menu share its top edge; a long name must not run under the coins.

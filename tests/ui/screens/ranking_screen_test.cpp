@@ -6,6 +6,7 @@
 
 #include "fake_boards.h"
 #include "front_end_world.h"
+#include "ui/kit/picture.h"
 #include "ui/kit/ui.h"
 #include "ui/screens/board_list.h"
 
@@ -81,6 +82,35 @@ TEST_F(RankingScreenTest, TheBoardShowsTheFirstTenRowsWithThePlayersOwnInGold) {
     EXPECT_FALSE(shows("Driver 11"));
     EXPECT_EQ(player_line(), ui().tr("YOU") + ": 17 ★  •  12,345 m  •  #4")
         << "the national placing, from the reply's own";
+}
+
+// A result the service has driven again and found true carries the green check; the others
+// keep its column empty, so the cells of every line stay in line.
+TEST_F(RankingScreenTest, VerifiedResultsCarryTheCheckMark) {
+    boards = &fake;
+    open("ranking");
+    Json rows = FakeBoards::rows(3);
+    rows[0]["verified"] = true;
+    rows[1]["verified"] = false;
+    fake.requests[0].reply(reply(rows, Json::array(), me(0)));
+    run(0.5);
+    ASSERT_EQ(board()->children().size(), 3u);
+    const auto mark = [&](std::size_t line) {
+        std::vector<Picture*> pictures;
+        collect(*board()->children().at(line), pictures);
+        return pictures.empty() ? nullptr : pictures.back();
+    };
+    for (std::size_t line = 0; line < 3; ++line) ASSERT_NE(mark(line), nullptr) << line;
+    EXPECT_EQ(mark(0)->texture(), UI::tex(ui(), BoardList::MARK_ICON));
+    EXPECT_NE(mark(0)->texture(), nullptr);
+    EXPECT_EQ(mark(0)->modulate(), UI::GREEN);
+    EXPECT_EQ(mark(1)->texture(), nullptr);
+    EXPECT_EQ(mark(2)->texture(), nullptr) << "a row without the flag is unverified";
+    for (std::size_t line = 1; line < 3; ++line) {
+        EXPECT_EQ(cells(line).back()->global_bounds().x, cells(0).back()->global_bounds().x)
+            << "the distances of line " << line << " and the first line share a column";
+        EXPECT_EQ(mark(line)->global_bounds().x, mark(0)->global_bounds().x);
+    }
 }
 
 TEST_F(RankingScreenTest, APlayerWithoutAScoreOnTheBoardGetsNoPlayersLine) {
