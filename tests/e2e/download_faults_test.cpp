@@ -219,6 +219,8 @@ TEST_P(DownloadFaults, BadOffersNeverInstallNorLeaveFilesOutsidePacks) {
     const std::vector<BadOffer> offers = {
         {"wrong bytes of the right size", "flipped", {}, true},
         {"far larger than its stated size", "oversized", {{"size", 20'000}}, false, 300'000},
+        {"a little larger than its stated size", "undersized", {{"size", 90'000}}},
+        {"smaller than its stated size", "short", {{"size", 200'000}}},
         {"an id climbing out", "../escape", {}, false, 100'000, "escape"},
         {"an id with a folder", "nested/pack", {}, false, 100'000, "nested"},
         {"an id of dots", "..", {}, false, 100'000, "dots"},
