@@ -132,7 +132,9 @@ protected:
         publish_text(Json{{"packs", entries}}.dump());
     }
     // A registry of a new player, over the same server.
-    DownloadWorld& fresh_world() { return world_.emplace(manifest_url_, authority_); }
+    DownloadWorld& fresh_world(std::int64_t unsized_max = 0) {
+        return world_.emplace(manifest_url_, authority_, unsized_max);
+    }
 
     const std::uint32_t seed_ = fault_seed();
     std::mt19937 random_{seed_};
@@ -221,6 +223,8 @@ TEST_P(DownloadFaults, BadOffersNeverInstallNorLeaveFilesOutsidePacks) {
         {"far larger than its stated size", "oversized", {{"size", 20'000}}, false, 300'000},
         {"a little larger than its stated size", "undersized", {{"size", 90'000}}},
         {"smaller than its stated size", "short", {{"size", 200'000}}},
+        {"of unknown size and past the cap", "unsized", {{"size", nullptr}}, false, 300'000},
+        {"at a plain address off this machine", "plain", {{"url", "http://pack.invalid/p.pck"}}},
         {"an id climbing out", "../escape", {}, false, 100'000, "escape"},
         {"an id with a folder", "nested/pack", {}, false, 100'000, "nested"},
         {"an id of dots", "..", {}, false, 100'000, "dots"},
@@ -229,9 +233,10 @@ TEST_P(DownloadFaults, BadOffersNeverInstallNorLeaveFilesOutsidePacks) {
         {"a version in words", "worded", {{"version", "2"}}},
         {"a negative version", "negative", {{"version", -3}}},
     };
+    constexpr std::int64_t UNSIZED_MAX = 200'000;
     for (const BadOffer& bad : offers) {
         SCOPED_TRACE(bad.what);
-        DownloadWorld& world = fresh_world();
+        DownloadWorld& world = fresh_world(UNSIZED_MAX);
         const std::vector<std::string> before = world.files_outside_packs();
         const std::string inner = bad.inner.empty() ? bad.id : bad.inner;
         const std::string bytes = pack_bytes(inner, bad.filler, random_);
@@ -304,6 +309,37 @@ TEST_P(DownloadFaults, ManifestWithoutAListOfPacksKeepsTheCacheAndTheInstalledPa
         EXPECT_TRUE(world.remote().remote().contains("kept"));
         EXPECT_EQ(read_file(world.packs_dir() / "manifest_cache.json"), cache);
     }
+}
+
+TEST_P(DownloadFaults, CutUpdateKeepsTheMountedVersionUntilTheNewOneInstalls) {
+    DownloadWorld& world = *world_;
+    const std::string first = pack_bytes("updated", 40'000, random_);
+    publish({offer("updated", first)});
+    world.fetch_manifest();
+    // Cuts apply to new connections, and the client keeps its own open: they start at once.
+    proxy_->cut_between(20'000, 60'000);
+    for (int i = 0; i < 50 && !world.download("updated").value_or(false); ++i) {
+    }
+    ASSERT_TRUE(world.installed_verified("updated", first));
+
+    // The new version is fetched by itself, installed packs always updating, and is cut.
+    const std::string second = pack_bytes("updated", 150'000, random_);
+    publish({offer("updated", second, {{"version", 2}})});
+    world.done.clear();
+    world.fetch_manifest();
+    ASSERT_THAT(world.done, ElementsAre(std::pair<std::string, bool>{"updated", false}));
+    EXPECT_TRUE(world.installed_verified("updated", first));
+    EXPECT_TRUE(fs::exists(world.packs_dir() / "updated-2.pck.part"));
+
+    for (int i = 0; i < 50 && !world.download("updated").value_or(false); ++i) {
+    }
+    EXPECT_TRUE(world.installed_verified("updated", second));
+    EXPECT_THAT(
+        world.files_in_packs(),
+        ElementsAre("packs/installed.json", "packs/manifest_cache.json", "packs/updated-2.pck"));
+    // Asking again for the version installed and mounted leaves its file alone.
+    EXPECT_EQ(world.download("updated"), std::nullopt);
+    EXPECT_TRUE(world.installed_verified("updated", second));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DownloadFaults, ::testing::Values(Server::service, Server::nginx),

@@ -32,8 +32,11 @@ std::vector<std::string> files_below(const fs::path& root, bool in_packs) {
 
 }  // namespace
 
-DownloadWorld::DownloadWorld(std::string manifest_url, const std::string& ca_file)
-    : manifest_url_(std::move(manifest_url)) {
+DownloadWorld::DownloadWorld(std::string manifest_url, const std::string& ca_file,
+                             std::int64_t unsized_max) {
+    setup_.manifest_url = std::move(manifest_url);
+    setup_.version_code = APP_VERSION;
+    if (unsized_max > 0) setup_.unsized_max = unsized_max;
     app_.write("content/core/pack.json", R"({"schema": 2, "maps": []})");
     http_.set_ca_file(ca_file);
     restart();
@@ -55,8 +58,7 @@ RemoteContent& DownloadWorld::restart() {
     game_setup.test_mode = true;  // the profile stays in memory: the data folder is the packs'
     game_ = std::make_unique<Game>(*content_, game_setup);
     game_->start();
-    remote_ = std::make_unique<RemoteContent>(*content_, *game_, http_, timers_,
-                                              RemoteSetup{manifest_url_, true, APP_VERSION});
+    remote_ = std::make_unique<RemoteContent>(*content_, *game_, http_, timers_, setup_);
     done_link_ = remote_->pack_done.connect(
         [this](const std::string& id, bool ok) { done.emplace_back(id, ok); });
     return *remote_;

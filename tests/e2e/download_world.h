@@ -2,6 +2,7 @@
 // The game's remote registry over the real HTTP client: an application folder with a small
 // core pack, a per-user data directory, Content and Game on them, a CurlHttpClient and the
 // real-time timers, each step polled until its reply has come.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -23,8 +24,10 @@ class DownloadWorld {
 public:
     static constexpr int APP_VERSION = 9;
 
-    // The manifest at manifest_url; ca_file ("" for none) is the service's own authority.
-    DownloadWorld(std::string manifest_url, const std::string& ca_file);
+    // The manifest at manifest_url; ca_file ("" for none) is the service's own authority;
+    // unsized_max as RemoteSetup's, the game's when 0.
+    DownloadWorld(std::string manifest_url, const std::string& ca_file,
+                  std::int64_t unsized_max = 0);
     DownloadWorld(const DownloadWorld&) = delete;
     DownloadWorld& operator=(const DownloadWorld&) = delete;
     ~DownloadWorld();
@@ -57,7 +60,7 @@ public:
 private:
     TempDir app_;
     TempDir data_;
-    std::string manifest_url_;
+    RemoteSetup setup_;
     CurlHttpClient http_;
     Timers timers_;
     std::optional<Vfs> vfs_;

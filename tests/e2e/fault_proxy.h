@@ -21,7 +21,7 @@ public:
     bool running() const { return port_ > 0; }
     int port() const { return port_; }
 
-    // Each later connection carries between min_bytes and max_bytes of the server's reply
+    // Each connection opened later carries between min_bytes and max_bytes of the server's reply
     // (headers and TLS records included); pass_through() lets every byte through.
     void cut_between(std::int64_t min_bytes, std::int64_t max_bytes);
     void pass_through() { cut_between(0, 0); }
