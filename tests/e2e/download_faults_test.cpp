@@ -33,6 +33,10 @@ std::string server_name(const ::testing::TestParamInfo<Server>& info) {
     return info.param == Server::service ? "ReferenceService" : "Nginx";
 }
 
+void PrintTo(Server server, std::ostream* out) {
+    *out << (server == Server::service ? "the reference service" : "nginx");
+}
+
 // TARVENZA_FAULT_SEED repeats a run; otherwise each run cuts at new points.
 std::uint32_t fault_seed() {
     if (const char* fixed = std::getenv("TARVENZA_FAULT_SEED"))
@@ -94,11 +98,10 @@ protected:
             authority_ = service_->authority().string();
         }
         fs::create_directories(content_dir_);
-        origin_ = scheme + "://127.0.0.1:" + std::to_string(port);
         proxy_.emplace(port, seed_);
         ASSERT_TRUE(proxy_->running());
         relayed_ = scheme + "://127.0.0.1:" + std::to_string(proxy_->port());
-        manifest_url_ = origin_ + "/content/manifest.json";
+        manifest_url_ = scheme + "://127.0.0.1:" + std::to_string(port) + "/content/manifest.json";
         world_.emplace(manifest_url_, authority_);
     }
 
@@ -144,7 +147,6 @@ protected:
     std::optional<FaultProxy> proxy_;
     std::optional<DownloadWorld> world_;
     fs::path content_dir_;
-    std::string origin_;
     std::string relayed_;
     std::string manifest_url_;
     std::string authority_;

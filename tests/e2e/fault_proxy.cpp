@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@ namespace tarvenza::test {
 namespace {
 
 constexpr std::size_t RELAY_CHUNK = 16 * 1024;
+// A peer that stops reading fails the relay's send after this, rather than stalling it.
+constexpr timeval SEND_LIMIT{5, 0};
 
 sockaddr_in loopback(int port) {
     sockaddr_in address{};
@@ -117,6 +120,8 @@ void FaultProxy::accept_one() {
         ::close(client);
         return;
     }
+    for (const int fd : {client, server})
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &SEND_LIMIT, sizeof SEND_LIMIT);
     Link link{client, server, -1};
     if (max_bytes_ > 0)
         link.budget = std::uniform_int_distribution<std::int64_t>(min_bytes_.load(),
