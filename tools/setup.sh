@@ -14,7 +14,7 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick librsvg2-bin webp sox mesa-utils libgl1-mesa-dri desktop-file-utils
   libegl1 libegl-mesa0 libopenal1
   clang libfuzzer-14-dev libclang-rt-14-dev
-  python3 chromium libpq-dev postgresql
+  python3 chromium libpq-dev postgresql nginx-light
 )
 
 missing=()

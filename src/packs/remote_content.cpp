@@ -286,6 +286,14 @@ void RemoteContent::retry_later(const std::string& pack_id, const Json& entry) {
 
 bool RemoteContent::install_file(const std::string& pack_id, const Paths& paths,
                                  const Json& entry) {
+    // The digest names one file, and that file has one size: a manifest that states another
+    // describes some other file, so neither can be trusted.
+    const std::int64_t size = ManifestEntry::size(entry);
+    if (const std::int64_t have = size_or_zero(paths.part); size > 0 && have != size) {
+        content_log("pack " + pack_id + ": " + std::to_string(have) +
+                    " B where the manifest says " + std::to_string(size) + " B");
+        return false;
+    }
     const auto digest = sha256_file_hex(paths.part);
     if (!digest || *digest != jget(entry, "sha256", "")) {
         content_log("pacote " + pack_id + ": SHA-256 não confere");
