@@ -6,8 +6,10 @@
 
 #include "fake_boards.h"
 #include "front_end_world.h"
+#include "ui/kit/scroll_box.h"
 #include "ui/kit/ui.h"
 #include "ui/screens/board_list.h"
+#include "ui/screens/name_cell.h"
 
 namespace tarvenza {
 namespace {
@@ -56,6 +58,13 @@ protected:
                 {"stars", 17},
                 {"dist", 12345.6}};
     }
+    // That kind's national board, answered with these rows.
+    void full_board(const char* kind, const Json& rows) {
+        main().rank_kind = kind;
+        main().rebuild();
+        fake.requests.back().reply(reply(rows, rows, me(40)));
+        run(1.0);
+    }
     FakeBoards fake;
 };
 
@@ -81,6 +90,28 @@ TEST_F(RankingScreenTest, TheBoardShowsTheFirstTenRowsWithThePlayersOwnInGold) {
     EXPECT_FALSE(shows("Driver 11"));
     EXPECT_EQ(player_line(), ui().tr("YOU") + ": 17 ★  •  12,345 m  •  #4")
         << "the national placing, from the reply's own";
+}
+
+// A name too long for its column ends in "…" within it, however wide the column; one that
+// fits is whole.
+TEST_F(RankingScreenTest, ANameTooLongForItsColumnEndsInAnEllipsis) {
+    boards = &fake;
+    open("ranking");
+    for (const char* kind : {"overall", "map"}) {
+        SCOPED_TRACE(kind);
+        Json rows = FakeBoards::rows(5);
+        rows[4]["name"] = "Maximiliano Fernández de la Peña y Oliveira Santos da Costa";
+        full_board(kind, rows);
+        std::vector<NameCell*> names;
+        collect(*board(), names);
+        ASSERT_EQ(names.size(), 5u);
+        EXPECT_EQ(names[0]->shown(), "Driver 1");
+        const std::string& cut = names[4]->shown();
+        EXPECT_TRUE(cut.starts_with("Maximiliano")) << cut;
+        EXPECT_TRUE(cut.ends_with(NameCell::ELLIPSIS)) << cut;
+        EXPECT_LE(font().line_width(cut, UI::font_bold(BoardList::TEXT_SIZE)),
+                  names[4]->size().x + 0.5);
+    }
 }
 
 TEST_F(RankingScreenTest, APlayerWithoutAScoreOnTheBoardGetsNoPlayersLine) {
