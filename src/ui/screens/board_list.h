@@ -17,7 +17,7 @@ class BoardList : public BoxContainer {
 public:
     static constexpr std::size_t MAX_LINES = 10;
     static constexpr double TEXT_SIZE = 23.0;
-    static constexpr double LINE_HEIGHT = 32.0;
+    static constexpr double LINE_HEIGHT = 30.0;
     static constexpr double RANK_WIDTH = 56.0;
     static constexpr double FLAG_WIDTH = 48.0;
     static constexpr double STARS_WIDTH = 80.0;

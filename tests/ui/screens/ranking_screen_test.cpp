@@ -92,6 +92,22 @@ TEST_F(RankingScreenTest, TheBoardShowsTheFirstTenRowsWithThePlayersOwnInGold) {
         << "the national placing, from the reply's own";
 }
 
+// On the smallest window, with the track tabs taking their row, the ten lines all show.
+TEST_F(RankingScreenTest, AFullBoardShowsItsTenLinesWithoutScrolling) {
+    boards = &fake;
+    open("ranking");
+    for (const char* kind : {"overall", "map"}) {
+        SCOPED_TRACE(kind);
+        full_board(kind, FakeBoards::rows(12));
+        ASSERT_EQ(board()->children().size(), BoardList::MAX_LINES);
+        const auto* scroll = dynamic_cast<const ScrollBox*>(board()->parent()->parent());
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(scroll->max_offset(), 0.0);
+        const Rect last = board()->children().back()->global_bounds();
+        EXPECT_LE(last.y + last.h, scroll->global_bounds().y + scroll->global_bounds().h);
+    }
+}
+
 // A name too long for its column ends in "…" within it, however wide the column; one that
 // fits is whole.
 TEST_F(RankingScreenTest, ANameTooLongForItsColumnEndsInAnEllipsis) {
