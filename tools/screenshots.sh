@@ -4,7 +4,8 @@
 # Run it by hand after a change to how the game looks, and look at every picture before
 # committing it.
 #   bash tools/screenshots.sh            # every picture
-#   bash tools/screenshots.sh flip cars  # only these (the names below)
+#   bash tools/screenshots.sh flip cars  # only these (the names below; "online" for all the
+#                                        # online screens)
 # Each race starts from a new player's profile in a scratch data directory, so the coins, stars
 # and ghosts on screen are a newcomer's and nothing of yours is read or written. Headless frames
 # are 1/60 s of game time and a run is a pure function of map, car and pedals, so a frame
@@ -43,12 +44,18 @@ menus=(
   "intro|30|"
 )
 
+# The online screens as a busy service fills them (scripted boards, packs held mid-download
+# and a release), from the screen tests' frames at 1280 x 720: "<name>.png" in English and
+# "<name>_fr.png" in French.
+online=(ranking_country ranking_world ranking_friends ranking_overall daily_board
+  pack_downloading garage_pack update_banner)
+
 command -v convert >/dev/null || {
   echo "screenshots: needs ImageMagick's convert (apt-get install imagemagick)" >&2
   exit 1
 }
 [[ -f build/CMakeCache.txt ]] || cmake --preset release >/dev/null
-cmake --build --preset release --target tarvenza look_tests -j"$parallel" >/dev/null
+cmake --build --preset release --target tarvenza look_tests screens_tests -j"$parallel" >/dev/null
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -111,6 +118,18 @@ cars_shot() {
     publish "$scratch/cars.png" docs/cars.png
 }
 
+online_shots() {
+  mkdir -p "$scratch/online"
+  TARVENZA_SHOTS="$scratch/online" build/tests/ui/screens/screens_tests \
+    --gtest_filter='OnlineShots.*' >"$scratch/online.log" 2>&1 || return 1
+  local name shot
+  for name in "${online[@]}"; do
+    for shot in "$name" "${name}_fr"; do
+      publish "$scratch/online/$shot.png" "docs/$shot.png" || return 1
+    done
+  done
+}
+
 # A picture that fails leaves its log beside a mark, so one bad run neither stops the others
 # nor passes unseen.
 run() {
@@ -132,6 +151,7 @@ for shot in "${menus[@]}"; do
   run "$name" menu_shot "$name" "$frame" "$options" &
 done
 if wanted cars "$@"; then run cars cars_shot & fi
+if wanted online "$@"; then run online online_shots & fi
 wait
 
 status=0

@@ -9,6 +9,7 @@
 #include "ui/kit/ui.h"
 #include "ui/kit/ui_fx.h"
 #include "ui/screens/clip_box.h"
+#include "ui/screens/name_cell.h"
 
 namespace tarvenza {
 
@@ -85,10 +86,10 @@ BoardList::Line& BoardList::Line::rank(long long rank) {
 }
 
 BoardList::Line& BoardList::Line::name(std::string_view name) {
-    auto clip = std::make_unique<ClipBox>();
-    clip->set_expands(true);
-    clip->add(plain(ui_, name.empty() ? "?" : std::string(name), col_));
-    row_.add(std::move(clip));
+    auto cell = std::make_unique<NameCell>(ui_.font, name.empty() ? "?" : std::string(name),
+                                           UI::font_bold(TEXT_SIZE), col_);
+    cell->set_expands(true);
+    row_.add(std::move(cell));
     return *this;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The list of a leaderboard panel (the ranking's and the day's): "…" while the reply is on
 // its way, then either a message or up to ten lines of cells in columns. Names and other
-// texts of a reply are shown as they came, never read as keys, and clipped to their column.
+// texts of a reply are shown as they came, never read as keys; a name too long for its
+// column ends in "…".
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -16,7 +17,7 @@ class BoardList : public BoxContainer {
 public:
     static constexpr std::size_t MAX_LINES = 10;
     static constexpr double TEXT_SIZE = 23.0;
-    static constexpr double LINE_HEIGHT = 32.0;
+    static constexpr double LINE_HEIGHT = 30.0;
     static constexpr double RANK_WIDTH = 56.0;
     static constexpr double FLAG_WIDTH = 48.0;
     static constexpr double STARS_WIDTH = 80.0;
@@ -44,7 +45,8 @@ public:
     public:
         // "%d." of the rank.
         Line& rank(long long rank);
-        // The name clipped to the room the other cells leave; "?" when empty.
+        // The name in the room the other cells leave, cut short with "…" when it is too long;
+        // "?" when empty.
         Line& name(std::string_view name);
         // Any control in a column of that width (a flag).
         Line& cell(std::unique_ptr<Control> control, double width);

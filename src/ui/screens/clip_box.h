@@ -1,6 +1,6 @@
 #pragma once
-// A cell that shows its content only inside its own rectangle: a name from a leaderboard in
-// its column, however long the name. It asks for no width of its own (its column gives it
+// A cell that shows its content only inside its own rectangle: a flag, or a country code as
+// text, in its board column, however long. It asks for no width of its own (its column gives it
 // one); each child keeps its minimum size at the left, centred across.
 #include "ui/kit/control.h"
 

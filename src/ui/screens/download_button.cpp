@@ -57,7 +57,10 @@ void DownloadButton::add_progress(Vec2 size) {
     const UIContext& ui = main_.ui();
     auto column = std::make_unique<BoxContainer>(Axis::Column, 6.0);
     column->set_mouse_filter(MouseFilter::Ignore);
-    column->set_min_size({size.x, 0.0});
+    // As tall as the button it stands for, so a card's texts keep their place when a
+    // download starts and stand level with the cards beside it.
+    column->set_min_size(size);
+    column->set_align(Align::Center);
     // Shown as it stands now; the front end's frame loop keeps it up to date from here on.
     const double progress = remote_.download_progress(pack_id_);
     auto percent =

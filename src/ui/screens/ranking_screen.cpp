@@ -25,10 +25,12 @@ constexpr std::string_view COUNTRY = "country";
 constexpr std::string_view WORLD = "world";
 constexpr std::string_view FRIENDS = "friends";
 
-constexpr double ROW_GAP = 10.0;
-constexpr Vec2 KIND_SIZE{260.0, 50.0};
-constexpr Vec2 SCOPE_SIZE{230.0, 48.0};
-constexpr double TAB_HEIGHT = 46.0;
+// Measured so that the ten lines of a full board show without scrolling on the smallest
+// window, the track tabs' row included.
+constexpr double ROW_GAP = 6.0;
+constexpr Vec2 KIND_SIZE{260.0, 46.0};
+constexpr Vec2 SCOPE_SIZE{230.0, 44.0};
+constexpr double TAB_HEIGHT = 42.0;
 constexpr Color SCOPE_OFF{0.32f, 0.21f, 0.13f, 1.0f};
 constexpr double FLAG_HEIGHT = 26.0;
 constexpr double LIST_WIDTH = RankingScreen::BOARD_WIDTH - 44.0;
@@ -114,7 +116,7 @@ std::unique_ptr<Control> RankingScreen::map_tabs() {
     }
     auto strip = std::make_unique<ScrollRow>();
     strip->set_name(std::string(MAP_TABS));
-    strip->set_min_size({0.0, TAB_HEIGHT + 14.0});
+    strip->set_min_size({0.0, TAB_HEIGHT + 8.0});
     strip->add(std::move(row));
     return strip;
 }
@@ -153,13 +155,13 @@ std::unique_ptr<Control> RankingScreen::board() {
     holder.set_expands(true);
     auto panel = UI::panel();
     panel->set_min_size({BOARD_WIDTH, 0.0});
-    auto& inside = panel->add(std::make_unique<BoxContainer>(Axis::Column, 10.0));
+    auto& inside = panel->add(std::make_unique<BoxContainer>(Axis::Column, ROW_GAP));
     inside.add(header());
     auto& list = BoardList::add_scrolling(inside, ui, LIST_WIDTH);
     list.set_name(std::string(BOARD));
     holder.add(std::move(panel));
 
-    auto line = std::make_unique<Label>(ui.font, "", UI::font_bold(28.0, 3.0), UI::GOLD);
+    auto line = std::make_unique<Label>(ui.font, "", UI::font_bold(26.0, 3.0), UI::GOLD);
     line->set_name(std::string(PLAYER_LINE));
     line->set_align(TextAlign::Center);
     line->set_mouse_filter(MouseFilter::Ignore);

@@ -18,7 +18,7 @@ class RankingScreen : public BoxContainer {
 public:
     static constexpr std::string_view BACKGROUND = "assets/paint/menu_bg.jpg";
     static constexpr std::string_view DEFAULT_COUNTRY = "PT";
-    static constexpr double MARGIN = 16.0;
+    static constexpr double MARGIN = 12.0;
     static constexpr double BOARD_WIDTH = 820.0;
 
     // Names of the parts that tests look for.

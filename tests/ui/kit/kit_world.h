@@ -61,6 +61,10 @@ protected:
                                   file.bytes.size());
             return textures_.load_texture_from_memory(bytes, file.path);
         };
+        // Names from packs in the player's language, as the game has them.
+        pictures.locale = [this] {
+            return game_ ? game_->translations().active_locale() : std::string("en");
+        };
         content_ = std::make_unique<Content>(*vfs_, std::move(pictures));
         GameSetup setup;
         setup.data_dir = data_.path();

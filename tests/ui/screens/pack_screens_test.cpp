@@ -162,6 +162,8 @@ TEST_F(PackScreens, TheDownloadControlTakesTheFormOfThePacksState) {
             ASSERT_NE(button_of(c.id), nullptr);
             EXPECT_EQ(button_of(c.id)->text(), c.text);
         }
+        // Every form is as tall, so the cards' texts stand level.
+        EXPECT_EQ(control->size().y, control_of("free")->size().y);
     }
 }
 

@@ -7,8 +7,10 @@
 #include "fake_boards.h"
 #include "front_end_world.h"
 #include "ui/kit/picture.h"
+#include "ui/kit/scroll_box.h"
 #include "ui/kit/ui.h"
 #include "ui/screens/board_list.h"
+#include "ui/screens/name_cell.h"
 
 namespace tarvenza {
 namespace {
@@ -56,6 +58,13 @@ protected:
                 {"friends_rank", 2},
                 {"stars", 17},
                 {"dist", 12345.6}};
+    }
+    // That kind's national board, answered with these rows.
+    void full_board(const char* kind, const Json& rows) {
+        main().rank_kind = kind;
+        main().rebuild();
+        fake.requests.back().reply(reply(rows, rows, me(40)));
+        run(1.0);
     }
     FakeBoards fake;
 };
@@ -110,6 +119,44 @@ TEST_F(RankingScreenTest, VerifiedResultsCarryTheCheckMark) {
         EXPECT_EQ(cells(line).back()->global_bounds().x, cells(0).back()->global_bounds().x)
             << "the distances of line " << line << " and the first line share a column";
         EXPECT_EQ(mark(line)->global_bounds().x, mark(0)->global_bounds().x);
+    }
+}
+
+// On the smallest window, with the track tabs taking their row, the ten lines all show.
+TEST_F(RankingScreenTest, AFullBoardShowsItsTenLinesWithoutScrolling) {
+    boards = &fake;
+    open("ranking");
+    for (const char* kind : {"overall", "map"}) {
+        SCOPED_TRACE(kind);
+        full_board(kind, FakeBoards::rows(12));
+        ASSERT_EQ(board()->children().size(), BoardList::MAX_LINES);
+        const auto* scroll = dynamic_cast<const ScrollBox*>(board()->parent()->parent());
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(scroll->max_offset(), 0.0);
+        const Rect last = board()->children().back()->global_bounds();
+        EXPECT_LE(last.y + last.h, scroll->global_bounds().y + scroll->global_bounds().h);
+    }
+}
+
+// A name too long for its column ends in "…" within it, however wide the column; one that
+// fits is whole.
+TEST_F(RankingScreenTest, ANameTooLongForItsColumnEndsInAnEllipsis) {
+    boards = &fake;
+    open("ranking");
+    for (const char* kind : {"overall", "map"}) {
+        SCOPED_TRACE(kind);
+        Json rows = FakeBoards::rows(5);
+        rows[4]["name"] = "Maximiliano Fernández de la Peña y Oliveira Santos da Costa";
+        full_board(kind, rows);
+        std::vector<NameCell*> names;
+        collect(*board(), names);
+        ASSERT_EQ(names.size(), 5u);
+        EXPECT_EQ(names[0]->shown(), "Driver 1");
+        const std::string& cut = names[4]->shown();
+        EXPECT_TRUE(cut.starts_with("Maximiliano")) << cut;
+        EXPECT_TRUE(cut.ends_with(NameCell::ELLIPSIS)) << cut;
+        EXPECT_LE(font().line_width(cut, UI::font_bold(BoardList::TEXT_SIZE)),
+                  names[4]->size().x + 0.5);
     }
 }
 
