@@ -1,5 +1,5 @@
 // tarvenza-server --data-dir=DIR [--database=postgresql://...] [--port=N] [--host=ADDRESS]
-//                 [--plain-http] [--app-dir=DIR]
+//                 [--plain-http] [--app-dir=DIR] [--workers=N]
 #include <pthread.h>
 #include <signal.h>
 
@@ -22,6 +22,7 @@ using tarvenza::server::ServiceOptions;
 constexpr std::string_view USAGE =
     "usage: tarvenza-server --data-dir=DIR [--database=postgresql://...] [--port=N]\n"
     "                       [--host=ADDRESS] [--plain-http] [--app-dir=DIR]\n"
+    "                       [--workers=N]\n"
     "  --data-dir=DIR   the service's folder: database, certificates, service.json,\n"
     "                   releases/ and content/ (made when missing)\n"
     "  --database=URL   keep the store in this PostgreSQL database instead of the\n"
@@ -30,7 +31,8 @@ constexpr std::string_view USAGE =
     "  --host=ADDRESS   the address to listen on (default 127.0.0.1)\n"
     "  --plain-http     serve HTTP without TLS (loopback addresses only)\n"
     "  --app-dir=DIR    the game's folder (content/, assets/, audio/) whose race checks the\n"
-    "                   pedal tapes posted with scores (default: the one beside this program)\n";
+    "                   pedal tapes posted with scores (default: the one beside this program)\n"
+    "  --workers=N      threads serving connections, one per open connection (default 256)\n";
 
 bool value_of(std::string_view arg, std::string_view name, std::string_view& value) {
     if (!arg.starts_with(name) || arg.size() <= name.size() || arg[name.size()] != '=')
@@ -66,6 +68,14 @@ bool parse(int argc, char** argv, ServiceOptions& options) {
             }
         } else if (value_of(arg, "--app-dir", value)) {
             options.app_dir = std::string(value);
+        } else if (value_of(arg, "--workers", value)) {
+            const auto [end, ec] =
+                std::from_chars(value.data(), value.data() + value.size(), options.workers);
+            if (ec != std::errc() || end != value.data() + value.size() || options.workers < 1) {
+                std::printf("SERVER not a number of workers: %.*s\n",
+                            static_cast<int>(value.size()), value.data());
+                return false;
+            }
         } else if (arg == "--plain-http") {
             options.tls = false;
         } else {

@@ -1,5 +1,6 @@
 #include "server/service.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -121,6 +122,8 @@ void Service::open_verifier() {
 
 void Service::add_routes() {
     httplib::Server& http = *http_;
+    const auto workers = static_cast<std::size_t>(std::max(1, options_.workers));
+    http.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     http.set_payload_max_length(BODY_MAX);
     http.set_read_timeout(IO_TIMEOUT_SECONDS);
     http.set_write_timeout(IO_TIMEOUT_SECONDS);

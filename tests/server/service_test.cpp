@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
 
 #include "platform/io/atomic_file.h"
 #include "postgres_cluster.h"
@@ -70,6 +73,37 @@ TEST_F(ServiceTest, SpeaksTlsAndKeepsItsFilesPrivate) {
         ASSERT_EQ(::stat((service_.data_dir() / name).c_str(), &st), 0) << name;
         EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
     }
+}
+
+TEST_F(ServiceTest, PlayersHoldingIdleConnectionsLeaveRoomForMore) {
+    // More players than a thread a core keep their connections open between calls, as the
+    // game's HTTP client does; each of them, and one more after them, is still answered.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t players = std::max(8u, cores) + 8;
+    std::vector<std::unique_ptr<httplib::Client>> clients;
+    for (std::size_t i = 0; i <= players; ++i) {
+        auto client = std::make_unique<httplib::Client>("https://127.0.0.1:" +
+                                                        std::to_string(service_.port()));
+        client->set_ca_cert_path(service_.authority().c_str());
+        client->enable_server_certificate_verification(true);
+        client->set_keep_alive(true);
+        client->set_connection_timeout(2);
+        client->set_read_timeout(2);
+        clients.push_back(std::move(client));
+    }
+    std::vector<int> statuses(players, 0);
+    {
+        std::vector<std::jthread> calls;
+        for (std::size_t i = 0; i < players; ++i) {
+            calls.emplace_back([&, i] {
+                if (const auto r = clients[i]->Get("/api/v1/shop/config")) statuses[i] = r->status;
+            });
+        }
+    }
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), static_cast<long>(players));
+    const auto late = clients.back()->Get("/api/v1/shop/config");
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->status, 200);
 }
 
 TEST(ServiceStart, KeepsItsCertificatesAndRefusesPlainHttpAwayFromLoopback) {
