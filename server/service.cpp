@@ -125,6 +125,10 @@ void Service::add_routes() {
     const auto workers = static_cast<std::size_t>(std::max(1, options_.workers));
     http.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     http.set_payload_max_length(BODY_MAX);
+    // A reply goes out as headers, then body: held back for the client's delayed
+    // acknowledgement of the first, each would wait some 40 ms.
+    http.set_tcp_nodelay(true);
+    http.set_keep_alive_max_count(100);
     http.set_read_timeout(IO_TIMEOUT_SECONDS);
     http.set_write_timeout(IO_TIMEOUT_SECONDS);
     // The path only: queries carry tokens and nonces, and bodies passwords.
