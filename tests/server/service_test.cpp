@@ -1,7 +1,13 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -104,6 +110,36 @@ TEST_F(ServiceTest, PlayersHoldingIdleConnectionsLeaveRoomForMore) {
     const auto late = clients.back()->Get("/api/v1/shop/config");
     ASSERT_TRUE(late);
     EXPECT_EQ(late->status, 200);
+}
+
+TEST_F(ServiceTest, ABurstOfConnectionsIsTakenAtOnce) {
+    // Players connecting in the same moment: the system completes each handshake at once
+    // (a refused one would be tried again only a second later), before the service's TLS.
+    constexpr int BURST = 200;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(service_.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<pollfd> sockets;
+    for (int i = 0; i < BURST; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        sockets.push_back({.fd = fd, .events = POLLOUT, .revents = 0});
+    }
+    int connected = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+    for (pollfd& s : sockets) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (::poll(&s, 1, static_cast<int>(std::max<std::int64_t>(0, left.count()))) == 1 &&
+            ::getsockopt(s.fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0)
+            ++connected;
+        ::close(s.fd);
+    }
+    EXPECT_EQ(connected, BURST);
 }
 
 TEST(ServiceStart, KeepsItsCertificatesAndRefusesPlainHttpAwayFromLoopback) {
