@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <semaphore>
 #include <thread>
 
 #include "board_audit.h"
@@ -75,6 +76,10 @@ bool audit(const LoadOptions& options, const ScoreLedger& ledger) {
     return result.clean();
 }
 
+// Sign-ups at once: each costs the service a slow password hash (by design), and players
+// arrive over time rather than all in one moment.
+constexpr std::ptrdiff_t SIGNUPS_AT_ONCE = 8;
+
 // Signs every client up, pairs them as friends, then loops until the time is up (or the run
 // is interrupted). False when the players could not all be made.
 bool run_clients(const LoadOptions& options, std::vector<std::unique_ptr<LoadClient>>& clients,
@@ -87,6 +92,7 @@ bool run_clients(const LoadOptions& options, std::vector<std::unique_ptr<LoadCli
     std::atomic<int> unsigned_up = 0;
     std::atomic<int> unfriended = 0;
     std::chrono::steady_clock::time_point start, end;
+    std::counting_semaphore<SIGNUPS_AT_ONCE> signing(SIGNUPS_AT_ONCE);
     // Each phase begins when every client has ended the one before; the last to be
     // befriended starts the clock of the loop.
     std::barrier signed_up(options.clients);
@@ -101,7 +107,9 @@ bool run_clients(const LoadOptions& options, std::vector<std::unique_ptr<LoadCli
     });
     const auto live = [&](int i) {
         LoadClient& me = *clients[i];
+        signing.acquire();
         if (!me.sign_up()) ++unsigned_up;
+        signing.release();
         signed_up.arrive_and_wait();
         const bool paired = unsigned_up == 0 && i + 1 < options.clients && i % 2 == 0;
         if (paired && !me.ask_friend(clients[i + 1]->ledger().player_id)) ++unfriended;

@@ -51,7 +51,13 @@ Reply ServiceLink::post(RequestKind kind, const std::string& target, const nlohm
 
 Reply ServiceLink::timed(RequestKind kind, const std::function<httplib::Result()>& send) {
     const auto start = std::chrono::steady_clock::now();
-    const httplib::Result result = send();
+    httplib::Result result = send();
+    // A kept connection the service has closed meanwhile (idle too long, or served its share
+    // of requests) fails at once; as the game's HTTP client does, the request is sent again
+    // on a new one. Only scores answered 200 count, so a post sent twice is harmless.
+    if (!result &&
+        (result.error() == httplib::Error::Write || result.error() == httplib::Error::Read))
+        result = send();
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     Reply reply;
     if (result) {
