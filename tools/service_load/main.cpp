@@ -102,8 +102,10 @@ bool run_clients(const LoadOptions& options, std::vector<std::unique_ptr<LoadCli
         end = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                           std::chrono::duration<double>(options.seconds));
         // Whoever runs the tool may time a fault into the loop from this line.
-        std::printf("LOAD loop started\n");
-        std::fflush(stdout);
+        if (unsigned_up == 0 && unfriended == 0) {
+            std::printf("LOAD loop started\n");
+            std::fflush(stdout);
+        }
     });
     const auto live = [&](int i) {
         LoadClient& me = *clients[i];
