@@ -1,5 +1,5 @@
 // tarvenza-server --data-dir=DIR [--database=postgresql://...] [--port=N] [--host=ADDRESS]
-//                 [--plain-http] [--app-dir=DIR]
+//                 [--plain-http] [--app-dir=DIR] [--workers=N] [--limit=NAME=HITS/SECONDS ...]
 #include <pthread.h>
 #include <signal.h>
 
@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/io/vfs.h"
+#include "server/allowance_option.h"
 #include "server/service.h"
 
 namespace {
@@ -22,6 +23,7 @@ using tarvenza::server::ServiceOptions;
 constexpr std::string_view USAGE =
     "usage: tarvenza-server --data-dir=DIR [--database=postgresql://...] [--port=N]\n"
     "                       [--host=ADDRESS] [--plain-http] [--app-dir=DIR]\n"
+    "                       [--workers=N] [--limit=NAME=HITS/SECONDS ...]\n"
     "  --data-dir=DIR   the service's folder: database, certificates, service.json,\n"
     "                   releases/ and content/ (made when missing)\n"
     "  --database=URL   keep the store in this PostgreSQL database instead of the\n"
@@ -30,7 +32,13 @@ constexpr std::string_view USAGE =
     "  --host=ADDRESS   the address to listen on (default 127.0.0.1)\n"
     "  --plain-http     serve HTTP without TLS (loopback addresses only)\n"
     "  --app-dir=DIR    the game's folder (content/, assets/, audio/) whose race checks the\n"
-    "                   pedal tapes posted with scores (default: the one beside this program)\n";
+    "                   pedal tapes posted with scores (default: the one beside this program)\n"
+    "  --workers=N      threads serving connections, one per open connection (default 256)\n"
+    "  --limit=NAME=HITS/SECONDS  how often one address may call NAME (signup, login,\n"
+    "                   forgot, friend_requests, searches, daily_posts) before it is answered\n"
+    "                   429; given once per name (defaults: signup=10/3600, login=30/600,\n"
+    "                   forgot=5/3600, friend_requests=60/3600, searches=120/600,\n"
+    "                   daily_posts=100/86400)\n";
 
 bool value_of(std::string_view arg, std::string_view name, std::string_view& value) {
     if (!arg.starts_with(name) || arg.size() <= name.size() || arg[name.size()] != '=')
@@ -66,6 +74,20 @@ bool parse(int argc, char** argv, ServiceOptions& options) {
             }
         } else if (value_of(arg, "--app-dir", value)) {
             options.app_dir = std::string(value);
+        } else if (value_of(arg, "--workers", value)) {
+            const auto [end, ec] =
+                std::from_chars(value.data(), value.data() + value.size(), options.workers);
+            if (ec != std::errc() || end != value.data() + value.size() || options.workers < 1) {
+                std::printf("SERVER not a number of workers: %.*s\n",
+                            static_cast<int>(value.size()), value.data());
+                return false;
+            }
+        } else if (value_of(arg, "--limit", value)) {
+            if (!tarvenza::server::set_allowance(options.limits, value)) {
+                std::printf("SERVER not a limit: %.*s\n", static_cast<int>(value.size()),
+                            value.data());
+                return false;
+            }
         } else if (arg == "--plain-http") {
             options.tls = false;
         } else {

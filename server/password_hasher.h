@@ -1,6 +1,8 @@
 #pragma once
 // Argon2id password hashes (libsodium's crypto_pwhash_str).
+#include <cstddef>
 #include <optional>
+#include <semaphore>
 #include <string>
 #include <string_view>
 
@@ -22,9 +24,16 @@ public:
     void verify_nothing(std::string_view password) const;
 
 private:
+    // Runs one hashing or verification while at most one a core runs: each takes its memory
+    // limit (64 MiB at the interactive cost), and a burst of sign-ups on every serving thread
+    // at once would take more memory than the machine has.
+    template <typename Work>
+    auto one_at_a_core(Work work) const;
+
     unsigned long long ops_;
     std::size_t mem_;
     std::string decoy_;
+    mutable std::counting_semaphore<> running_;
 };
 
 }  // namespace tarvenza::server

@@ -1,5 +1,8 @@
 #include "server/service.h"
 
+#include <sys/socket.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -121,7 +124,20 @@ void Service::open_verifier() {
 
 void Service::add_routes() {
     httplib::Server& http = *http_;
+    const auto workers = static_cast<std::size_t>(std::max(1, options_.workers));
+    http.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     http.set_payload_max_length(BODY_MAX);
+    // A reply goes out as headers, then body: held back for the client's delayed
+    // acknowledgement of the first, each would wait some 40 ms.
+    http.set_tcp_nodelay(true);
+    http.set_keep_alive_max_count(100);
+    // The library listens with a backlog of 5: a burst of players connecting at once
+    // overflows it, and those dropped try their handshake again only a second or more later.
+    // The socket is noted as it is made, to be listened on with the system's backlog.
+    http.set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listening_socket_ = sock;
+    });
     http.set_read_timeout(IO_TIMEOUT_SECONDS);
     http.set_write_timeout(IO_TIMEOUT_SECONDS);
     // The path only: queries carry tokens and nonces, and bodies passwords.
@@ -145,8 +161,11 @@ void Service::add_routes() {
 }
 
 int Service::bind() {
-    if (options_.port == 0) return http_->bind_to_any_port(options_.host);
-    return http_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
+    const int port = options_.port == 0 ? http_->bind_to_any_port(options_.host)
+                     : http_->bind_to_port(options_.host, options_.port) ? options_.port
+                                                                         : -1;
+    if (port >= 0 && listening_socket_ >= 0) ::listen(listening_socket_, SOMAXCONN);
+    return port;
 }
 
 bool Service::serve() { return http_->listen_after_bind(); }

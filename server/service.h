@@ -51,6 +51,8 @@ private:
     // Its workers use replay_, store_ and context_'s log, so it goes before them.
     std::unique_ptr<TapeVerifier> verifier_;
     std::unique_ptr<httplib::Server> http_;
+    // The socket the server listens on once bound; -1 before.
+    int listening_socket_ = -1;
 };
 
 }  // namespace tarvenza::server

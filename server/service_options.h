@@ -48,6 +48,10 @@ struct ServiceOptions {
     // the pedal tapes posted with scores; empty: tapes are taken but never checked.
     std::filesystem::path app_dir;
     VerifierOptions verifier;
+    // Threads serving connections. A keep-alive connection holds one for as long as it stays
+    // open, even idle, and a connection waiting for a thread has not had its TLS handshake
+    // yet: fewer threads than players connected at once leaves the rest timing out.
+    int workers = 256;
     // Unix time in seconds; the system clock when empty.
     std::function<std::int64_t()> clock;
     // Where log lines go; standard output when empty.

@@ -1,8 +1,17 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
 
 #include "platform/io/atomic_file.h"
 #include "postgres_cluster.h"
@@ -70,6 +79,67 @@ TEST_F(ServiceTest, SpeaksTlsAndKeepsItsFilesPrivate) {
         ASSERT_EQ(::stat((service_.data_dir() / name).c_str(), &st), 0) << name;
         EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
     }
+}
+
+TEST_F(ServiceTest, PlayersHoldingIdleConnectionsLeaveRoomForMore) {
+    // More players than a thread a core keep their connections open between calls, as the
+    // game's HTTP client does; each of them, and one more after them, is still answered.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t players = std::max(8u, cores) + 8;
+    std::vector<std::unique_ptr<httplib::Client>> clients;
+    for (std::size_t i = 0; i <= players; ++i) {
+        auto client = std::make_unique<httplib::Client>("https://127.0.0.1:" +
+                                                        std::to_string(service_.port()));
+        client->set_ca_cert_path(service_.authority().c_str());
+        client->enable_server_certificate_verification(true);
+        client->set_keep_alive(true);
+        client->set_connection_timeout(2);
+        client->set_read_timeout(2);
+        clients.push_back(std::move(client));
+    }
+    std::vector<int> statuses(players, 0);
+    {
+        std::vector<std::jthread> calls;
+        for (std::size_t i = 0; i < players; ++i) {
+            calls.emplace_back([&, i] {
+                if (const auto r = clients[i]->Get("/api/v1/shop/config")) statuses[i] = r->status;
+            });
+        }
+    }
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), static_cast<long>(players));
+    const auto late = clients.back()->Get("/api/v1/shop/config");
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->status, 200);
+}
+
+TEST_F(ServiceTest, ABurstOfConnectionsIsTakenAtOnce) {
+    // Players connecting in the same moment: the system completes each handshake at once
+    // (a refused one would be tried again only a second later), before the service's TLS.
+    constexpr int BURST = 200;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(service_.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<pollfd> sockets;
+    for (int i = 0; i < BURST; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        sockets.push_back({.fd = fd, .events = POLLOUT, .revents = 0});
+    }
+    int connected = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+    for (pollfd& s : sockets) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (::poll(&s, 1, static_cast<int>(std::max<std::int64_t>(0, left.count()))) == 1 &&
+            ::getsockopt(s.fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0)
+            ++connected;
+        ::close(s.fd);
+    }
+    EXPECT_EQ(connected, BURST);
 }
 
 TEST(ServiceStart, KeepsItsCertificatesAndRefusesPlainHttpAwayFromLoopback) {
