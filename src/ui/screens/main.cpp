@@ -104,6 +104,10 @@ void Main::show_screen(std::string_view name) {
     focus_first();
 }
 
+std::string_view Main::parent_screen(std::string_view name) {
+    return name == FRIENDS ? RANKING : MENU;
+}
+
 void Main::build_screen(std::string_view name) {
     if (name == MAPS)
         area_->add(std::make_unique<TracksScreen>(*this));
@@ -269,7 +273,7 @@ void Main::back() {
         question->queue_free();
         return;
     }
-    if (current_screen_ != MENU) show_screen(MENU);
+    if (current_screen_ != MENU) show_screen(parent_screen(current_screen_));
 }
 
 // ---- Shared blocks ---------------------------------------------------------------------
@@ -288,7 +292,8 @@ void Main::add_top_bar(Control& screen, std::string_view title, bool back, bool 
     auto& row = bar.add(std::make_unique<BoxContainer>(Axis::Row, 16.0));
     row.set_cross_align(Align::Center);
     if (back) {
-        auto button = UI::round_button(ui_, "back_w", [this] { show_screen(MENU); });
+        auto button = UI::round_button(ui_, "back_w",
+                                       [this] { show_screen(parent_screen(current_screen_)); });
         button->set_name(std::string(BACK_BUTTON));
         row.add(std::move(button));
     }

@@ -81,6 +81,13 @@ TEST_F(MainRoot, BackGoesToTheMenuFromAnyScreen) {
     EXPECT_EQ(main().current_screen(), "menu");
 }
 
+TEST_F(MainRoot, BackFromTheFriendsScreenGoesToTheRankingItCameFrom) {
+    open("friends");
+    tree.handle(key(UiKey::Back));
+    run(0.05);
+    EXPECT_EQ(main().current_screen(), "ranking");
+}
+
 // PLAY takes the last track played, unless it is locked or gone: then the unlocked track
 // latest in the career's order.
 TEST_F(MainRoot, PlayLastTakesTheLastTrackOrTheLatestUnlockedOne) {
