@@ -24,6 +24,7 @@
 #include "ui/screens/corner_dot.h"
 #include "ui/screens/cover_picture.h"
 #include "ui/screens/daily_screen.h"
+#include "ui/screens/friends_screen.h"
 #include "ui/screens/garage_screen.h"
 #include "ui/screens/menu_screen.h"
 #include "ui/screens/profile_screen.h"
@@ -115,6 +116,8 @@ void Main::build_screen(std::string_view name) {
         area_->add(std::make_unique<GarageScreen>(*this));
     else if (name == RANKING)
         area_->add(std::make_unique<RankingScreen>(*this));
+    else if (name == FRIENDS)
+        area_->add(std::make_unique<FriendsScreen>(*this));
     else if (name == DAILY)
         area_->add(std::make_unique<DailyScreen>(*this));
     else if (name == PROFILE)

@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "core/game.h"
+#include "fake_boards.h"
 #include "front_end_world.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/renderer.h"
 #include "support/fit_check.h"
+#include "ui/kit/text_field.h"
 #include "ui/kit/ui.h"
 #include "ui/overlays/car_picture.h"
 #include "ui/overlays/character_creator.h"
@@ -26,6 +28,7 @@
 #include "ui/overlays/intro.h"
 #include "ui/overlays/legal_screen.h"
 #include "ui/overlays/preview_car.h"
+#include "ui/screens/friends_screen.h"
 #include "ui/screens/garage_stage.h"
 #include "ui/screens/menu_screen.h"
 
@@ -67,7 +70,9 @@ protected:
     Main& build(std::string_view screen) {
         tree.root().clear_children();
         game().set_menu_screen(std::string(screen));
-        front_ = &tree.root().add(std::make_unique<Main>(ui(), tree, FrontEndLinks{}));
+        FrontEndLinks links;
+        links.boards = boards;
+        front_ = &tree.root().add(std::make_unique<Main>(ui(), tree, std::move(links)));
         tree.update(canvas_);
         front_->start();
         settle(0.1);
@@ -139,6 +144,56 @@ TEST_F(FitWorld, EveryScreenOfTheRouterFits) {
             settle(1.5);  // past every entrance
             expect_fits(screen);
         }
+    });
+}
+
+// A registered player's friends, every group long, and players found. Names from the service
+// are clipped to their room by design; these are long ones that still fit it.
+TEST_F(FitWorld, TheFriendsScreenFitsWithFullLists) {
+    test::FakeBoards fake;
+    boards = &fake;
+    game().settings()["token"] = "t";
+    game().settings()["has_password"] = true;
+    const auto players = [](int n, Json more) {
+        Json list = Json::array();
+        for (int i = 0; i < n; ++i) {
+            Json p{{"pid", "p" + std::to_string(i)},
+                   {"name", "Maximiliano Fernández"},
+                   {"country", i % 2 ? "BR" : "ZZ"}};
+            p.update(more);
+            list.push_back(std::move(p));
+        }
+        return list;
+    };
+    Json found = players(2, {{"state", "received"}});
+    for (const char* state : {"friend", "sent", ""})
+        found.push_back(players(1, {{"state", state}})[0]);
+    const Json lists{{"code", "WWWWWWWWW"},
+                     {"link", "https://tarvenza.example/f/WWWWWWWWW"},
+                     {"incoming", players(3, Json::object())},
+                     {"friends", players(12, {{"best", 9'999'999.0}})},
+                     {"outgoing", players(3, Json::object())}};
+    // Each answer may ask again: it runs from a copy.
+    const auto answer = [&](std::string_view what, const Json& reply) {
+        for (std::size_t i = 0; i < fake.requests.size(); ++i) {
+            if (fake.requests[i].what != what) continue;
+            const Boards::StatusReply done = fake.requests[i].status_reply;
+            done(200, reply);
+        }
+        fake.requests.clear();
+    };
+    in_every_setting(Main::MENU, [&](Main& main) {
+        main.show_screen(Main::FRIENDS);
+        answer("friends:list", lists);
+        auto* search = main.find_as<TextField>(FriendsScreen::SEARCH_FIELD);
+        ASSERT_NE(search, nullptr);
+        search->set_text(std::string(LONG_NAME) + "WWWW");
+        Button* go = button("FRIENDS_SEARCH_BTN");
+        ASSERT_NE(go, nullptr);
+        go->press();
+        answer("friends:search", {{"results", found}});
+        settle(1.5);
+        expect_fits("the friends screen");
     });
 }
 
