@@ -31,6 +31,7 @@
 #include "ui/screens/friends_screen.h"
 #include "ui/screens/garage_stage.h"
 #include "ui/screens/menu_screen.h"
+#include "ui/screens/ranking_screen.h"
 
 namespace tarvenza {
 namespace {
@@ -194,6 +195,27 @@ TEST_F(FitWorld, TheFriendsScreenFitsWithFullLists) {
         answer("friends:search", {{"results", found}});
         settle(1.5);
         expect_fits("the friends screen");
+    });
+}
+
+// The ranking's way to the friends screen sits at the end of the row of scopes, which stay
+// centred: it must keep clear of them.
+TEST_F(FitWorld, TheRankingsFriendsButtonKeepsClearOfTheScopes) {
+    game().settings()["token"] = "t";
+    game().settings()["has_password"] = true;
+    in_every_setting(Main::MENU, [&](Main& main) {
+        main.rank_scope = "friends";
+        main.show_screen(Main::RANKING);
+        settle(1.5);
+        expect_fits("the ranking of friends");
+        const Control* manage = main.find(RankingScreen::MANAGE_FRIENDS);
+        const Button* scope = button("RANK_FRIENDS");
+        ASSERT_NE(manage, nullptr);
+        ASSERT_NE(scope, nullptr);
+        const Rect last = scope->global_bounds();
+        EXPECT_LT(last.x + last.w, manage->global_bounds().x)
+            << "the scopes end at " << last.x + last.w << ", the button starts at "
+            << manage->global_bounds().x;
     });
 }
 
