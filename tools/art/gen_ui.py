@@ -56,6 +56,7 @@ def icons():
     I["back_w"] = stroke_glyph([(40, 12), (20, 32), (40, 52)], WHITE, 9)
     I["pause_w"] = glyph(poly_d([(16, 12), (27, 12), (27, 52), (16, 52)]) + poly_d([(37, 12), (48, 12), (48, 52), (37, 52)]), WHITE)
     I["close"] = stroke_glyph([(16, 16), (48, 48)], WHITE, 9) + stroke_glyph([(48, 16), (16, 48)], WHITE, 9)
+    I["tick"] = stroke_glyph([(14, 34), (27, 47), (50, 18)], WHITE, 9)
     I["plus"] = stroke_glyph([(32, 12), (32, 52)], WHITE, 10) + stroke_glyph([(12, 32), (52, 32)], WHITE, 10)
     restart = [(32 + math.cos(a) * 19, 34 + math.sin(a) * 19) for a in
                [math.radians(d) for d in range(-60, 231, 15)]]

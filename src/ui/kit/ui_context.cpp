@@ -14,7 +14,8 @@ UIContext UIContext::from(SceneContext& scene) {
             scene.game,
             scene.tweens,
             [](bool on) { Input::set_text_input(on); },
-            [](std::string_view url) { return Device::open_url(url); }};
+            [](std::string_view url) { return Device::open_url(url); },
+            [](std::string_view text) { return Device::set_clipboard_text(text); }};
 }
 
 TweenId UIContext::play(Tween tween) const {

@@ -28,6 +28,9 @@ struct UIContext {
     // Opens a web address in the system browser (the legal texts' web versions); false when it
     // could not. Unset: nothing opens.
     std::function<bool(std::string_view)> open_url{};
+    // Puts a text on the system clipboard (an invitation link); false when it could not.
+    // Unset: nothing is copied.
+    std::function<bool(std::string_view)> copy_text{};
     // The effects' own random numbers (where each flying coin turns), apart from the game's
     // seeded streams.
     mutable Prng random{};
@@ -39,6 +42,7 @@ struct UIContext {
     void sfx(std::string_view name, double level_db, double pitch = 1.0) const;
     std::string tr(std::string_view key) const;
     bool open(std::string_view url) const { return open_url && open_url(url); }
+    bool copy(std::string_view text) const { return copy_text && copy_text(text); }
 };
 
 }  // namespace tarvenza

@@ -25,6 +25,7 @@
 #include "ui/screens/corner_dot.h"
 #include "ui/screens/cover_picture.h"
 #include "ui/screens/daily_screen.h"
+#include "ui/screens/friends_screen.h"
 #include "ui/screens/garage_screen.h"
 #include "ui/screens/menu_screen.h"
 #include "ui/screens/profile_screen.h"
@@ -105,6 +106,10 @@ void Main::show_screen(std::string_view name) {
     focus_first();
 }
 
+std::string_view Main::parent_screen(std::string_view name) {
+    return name == FRIENDS ? RANKING : MENU;
+}
+
 void Main::build_screen(std::string_view name) {
     if (name == MAPS)
         area_->add(std::make_unique<TracksScreen>(*this));
@@ -112,6 +117,8 @@ void Main::build_screen(std::string_view name) {
         area_->add(std::make_unique<GarageScreen>(*this));
     else if (name == RANKING)
         area_->add(std::make_unique<RankingScreen>(*this));
+    else if (name == FRIENDS)
+        area_->add(std::make_unique<FriendsScreen>(*this));
     else if (name == DAILY)
         area_->add(std::make_unique<DailyScreen>(*this));
     else if (name == PROFILE)
@@ -287,7 +294,7 @@ void Main::back() {
         question->queue_free();
         return;
     }
-    if (current_screen_ != MENU) show_screen(MENU);
+    if (current_screen_ != MENU) show_screen(parent_screen(current_screen_));
 }
 
 // ---- Shared blocks ---------------------------------------------------------------------
@@ -306,7 +313,8 @@ void Main::add_top_bar(Control& screen, std::string_view title, bool back, bool 
     auto& row = bar.add(std::make_unique<BoxContainer>(Axis::Row, 16.0));
     row.set_cross_align(Align::Center);
     if (back) {
-        auto button = UI::round_button(ui_, "back_w", [this] { show_screen(MENU); });
+        auto button = UI::round_button(ui_, "back_w",
+                                       [this] { show_screen(parent_screen(current_screen_)); });
         button->set_name(std::string(BACK_BUTTON));
         row.add(std::move(button));
     }

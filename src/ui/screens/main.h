@@ -124,6 +124,9 @@ public:
     // Builds the shown screen again from the state of Game and Content.
     void rebuild() { show_screen(std::string(current_screen_)); }
     const std::string& current_screen() const { return current_screen_; }
+    // Where a screen's back button and Escape lead: the ranking from the friends screen,
+    // which is reached from it, and the menu from every other.
+    static std::string_view parent_screen(std::string_view name);
 
     // ---- Races -------------------------------------------------------------------------------
     // Starts a race on the map record in that mode; a null record does nothing.
@@ -145,7 +148,8 @@ public:
     void open_consent();
     // The first-run chain, resumed at the first step not done: consent, avatar, account offer.
     void onboarding();
-    // Escape or gamepad B: the top overlay or question goes, else a screen goes back to the menu.
+    // Escape or gamepad B: the top overlay or question goes, else a screen goes back to its
+    // parent screen.
     void back();
     // The notice of the newer release the service named, at most once per stay in the menus.
     void show_update_banner();
@@ -153,7 +157,8 @@ public:
     // ---- Shared blocks ---------------------------------------------------------------------
     // The picture behind the screens, covering the window, darkened by `dim` (0.3 shows 70 %).
     void set_background(std::string_view path, double dim = 0.0);
-    // The band across the top of every screen but the menu.
+    // The band across the top of every screen but the menu; its back button leads to the
+    // screen's parent screen.
     void add_top_bar(Control& screen, std::string_view title = "", bool back = true,
                      bool title_left = false);
     // A coin counter of the balance; the last one made is the one kept up to date.

@@ -29,7 +29,9 @@ constexpr std::string_view FRIENDS = "friends";
 // window, the track tabs' row included.
 constexpr double ROW_GAP = 6.0;
 constexpr Vec2 KIND_SIZE{260.0, 46.0};
-constexpr Vec2 SCOPE_SIZE{230.0, 44.0};
+constexpr Vec2 SCOPE_SIZE{230.0, 46.0};
+// Small enough for the longest translation to keep clear of the centred scopes.
+constexpr double MANAGE_FONT = 20.0;
 constexpr double TAB_HEIGHT = 42.0;
 constexpr Color SCOPE_OFF{0.32f, 0.21f, 0.13f, 1.0f};
 constexpr double FLAG_HEIGHT = 26.0;
@@ -141,7 +143,26 @@ std::unique_ptr<Control> RankingScreen::scope_row() {
                             },
                             {.col = col, .size = SCOPE_SIZE, .font_size = 24.0, .icon = s.icon}));
     }
-    return row;
+    if (main_.rank_scope != FRIENDS || !ui.game.is_registered()) return row;
+
+    // The friends' own screen, at the right end level with the scopes, which stay centred.
+    auto band = std::make_unique<Control>();
+    band->set_mouse_filter(MouseFilter::Ignore);
+    band->set_min_size({0.0, SCOPE_SIZE.y});
+    row->set_fills_parent(true);
+    band->add(std::move(row));
+    auto end = centred_row(0.0);
+    end->set_align(Align::End);
+    end->set_fills_parent(true);
+    auto manage = UI::button(ui, "FRIENDS_MANAGE", [main] { main->show_screen(Main::FRIENDS); },
+                             {.col = UI::GREEN,
+                              .size = {0.0, SCOPE_SIZE.y},
+                              .font_size = MANAGE_FONT,
+                              .icon = "ic_person"});
+    manage->set_name(std::string(MANAGE_FRIENDS));
+    end->add(std::move(manage));
+    band->add(std::move(end));
+    return band;
 }
 
 std::unique_ptr<Control> RankingScreen::board() {

@@ -25,6 +25,7 @@ public:
     static constexpr std::string_view BOARD = "Board";
     static constexpr std::string_view PLAYER_LINE = "PlayerLine";
     static constexpr std::string_view MAP_TABS = "MapTabs";
+    static constexpr std::string_view MANAGE_FRIENDS = "ManageFriends";
 
     explicit RankingScreen(Main& main);
 

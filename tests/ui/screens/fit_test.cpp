@@ -21,6 +21,7 @@
 #include "platform/gfx/renderer.h"
 #include "support/fake_http_client.h"
 #include "support/fit_check.h"
+#include "ui/kit/text_field.h"
 #include "ui/kit/ui.h"
 #include "ui/overlays/car_picture.h"
 #include "ui/overlays/character_creator.h"
@@ -30,8 +31,10 @@
 #include "ui/overlays/legal_screen.h"
 #include "ui/overlays/preview_car.h"
 #include "ui/screens/board_list.h"
+#include "ui/screens/friends_screen.h"
 #include "ui/screens/garage_stage.h"
 #include "ui/screens/menu_screen.h"
+#include "ui/screens/ranking_screen.h"
 
 namespace tarvenza {
 namespace {
@@ -206,6 +209,77 @@ TEST_F(FitWorld, AFullRankingBoardFits) {
         }
     });
     boards = nullptr;
+}
+
+// A registered player's friends, every group long, and players found. Names from the service
+// are clipped to their room by design; these are long ones that still fit it.
+TEST_F(FitWorld, TheFriendsScreenFitsWithFullLists) {
+    test::FakeBoards fake;
+    boards = &fake;
+    game().settings()["token"] = "t";
+    game().settings()["has_password"] = true;
+    const auto players = [](int n, Json more) {
+        Json list = Json::array();
+        for (int i = 0; i < n; ++i) {
+            Json p{{"pid", "p" + std::to_string(i)},
+                   {"name", "Maximiliano Fernández"},
+                   {"country", i % 2 ? "BR" : "ZZ"}};
+            p.update(more);
+            list.push_back(std::move(p));
+        }
+        return list;
+    };
+    Json found = players(2, {{"state", "received"}});
+    for (const char* state : {"friend", "sent", ""})
+        found.push_back(players(1, {{"state", state}})[0]);
+    const Json lists{{"code", "WWWWWWWWW"},
+                     {"link", "https://tarvenza.example/f/WWWWWWWWW"},
+                     {"incoming", players(3, Json::object())},
+                     {"friends", players(12, {{"best", 9'999'999.0}})},
+                     {"outgoing", players(3, Json::object())}};
+    // Each answer may ask again: it runs from a copy.
+    const auto answer = [&](std::string_view what, const Json& reply) {
+        for (std::size_t i = 0; i < fake.requests.size(); ++i) {
+            if (fake.requests[i].what != what) continue;
+            const Boards::StatusReply done = fake.requests[i].status_reply;
+            done(200, reply);
+        }
+        fake.requests.clear();
+    };
+    in_every_setting(Main::MENU, [&](Main& main) {
+        main.show_screen(Main::FRIENDS);
+        answer("friends:list", lists);
+        auto* search = main.find_as<TextField>(FriendsScreen::SEARCH_FIELD);
+        ASSERT_NE(search, nullptr);
+        search->set_text(std::string(LONG_NAME) + "WWWW");
+        Button* go = button("FRIENDS_SEARCH_BTN");
+        ASSERT_NE(go, nullptr);
+        go->press();
+        answer("friends:search", {{"results", found}});
+        settle(1.5);
+        expect_fits("the friends screen");
+    });
+}
+
+// The ranking's way to the friends screen sits at the end of the row of scopes, which stay
+// centred: it must keep clear of them.
+TEST_F(FitWorld, TheRankingsFriendsButtonKeepsClearOfTheScopes) {
+    game().settings()["token"] = "t";
+    game().settings()["has_password"] = true;
+    in_every_setting(Main::MENU, [&](Main& main) {
+        main.rank_scope = "friends";
+        main.show_screen(Main::RANKING);
+        settle(1.5);
+        expect_fits("the ranking of friends");
+        const Control* manage = main.find(RankingScreen::MANAGE_FRIENDS);
+        const Button* scope = button("RANK_FRIENDS");
+        ASSERT_NE(manage, nullptr);
+        ASSERT_NE(scope, nullptr);
+        const Rect last = scope->global_bounds();
+        EXPECT_LT(last.x + last.w, manage->global_bounds().x)
+            << "the scopes end at " << last.x + last.w << ", the button starts at "
+            << manage->global_bounds().x;
+    });
 }
 
 // The two corners of the menu share its top edge; a long name must not run under the coins.

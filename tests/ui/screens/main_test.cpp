@@ -10,6 +10,7 @@
 #include "ui/overlays/consent_screen.h"
 #include "ui/overlays/intro.h"
 #include "ui/screens/daily_screen.h"
+#include "ui/screens/friends_screen.h"
 #include "ui/screens/garage_screen.h"
 #include "ui/screens/menu_screen.h"
 #include "ui/screens/profile_screen.h"
@@ -44,6 +45,7 @@ TEST_F(MainRoot, TheRouterBuildsOneScreenByNameAndFallsBackToTheMenu) {
         {"garage", &MainRoot::showing<GarageScreen>},
         {"cars", &MainRoot::showing<GarageScreen>},
         {"ranking", &MainRoot::showing<RankingScreen>},
+        {"friends", &MainRoot::showing<FriendsScreen>},
         {"daily", &MainRoot::showing<DailyScreen>},
         {"profile", &MainRoot::showing<ProfileScreen>},
         {"settings", &MainRoot::showing<SettingsScreen>},
@@ -79,6 +81,13 @@ TEST_F(MainRoot, BackGoesToTheMenuFromAnyScreen) {
     run(0.05);
     EXPECT_TRUE(showing<MenuScreen>());
     EXPECT_EQ(main().current_screen(), "menu");
+}
+
+TEST_F(MainRoot, BackFromTheFriendsScreenGoesToTheRankingItCameFrom) {
+    open("friends");
+    tree.handle(key(UiKey::Back));
+    run(0.05);
+    EXPECT_EQ(main().current_screen(), "ranking");
 }
 
 // PLAY takes the last track played, unless it is locked or gone: then the unlocked track

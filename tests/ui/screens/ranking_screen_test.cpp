@@ -260,6 +260,24 @@ TEST_F(RankingScreenTest, TheFriendsBoardAsksOnlyForARegisteredPlayer) {
     EXPECT_FALSE(shows(ui().tr("FRIENDS_EMPTY_HINT")));
 }
 
+TEST_F(RankingScreenTest, OnlyARegisteredPlayersFriendsScopeLeadsToTheFriendsScreen) {
+    open("ranking");
+    struct Case {
+        const char* scope;
+        bool registered, offered;
+    };
+    for (const Case c : {Case{"friends", false, false}, Case{"country", true, false},
+                         Case{"world", true, false}, Case{"friends", true, true}}) {
+        SCOPED_TRACE(std::string(c.scope) + (c.registered ? " registered" : " guest"));
+        if (c.registered) register_player();
+        main().rank_scope = c.scope;
+        main().rebuild();
+        EXPECT_EQ(button("FRIENDS_MANAGE") != nullptr, c.offered);
+    }
+    press(button("FRIENDS_MANAGE"));
+    EXPECT_EQ(main().current_screen(), "friends");
+}
+
 TEST_F(RankingScreenTest, OfflineEveryScopeSaysSoAtOnce) {
     register_player();
     open("ranking");

@@ -58,7 +58,7 @@ TEST_F(ScreenFrames, ASteadyFrameAllocatesNothing) {
     boards = &fake;
     open("maps");
     test::ScreenFrames frames(CANVAS);
-    for (const char* screen : {"maps", "daily", "ranking", "profile", "settings"}) {
+    for (const char* screen : {"maps", "daily", "ranking", "friends", "profile", "settings"}) {
         SCOPED_TRACE(screen);
         main().show_screen(screen);
         answer_all();
