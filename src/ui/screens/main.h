@@ -134,6 +134,7 @@ public:
 
     // ---- Overlays ------------------------------------------------------------------------------
     // The creator over everything; `after` runs when it closes, else the screen is rebuilt.
+    // Its paid items go to the web shop's checkout (none without the online services).
     void open_creator(bool first = false, std::function<void()> after = {});
     // The account screen comes with the online game: until then the offer is passed over as
     // for a player who declines, and `after` runs at once.
