@@ -217,6 +217,8 @@ public:
     Signal<> coins_changed;
     Signal<> account_changed;   // emitted by the account session
     Signal<> update_available;  // emitted by the release check
+    // The service added owned items bought elsewhere (on the web, on another device).
+    Signal<> items_arrived;
     // Requests for the service client, which sends them without waiting:
     Signal<> items_to_upload;     // a coin purchase changed the owned items; a session exists
     Signal<> liveries_to_upload;  // a registered player changed a livery

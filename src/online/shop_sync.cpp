@@ -45,8 +45,10 @@ void ShopSync::refresh_entitlements(Ok done) {
     api_.get("/account/items?token=" + ServiceApi::url_encode(token),
              ServiceApi::bound(lifetime_.ref(),
                                [this, done = std::move(done)](int status, const Json& reply) {
-                                   if (status == OK && account_.add_items(jarray(reply, "items")))
+                                   if (status == OK && account_.add_items(jarray(reply, "items"))) {
                                        game_.save_settings();
+                                       game_.items_arrived.emit();
+                                   }
                                    if (done) done(status == OK);
                                }));
 }

@@ -71,6 +71,8 @@ TEST_F(ShopSyncTest, TheConfigurationSetsTheSwitchesWithTheirDefaults) {
 // ---- Owned items ------------------------------------------------------------------------
 
 TEST_F(ShopSyncTest, TheRefreshAsksWithTheTokenInTheAddressAndOnlyAdds) {
+    int arrivals = 0;
+    const Connection heard = game().items_arrived.connect([&] { ++arrivals; });
     std::optional<bool> ok;
     shop().refresh_entitlements([&](bool success) { ok = success; });
     EXPECT_EQ(ok, false) << "without a token nothing is asked";
@@ -86,14 +88,19 @@ TEST_F(ShopSyncTest, TheRefreshAsksWithTheTokenInTheAddressAndOnlyAdds) {
     EXPECT_EQ(ok, true);
     EXPECT_EQ(game().setting<Json>("owned_items", Json()),
               Json({"stripe:flame", "hat:top", "pack:snow"}));
+    EXPECT_EQ(arrivals, 1);
 
-    // The service forgetting an item takes nothing away; a failure changes nothing.
+    // The service forgetting an item takes nothing away, naming only items owned adds none,
+    // and a failure changes nothing.
     shop().refresh_entitlements([&](bool success) { ok = success; });
     http.answer_json(200, {{"items", Json::array()}});
+    shop().refresh_entitlements([&](bool success) { ok = success; });
+    http.answer_json(200, {{"items", {"hat:top", "stripe:flame"}}});
     shop().refresh_entitlements([&](bool success) { ok = success; });
     http.answer_last(0);
     EXPECT_EQ(ok, false);
     EXPECT_EQ(game().setting<Json>("owned_items", Json()).size(), 3u);
+    EXPECT_EQ(arrivals, 1) << "told only when something was added";
 }
 
 TEST_F(ShopSyncTest, ACoinPurchaseSendsTheWholeOwnedListUp) {

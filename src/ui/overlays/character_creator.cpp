@@ -7,6 +7,7 @@
 
 #include "content/content.h"
 #include "core/game.h"
+#include "online/shop_sync.h"
 #include "platform/base/tween.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/texture.h"
@@ -129,8 +130,8 @@ private:
 
 }  // namespace
 
-CharacterCreator::CharacterCreator(const UIContext& ui, bool first_time)
-    : ui_(ui), first_time_(first_time), draft_(ui.game, ui.content), portraits_(ui.content) {
+CharacterCreator::CharacterCreator(const UIContext& ui, CreatorOptions options)
+    : ui_(ui), options_(std::move(options)), draft_(ui.game, ui.content), portraits_(ui.content) {
     set_fills_parent(true);
     set_mouse_filter(MouseFilter::Stop);
     // Keys and the gamepad stay on the creator, never on the screen it covers.
@@ -138,7 +139,8 @@ CharacterCreator::CharacterCreator(const UIContext& ui, bool first_time)
     build();
     coins_link_ = ui_.game.coins_changed.connect(
         [this] { coins_->set_text(UI::fmt(ui_, ui_.game.coins())); });
-    if (first_time_ || !draft_.avatar_saved()) open_gender_step();
+    items_link_ = ui_.game.items_arrived.connect([this] { on_items_arrived(); });
+    if (options_.first_time || !draft_.avatar_saved()) open_gender_step();
 }
 
 CharacterCreator::~CharacterCreator() = default;
@@ -451,13 +453,10 @@ void CharacterCreator::refresh_buy_bar() {
                        [this, item = *missing] { buy(item); },
                        {.col = UI::GREEN, .size = {220, 52}, .font_size = 26, .icon = "coin"}));
     } else {
-        // Paid items are sold through the online shop; until it opens they show their price
-        // and cannot be bought here.
-        auto paid = UI::button(
-            ui_, ui_.tr("BTN_BUY") + "  " + euros(jget<double>(missing->price, "eur", 0)), {},
-            {.col = PAID, .size = {220, 52}, .font_size = 26});
-        paid->set_disabled(true);
-        buy_bar_->add(std::move(paid));
+        buy_bar_->add(UI::button(
+            ui_, ui_.tr("BTN_BUY") + "  " + euros(jget<double>(missing->price, "eur", 0)),
+            [this, item = *missing] { buy_paid(item); },
+            {.col = PAID, .size = {220, 52}, .font_size = 26}));
     }
 }
 
@@ -478,6 +477,30 @@ void CharacterCreator::buy(const MissingItem& item) {
                 apply_change();
                 refresh_presets();
             });
+}
+
+CharacterCreator::PaidToast CharacterCreator::paid_toast(std::string_view answer) {
+    if (answer == ShopSync::PAY_DISABLED) return {"PAY_SOON", UI::GOLD};
+    if (answer == ShopSync::PAY_NEED_ACCOUNT) return {"PAY_NEED_ACCOUNT", UI::GOLD};
+    if (answer == ShopSync::PAY_OPENED) return {"PAY_OPENED", UI::WHITE};
+    return {"ERR_NETWORK", UI::RED};
+}
+
+// The item itself is sold on the web; it arrives with the owned items once the player is back.
+void CharacterCreator::buy_paid(const MissingItem& item) {
+    const auto told = [this, alive = lifetime()](std::string_view answer) {
+        if (!alive.alive() || closing_) return;
+        const PaidToast shown = paid_toast(answer);
+        toast(shown.key, shown.col);
+    };
+    if (!options_.buy_paid) return told(ShopSync::PAY_DISABLED);
+    options_.buy_paid(jget(item.price, "paid", ""), told);
+}
+
+void CharacterCreator::on_items_arrived() {
+    if (closing_) return;
+    refresh_items();
+    refresh_presets();
 }
 
 void CharacterCreator::confirm(std::string text, std::function<void()> action) {
@@ -681,7 +704,7 @@ void CharacterCreator::save() {
 void CharacterCreator::close(bool saved) {
     if (closing_) return;
     closing_ = true;
-    draft_.close(saved, first_time_);
+    draft_.close(saved, options_.first_time);
     closed.emit(saved);
     Tween t(lifetime());
     fade(t, *this, 0.0, CLOSE_FADE);

@@ -2,14 +2,16 @@
 // The character creator: a full-screen overlay in which the player designs the driver. Tabs of
 // hats, hair, beards, skin and hair colours and shirts, a strip of ready-made looks, the name
 // and the country with its flag, and at the left a large car with the driver shown live. Parts
-// not owned can be tried on at once; the buy bar offers the first one missing for coins, and
-// the avatar is saved only once every part in it is owned. On a first run the creator opens
-// with the choice of a boy or a girl.
+// not owned can be tried on at once; the buy bar offers the first one missing, for coins or
+// through the web shop, and the avatar is saved only once every part in it is owned. On a
+// first run the creator opens with the choice of a boy or a girl.
 //
 // The owner adds it over the current screen, answers its tree's back signal with back(),
 // calls render_pending() between frames (portraits and the car are made into pictures then)
-// and hears `closed` once, as the creator starts to fade out.
+// and hears `closed` once, as the creator starts to fade out. Items bought on the web arrive
+// through Game's `items_arrived`, and an open creator shows them owned at once.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +30,19 @@ class Button;
 class Label;
 class Picture;
 class PreviewCar;
+
+// What the creator is given by its owner.
+struct CreatorOptions {
+    using Answer = std::function<void(std::string_view answer)>;
+    using Checkout = std::function<void(std::string_view product, Answer done)>;
+
+    // The first run's onboarding, which starts with the gender step.
+    bool first_time = false;
+    // Starts the web checkout of a paid item's product id; `done` gets the shop's answer
+    // ("disabled", "need_account", "opened" or "error"), maybe at once. None offline: every
+    // paid item answers "disabled".
+    Checkout buy_paid{};
+};
 
 class CharacterCreator : public Control {
 public:
@@ -75,8 +90,7 @@ public:
     static constexpr std::string_view DIALOG = "Dialog";
     static constexpr std::string_view TOAST = "Toast";
 
-    // `first_time`: the first run's onboarding, which starts with the gender step.
-    CharacterCreator(const UIContext& ui, bool first_time);
+    CharacterCreator(const UIContext& ui, CreatorOptions options);
     ~CharacterCreator() override;
 
     // Between frames: makes the portraits and the car picture that are due.
@@ -102,6 +116,13 @@ protected:
     void arrange() override;
 
 private:
+    // How the creator tells the shop's answer to a paid purchase.
+    struct PaidToast {
+        std::string_view key;
+        Color col;
+    };
+    static PaidToast paid_toast(std::string_view answer);
+
     void build();
     std::unique_ptr<Control> build_top_bar();
     std::unique_ptr<Control> build_panel();
@@ -124,6 +145,9 @@ private:
     std::unique_ptr<Control> price_pill(const Json& price);
 
     void buy(const MissingItem& item);
+    void buy_paid(const MissingItem& item);
+    // Items bought elsewhere were added: the tab, the bar and the looks show them owned.
+    void on_items_arrived();
     void confirm(std::string text, std::function<void()> action);
     void toast(std::string_view key, Color col);
     void open_flag_picker();
@@ -132,7 +156,7 @@ private:
     std::string item_name(const MissingItem& item) const;
 
     const UIContext& ui_;
-    bool first_time_;
+    CreatorOptions options_;
     CreatorDraft draft_;
     PortraitCache portraits_;
     std::string tab_{TABS[0].id};
@@ -153,6 +177,7 @@ private:
     Control* modals_ = nullptr;  // dialogs, the flag picker and the gender step
     Control* toasts_ = nullptr;
     Connection coins_link_;
+    Connection items_link_;
 };
 
 }  // namespace tarvenza

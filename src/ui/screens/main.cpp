@@ -173,7 +173,13 @@ void Main::play_last() {
 
 void Main::open_creator(bool first, std::function<void()> after) {
     if (creator_.get()) return;
-    auto& creator = add(std::make_unique<CharacterCreator>(ui_, first));
+    CreatorOptions options{.first_time = first};
+    if (links_.online)
+        options.buy_paid = [&shop = links_.online->shop()](std::string_view product,
+                                                           ShopSync::WordDone done) {
+            shop.buy_paid(product, std::move(done));
+        };
+    auto& creator = add(std::make_unique<CharacterCreator>(ui_, std::move(options)));
     creator.set_name(std::string(CREATOR));
     creator_ = {&creator, creator.lifetime()};
     connections_.push_back(creator.closed.connect([this, after = std::move(after)](bool) {

@@ -138,6 +138,7 @@ public:
 
     // ---- Overlays ------------------------------------------------------------------------------
     // The creator over everything; `after` runs when it closes, else the screen is rebuilt.
+    // Its paid items go to the web shop's checkout (none without the online services).
     void open_creator(bool first = false, std::function<void()> after = {});
     // The account screen over everything, in that mode ("signup", "login", "forgot",
     // "profile"); `after` runs when it closes, else the screen is rebuilt. Without the

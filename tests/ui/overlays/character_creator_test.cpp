@@ -85,6 +85,107 @@ TEST_F(CharacterCreatorTest, BuyingFromTheBuyBar) {
     }
 }
 
+TEST_F(CharacterCreatorTest, APaidItemAsksTheShopAndToastsItsAnswer) {
+    struct Case {
+        const char* answer;  // none: no shop (offline)
+        const char* toast;
+        Color col;
+    } cases[] = {
+        {nullptr, "PAY_SOON", UI::GOLD},
+        {"disabled", "PAY_SOON", UI::GOLD},
+        {"need_account", "PAY_NEED_ACCOUNT", UI::GOLD},
+        {"opened", "PAY_OPENED", UI::WHITE},
+        {"error", "ERR_NETWORK", UI::RED},
+        {"", "ERR_NETWORK", UI::RED},
+        {"opened ", "ERR_NETWORK", UI::RED},
+    };
+    game().settings()["owned_items"] = OrderedJson::array();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer ? c.answer : "no shop");
+        std::vector<std::string> asked;
+        CreatorOptions::Checkout shop;
+        if (c.answer)
+            shop = [&asked, answer = std::string(c.answer)](std::string_view product,
+                                                            const CreatorOptions::Answer& done) {
+                asked.emplace_back(product);
+                done(answer);
+            };
+        CharacterCreator& creator = open(false, shop);
+        press(creator.find("hat:barrete"));
+        auto* paid = dynamic_cast<Button*>(buy_button(creator));
+        ASSERT_NE(paid, nullptr);
+        EXPECT_EQ(paid->text(), tr("BTN_BUY") + "  1.99 \u20ac");
+        EXPECT_EQ(paid->styles().normal.box.bg, CharacterCreator::PAID);
+        EXPECT_FALSE(paid->disabled()) << "offered even without a shop";
+        press(paid);
+        EXPECT_EQ(asked, c.answer ? std::vector<std::string>{"tarvenza.item.barrete"}
+                                  : std::vector<std::string>{});
+        const auto* toast = creator.find_as<Label>(CharacterCreator::TOAST);
+        ASSERT_NE(toast, nullptr);
+        EXPECT_EQ(toast->text(), tr(c.toast));
+        EXPECT_EQ(toast->color(), c.col);
+        EXPECT_EQ(creator.find(CharacterCreator::DIALOG), nullptr) << "no confirmation first";
+        EXPECT_FALSE(game().owns_item("hat:barrete")) << "the item comes from the web";
+        creator.close(false);
+        run(0.5);
+    }
+}
+
+TEST_F(CharacterCreatorTest, AShopAnswerAfterTheCreatorClosedTouchesNothing) {
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "freed" : "fading out");
+        CreatorOptions::Answer pending;
+        CharacterCreator& creator =
+            open(false, [&pending](std::string_view, CreatorOptions::Answer done) {
+                pending = std::move(done);
+            });
+        press(creator.find("hat:crown"));
+        press(buy_button(creator));
+        ASSERT_TRUE(pending);
+        EXPECT_EQ(creator.find(CharacterCreator::TOAST), nullptr) << "nothing until it answers";
+        creator.close(false);
+        if (gone) {
+            run(0.5);
+            ASSERT_TRUE(tree.root().children().empty());
+            pending("opened");
+        } else {
+            pending("opened");
+            EXPECT_EQ(creator.find(CharacterCreator::TOAST), nullptr);
+            run(0.5);
+        }
+        EXPECT_TRUE(tree.root().children().empty());
+        EXPECT_TRUE(game().preview().empty());
+    }
+}
+
+TEST_F(CharacterCreatorTest, ItemsArrivingFromTheWebShowOwnedAndLetTheAvatarBeSaved) {
+    game().settings()["owned_items"] = OrderedJson::array();
+    CharacterCreator& creator = open_listening();
+    press(creator.find("hat:barrete"));
+    press(creator.find(CharacterCreator::SAVE));
+    EXPECT_TRUE(has_label(creator, tr("CREATOR_LOCKED")));
+    ASSERT_NE(buy_button(creator), nullptr);
+    ASSERT_TRUE(has_label(*creator.find("hat:barrete"), "1.99 \u20ac")) << "priced while locked";
+
+    // What the owned-items refresh does once the player is back from the browser.
+    game().settings()["owned_items"].push_back("hat:barrete");
+    game().items_arrived.emit();
+    EXPECT_EQ(buy_button(creator), nullptr) << "nothing left to buy";
+    ASSERT_NE(creator.find("hat:barrete"), nullptr);
+    EXPECT_FALSE(has_label(*creator.find("hat:barrete"), "1.99 \u20ac"));
+    EXPECT_EQ(creator.tab(), "hat");
+    EXPECT_EQ(game().preview()["hat"], "barrete") << "still wearing it";
+
+    press(creator.find(CharacterCreator::SAVE));
+    EXPECT_EQ(closes, std::vector<bool>{true});
+    EXPECT_EQ(game().settings()["character"]["hat"], "barrete");
+
+    // A creator on its way out is left alone.
+    game().items_arrived.emit();
+    run(0.5);
+    EXPECT_TRUE(tree.root().children().empty());
+}
+
 TEST_F(CharacterCreatorTest, SavingWaitsForEveryPartToBeOwned) {
     game().settings()["owned_items"] = OrderedJson::array();
     CharacterCreator& creator = open_listening();
@@ -213,6 +314,21 @@ TEST_F(CharacterCreatorTest, FramesOfEveryTab) {
     game().settings().erase("character");
     CharacterCreator& creator = open_listening(true);
     frame(creator, "creator_gender.png");
+}
+
+TEST_F(CharacterCreatorTest, FramesOfAPaidItem) {
+    game().settings()["owned_items"] = OrderedJson::array();
+    for (const char* language : {"en", "pt", "fr", "es"}) {
+        game().set_locale(language);
+        CharacterCreator& creator = open(
+            false, [](std::string_view, const CreatorOptions::Answer& done) { done("opened"); });
+        press(creator.find("hat:barrete"));
+        frame(creator, "creator_" + std::string(language) + "_paid.png");
+        press(buy_button(creator));
+        frame(creator, "creator_" + std::string(language) + "_paid_opened.png");
+        creator.close(false);
+        run(0.5);
+    }
 }
 
 TEST_F(CharacterCreatorTest, FramesOfTheDialogs) {

@@ -26,8 +26,9 @@ protected:
         game().settings()["character"] = look;
         game().settings()["player_name"] = "Rita";
     }
-    CharacterCreator& open(bool first_time = false) {
-        auto& creator = tree.root().add(std::make_unique<CharacterCreator>(ui(), first_time));
+    CharacterCreator& open(bool first_time = false, CreatorOptions::Checkout buy_paid = {}) {
+        auto& creator = tree.root().add(std::make_unique<CharacterCreator>(
+            ui(), CreatorOptions{.first_time = first_time, .buy_paid = std::move(buy_paid)}));
         back_link_ = tree.back.connect([&creator] { creator.back(); });
         run(0.5);
         return creator;

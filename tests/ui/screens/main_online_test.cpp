@@ -1,6 +1,6 @@
 // The front end's root speaking with the web service and the remote packs: the update banner,
-// the shop's switches asked again on a fresh start, and the screens rebuilt when the manifest
-// changes or a pack finishes.
+// the shop's switches asked again on a fresh start, the creator's paid items bought through the
+// web checkout, and the screens rebuilt when the manifest changes or a pack finishes.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +13,7 @@
 #include "packs/remote_content.h"
 #include "platform/base/timers.h"
 #include "ui/kit/ui_text.h"
+#include "ui/overlays/character_creator.h"
 #include "ui/overlays/legal_screen.h"
 #include "ui/screens/update_banner.h"
 
@@ -24,11 +25,15 @@ protected:
     // A Game as the game plays, so the service is spoken to.
     MainOnline() : FrontEndWorld(false) {
         game().settings()["site_url"] = "https://site.example.org";
-        ui().open_url = [this](std::string_view url) {
+        // The banner and the shop's checkout both open their pages in the one browser.
+        const auto browser = [this](std::string_view url) {
             opened.emplace_back(url);
             return true;
         };
-        services_ = std::make_unique<OnlineServices>(http, game(), content(), OnlineSetup{});
+        ui().open_url = browser;
+        OnlineSetup setup;
+        setup.open_url = browser;
+        services_ = std::make_unique<OnlineServices>(http, game(), content(), std::move(setup));
         remote_ = std::make_unique<RemoteContent>(content(), game(), http, timers_,
                                                   RemoteSetup{.manifest_url = ""});
         online = services_.get();
@@ -110,6 +115,53 @@ TEST_F(MainOnline, OnlyAFreshStartAsksForTheShopsSwitchesAgain) {
     run(0.05);
     start();
     EXPECT_EQ(sent_to("/shop/config"), 1u);
+}
+
+TEST_F(MainOnline, TheCreatorsPaidItemGoesThroughTheWebCheckoutAndArrivesOwned) {
+    game().settings()["character"] = {{"base", "m"}, {"hat", "straw"}, {"name", "Rita"}};
+    game().settings()["owned_items"] = OrderedJson::array();
+    open("menu");
+    main().open_creator();
+    run(0.5);
+    auto* creator = main().find_as<CharacterCreator>(Main::CREATOR);
+    ASSERT_NE(creator, nullptr);
+    creator->select_tab("hat");
+    press(dynamic_cast<Button*>(creator->find("hat:crown")));
+    Button* buy = button(ui().tr("BTN_BUY") + "  2.99 \u20ac");
+    const auto toast = [&] {
+        const auto* label = creator->find_as<Label>(CharacterCreator::TOAST);
+        return label ? label->text() : "";
+    };
+
+    // No switches yet, then no account: the shop answers at once, asking nothing.
+    press(buy);
+    EXPECT_EQ(toast(), ui().tr("PAY_SOON"));
+    online->shop().fetch_shop_config();
+    http.answer_json(200, {{"payments", true}});
+    run(2.5);
+    press(buy);
+    EXPECT_EQ(toast(), ui().tr("PAY_NEED_ACCOUNT"));
+    EXPECT_EQ(sent_to("/shop/checkout"), 0u);
+
+    game().settings()["token"] = "tok-1";
+    game().settings()["email"] = "rita@example.org";
+    run(2.5);
+    press(buy);
+    ASSERT_EQ(sent_to("/shop/checkout"), 1u);
+    EXPECT_EQ(http.last_body()["sku"], "tarvenza.item.crown");
+    http.answer_json(200, {{"url", "https://pay.example.org/c/7"}});
+    run(0.05);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://pay.example.org/c/7"});
+    EXPECT_EQ(toast(), ui().tr("PAY_OPENED"));
+
+    // Back from the browser, the refresh brings the crown, and the avatar may be saved.
+    online->on_focus_regained();
+    ASSERT_NE(http.last().url.find("/account/items?token="), std::string::npos);
+    http.answer_json(200, {{"items", {"hat:crown"}}});
+    run(0.05);
+    EXPECT_EQ(creator->find(CharacterCreator::BUY_BAR)->children().size(), 0u);
+    creator->save();
+    EXPECT_EQ(game().settings()["character"]["hat"], "crown");
 }
 
 TEST_F(MainOnline, ANewManifestRebuildsThePackScreensAndTheMenuUnlessAnOverlayIsOpen) {
