@@ -246,6 +246,17 @@ void Main::onboarding() {
     }
 }
 
+void Main::change_language(std::string_view code) {
+    ui_.game.set_locale(code);
+    // The banner outlives the screens it stands over, so it is made again in the new words.
+    if (Control* banner = find(UPDATE_BANNER); banner && !banner->queued_for_free()) {
+        banner->queue_free();
+        update_banner_shown_ = false;
+        show_update_banner();
+    }
+    rebuild();
+}
+
 void Main::show_update_banner() {
     if (update_banner_shown_ || !links_.online) return;
     const ShopSync& shop = links_.online->shop();

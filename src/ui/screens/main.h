@@ -123,6 +123,8 @@ public:
     void show_screen(std::string_view name);
     // Builds the shown screen again from the state of Game and Content.
     void rebuild() { show_screen(std::string(current_screen_)); }
+    // Switches the game's language ("" for the device's) and says everything shown in it.
+    void change_language(std::string_view code);
     const std::string& current_screen() const { return current_screen_; }
     // Where a screen's back button and Escape lead: the ranking from the friends screen,
     // which is reached from it, and the menu from every other.

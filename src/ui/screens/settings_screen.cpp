@@ -179,8 +179,7 @@ void SettingsScreen::choose_locale(Main& main, std::string_view code) {
     // A player on the keys or a pad keeps the focus on the language just chosen.
     ControlTree& tree = main.tree();
     const bool keyed = tree.focus_ring_visible();
-    main.ui().game.set_locale(code);
-    main.rebuild();
+    main.change_language(code);
     if (Control* button = main.screen_area().find(language_button(code)); button && keyed)
         tree.focus(button, true);
 }

@@ -93,6 +93,18 @@ TEST_F(MainOnline, TheUpdateBannerShowsOnceAndOpensTheReleasePageNeverThePackage
     EXPECT_EQ(opened, std::vector<std::string>{"https://get.example.org/release"});
 }
 
+TEST_F(MainOnline, TheUpdateBannerSpeaksTheLanguageChosenInTheSettings) {
+    open("settings");
+    release_found(RELEASE);
+    const std::string english = UIText::filled(game().tr("UPDATE_AVAIL"), {"0.4.0"});
+    main().change_language("fr");
+    run(0.1);
+    EXPECT_EQ(game().locale(), "fr");
+    EXPECT_EQ(banners(), 1u);
+    EXPECT_TRUE(shows(UIText::filled(game().tr("UPDATE_AVAIL"), {"0.4.0"})));
+    EXPECT_FALSE(shows(english));
+}
+
 TEST_F(MainOnline, TheBannerFallsBackToTheSitesDownloadPageForAPlainHttpRelease) {
     open("menu");
     release_found({{"version_code", 10},
