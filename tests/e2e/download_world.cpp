@@ -42,26 +42,12 @@ DownloadWorld::DownloadWorld(std::string manifest_url, const std::string& ca_fil
     restart();
 }
 
-DownloadWorld::~DownloadWorld() { remote_.reset(); }
-
 RemoteContent& DownloadWorld::restart() {
-    remote_.reset();
-    game_.reset();
-    content_.reset();
-    vfs_.reset();
-    vfs_ = Vfs::open(app_.path());
-    ContentSetup content_setup;
-    content_setup.data_dir = data_.path();
-    content_ = std::make_unique<Content>(*vfs_, content_setup);
-    content_->start();
-    GameSetup game_setup;
-    game_setup.test_mode = true;  // the profile stays in memory: the data folder is the packs'
-    game_ = std::make_unique<Game>(*content_, game_setup);
-    game_->start();
-    remote_ = std::make_unique<RemoteContent>(*content_, *game_, http_, timers_, setup_);
-    done_link_ = remote_->pack_done.connect(
+    process_.reset();
+    process_.emplace(app_.path(), data_.path(), http_, timers_, setup_);
+    done_link_ = remote().pack_done.connect(
         [this](const std::string& id, bool ok) { done.emplace_back(id, ok); });
-    return *remote_;
+    return remote();
 }
 
 void DownloadWorld::settle() {
@@ -73,13 +59,13 @@ void DownloadWorld::settle() {
 }
 
 void DownloadWorld::fetch_manifest() {
-    remote_->check_remote();
+    remote().check_remote();
     settle();
 }
 
 std::optional<bool> DownloadWorld::download(const std::string& pack_id) {
     const std::size_t before = done.size();
-    remote_->download(pack_id);
+    remote().download(pack_id);
     settle();
     if (done.size() == before) return std::nullopt;
     return done.back().second;
@@ -99,10 +85,11 @@ std::vector<std::string> DownloadWorld::files_in_packs() const {
 }
 
 bool DownloadWorld::installed_verified(const std::string& pack_id, const std::string& bytes) const {
-    const InstalledPack* pack = content_->installed_pack(pack_id);
+    const Content& content = process_->content();
+    const InstalledPack* pack = content.installed_pack(pack_id);
     if (pack == nullptr || pack->sha256 != Sha256::hex(bytes)) return false;
     const auto on_disk = read_file(packs_dir() / pack->file_name());
-    return on_disk == bytes && content_->maps().contains(pack_id + "_map");
+    return on_disk == bytes && content.maps().contains(pack_id + "_map");
 }
 
 }  // namespace tarvenza::test

@@ -4,18 +4,15 @@
 // real-time timers, each step polled until its reply has come.
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "content/content.h"
-#include "core/game.h"
 #include "packs/remote_content.h"
 #include "platform/base/timers.h"
-#include "platform/io/vfs.h"
 #include "platform/net/curl_http_client.h"
+#include "support/registry_process.h"
 #include "support/temp_dir.h"
 
 namespace tarvenza::test {
@@ -30,13 +27,12 @@ public:
                   std::int64_t unsized_max = 0);
     DownloadWorld(const DownloadWorld&) = delete;
     DownloadWorld& operator=(const DownloadWorld&) = delete;
-    ~DownloadWorld();
 
     // Makes Content, Game and the remote registry again over the same folders, as a new
     // process would.
     RemoteContent& restart();
-    RemoteContent& remote() { return *remote_; }
-    Content& content() { return *content_; }
+    RemoteContent& remote() { return process_->remote(); }
+    Content& content() { return process_->content(); }
 
     // Fetches and applies the manifest, then waits for the downloads it started.
     void fetch_manifest();
@@ -63,10 +59,7 @@ private:
     RemoteSetup setup_;
     CurlHttpClient http_;
     Timers timers_;
-    std::optional<Vfs> vfs_;
-    std::unique_ptr<Content> content_;
-    std::unique_ptr<Game> game_;
-    std::unique_ptr<RemoteContent> remote_;
+    std::optional<RegistryProcess> process_;
     Connection done_link_;
 };
 

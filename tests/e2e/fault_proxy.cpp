@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "loopback.h"
+
 namespace tarvenza::test {
 
 namespace {
@@ -18,14 +20,6 @@ namespace {
 constexpr std::size_t RELAY_CHUNK = 16 * 1024;
 // A peer that stops reading fails the relay's send after this, rather than stalling it.
 constexpr timeval SEND_LIMIT{5, 0};
-
-sockaddr_in loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
 
 int connect_loopback(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "loopback.h"
 #include "platform/io/atomic_file.h"
 
 namespace tarvenza::test {
@@ -22,14 +23,6 @@ using namespace std::chrono_literals;
 
 constexpr int START_TRIES = 3;
 constexpr auto START_WAIT = 5s;
-
-sockaddr_in loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
 
 // A port nobody listens on now; nginx binds it a moment later.
 int free_port() {

@@ -12,25 +12,13 @@ RemoteWorld::RemoteWorld() {
 }
 
 RemoteContent& RemoteWorld::restart() {
-    remote_.reset();
-    game_.reset();
-    content_.reset();
-    vfs_.reset();
-    vfs_ = Vfs::open(app.path());
-    ContentSetup content_setup;
-    content_setup.data_dir = data.path();
-    content_ = std::make_unique<Content>(*vfs_, content_setup);
-    content_->start();
-    GameSetup game_setup;
-    game_setup.test_mode = true;  // the profile stays in memory: the data folder is the packs'
-    game_ = std::make_unique<Game>(*content_, game_setup);
-    game_->start();
-    remote_ = std::make_unique<RemoteContent>(
-        *content_, *game_, http, timers, RemoteSetup{std::string(MANIFEST_URL), true, APP_VERSION});
-    done_link_ = remote_->pack_done.connect(
+    process_.reset();
+    process_.emplace(app.path(), data.path(), http, timers,
+                     RemoteSetup{std::string(MANIFEST_URL), true, APP_VERSION});
+    done_link_ = remote().pack_done.connect(
         [this](const std::string& id, bool ok) { done.emplace_back(id, ok); });
-    changed_link_ = remote_->remote_changed.connect([this] { ++remote_changes; });
-    return *remote_;
+    changed_link_ = remote().remote_changed.connect([this] { ++remote_changes; });
+    return remote();
 }
 
 void RemoteWorld::serve(const Json& entry, const std::string& bytes, FakeHttpClient::PackFile how) {

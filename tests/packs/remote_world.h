@@ -5,18 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "content/content.h"
-#include "core/game.h"
 #include "packs/remote_content.h"
 #include "platform/base/timers.h"
-#include "platform/io/vfs.h"
 #include "support/fake_http_client.h"
 #include "support/pack_offers.h"
+#include "support/registry_process.h"
 #include "support/temp_dir.h"
 
 namespace tarvenza::test {
@@ -27,9 +24,9 @@ protected:
 
     // Makes (or makes again, as a new process would) Content, Game and the remote registry.
     RemoteContent& restart();
-    RemoteContent& remote() { return *remote_; }
-    Content& content() { return *content_; }
-    Game& game() { return *game_; }
+    RemoteContent& remote() { return process_->remote(); }
+    Content& content() { return process_->content(); }
+    Game& game() { return process_->game(); }
     std::filesystem::path packs_dir() const { return data / "packs"; }
     // Offers the file at the entry's address on the fake server.
     void serve(const Json& entry, const std::string& bytes, FakeHttpClient::PackFile how = {});
@@ -37,7 +34,7 @@ protected:
     // Every file below the data directory, relative to it, sorted.
     std::vector<std::string> data_files() const;
     bool installed(const std::string& pack_id) const {
-        return content_->installed_pack(pack_id) != nullptr;
+        return process_->content().installed_pack(pack_id) != nullptr;
     }
 
     TempDir app;
@@ -48,10 +45,7 @@ protected:
     int remote_changes = 0;
 
 private:
-    std::unique_ptr<RemoteContent> remote_;
-    std::unique_ptr<Game> game_;
-    std::unique_ptr<Content> content_;
-    std::optional<Vfs> vfs_;
+    std::optional<RegistryProcess> process_;
     Connection done_link_;
     Connection changed_link_;
 };
