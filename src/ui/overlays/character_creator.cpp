@@ -132,6 +132,8 @@ private:
 CharacterCreator::CharacterCreator(const UIContext& ui, bool first_time)
     : ui_(ui), first_time_(first_time), draft_(ui.game, ui.content), portraits_(ui.content) {
     set_fills_parent(true);
+    // Over whatever the front end lays on its root meanwhile, an update banner among them.
+    set_on_top(true);
     set_mouse_filter(MouseFilter::Stop);
     // Keys and the gamepad stay on the creator, never on the screen it covers.
     set_modal(true);
