@@ -317,7 +317,8 @@ await_line '^NET POST /api/v1/friends/leaderboard 200$'
 sleep 0.5
 shot ranking_track_friends
 
-# The rival added as a friend by code on the friends screen: the next step.
+# The rival added as a friend by the code the service gave it ($rival_code), on the friends
+# screen the boards lead to: the next step.
 add_rival_as_friend() {
   :
 }
@@ -358,8 +359,9 @@ shot pack_installed
 click '^Back\|'
 await_controls '\|Tracks$' '^Back\|'
 
-# A paid hat bought in the creator through the checkout page, the item arriving when the
-# window has the focus again: the next step.
+# A paid hat bought in the creator through the checkout page (the service's service.json
+# switching on shop.payments, with public_url at $base), its button pressed in headless
+# Chromium, the item arriving when the window has the focus again: the next step.
 buy_paid_hat() {
   :
 }
