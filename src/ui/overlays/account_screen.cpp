@@ -375,7 +375,7 @@ void AccountScreen::sign_up() {
     online_.account().account_signup(name, email, password, country(),
                                      [this, alive = lifetime()](const AccountResult& result) {
                                          log_reply("signup", result.status, result.reply);
-                                         if (!still_shown(alive)) return;
+                                         if (!alive.alive() || closing_) return;
                                          leave_busy();
                                          show_result(result.message);
                                          if (result.message.ok) close_after(CREATED_CLOSE);
@@ -396,7 +396,7 @@ void AccountScreen::sign_in() {
     online_.account().account_signin(login, password,
                                      [this, alive = lifetime()](const AccountResult& result) {
                                          log_reply("login", result.status, result.reply);
-                                         if (!still_shown(alive)) return;
+                                         if (!alive.alive() || closing_) return;
                                          leave_busy();
                                          show_result(result.message);
                                          if (result.message.ok) close_after(WELCOME_CLOSE);
@@ -412,7 +412,7 @@ void AccountScreen::send_link() {
     set_busy("MSG_WAIT");
     online_.account().account_forgot(email,
                                      [this, alive = lifetime()](const AccountResult& result) {
-                                         if (!still_shown(alive)) return;
+                                         if (!alive.alive() || closing_) return;
                                          leave_busy();
                                          show_result(result.message);
                                      });
@@ -426,7 +426,7 @@ void AccountScreen::sign_out() {
 void AccountScreen::delete_confirmed() {
     close_dialog();
     online_.account().account_delete([this, alive = lifetime()](const AccountResult& result) {
-        if (!still_shown(alive)) return;
+        if (!alive.alive() || closing_) return;
         if (result.message.ok) switch_to(Mode::signup);
         show_result(result.message);
     });
@@ -437,7 +437,7 @@ void AccountScreen::delete_confirmed() {
 void AccountScreen::google_pressed() {
     show_message("GOOGLE_CHECKING", UI::WHITE);
     online_.shop().fetch_shop_config([this, alive = lifetime()](bool ok) {
-        if (!still_shown(alive)) return;
+        if (!alive.alive() || closing_) return;
         show_message("", UI::WHITE);
         if (!ok) return show_unavailable("ERR_NETWORK");
         if (!online_.shop().google_enabled()) return show_unavailable("GOOGLE_OFF");
@@ -449,7 +449,7 @@ void AccountScreen::google_pressed() {
 void AccountScreen::google_consented() {
     close_dialog();
     online_.account().google_start([this, alive = lifetime()](std::string_view word) {
-        if (!still_shown(alive)) return;
+        if (!alive.alive() || closing_) return;
         if (word == AccountSession::GOOGLE_DISABLED) return show_unavailable("GOOGLE_OFF");
         show_message("GOOGLE_WAIT", UI::WHITE);
         // The session arrives when the player comes back from the browser.

@@ -121,8 +121,6 @@ private:
     void delete_confirmed();
     void sign_out();
 
-    // A reply for this screen: false once it closed.
-    bool still_shown(const LifetimeRef& alive) const { return alive.alive() && !closing_; }
     void show_message(std::string_view key, Color color, std::string_view detail = "");
     void show_result(const ServiceMessage& message);
     void show_error(std::string_view key, FormField at, std::string_view detail = "");
@@ -146,6 +144,8 @@ private:
     OnlineServices& online_;
     Mode mode_;
     bool allow_guest_;
+    // A reply reads this only once its lifetime check found the screen still there: nothing of
+    // a freed screen is touched, not even through a member function.
     bool closing_ = false;
 
     ScrollBox* scroll_ = nullptr;
