@@ -17,29 +17,8 @@
 # 2 on a bad command line and 77 when Xvfb, xdotool or ImageMagick's import is missing.
 set -euo pipefail
 
-SKIP=77
-here=$(cd "$(dirname "$0")/.." && pwd)
-game="$here/build/tarvenza"
-shots=""
-while (($#)); do
-  case $1 in
-    --game) game=$2; shift 2 ;;
-    -*) echo "first_launch_walk: unknown option $1" >&2; exit 2 ;;
-    *) [[ -z $shots ]] || { echo "first_launch_walk: one folder only" >&2; exit 2; }
-       shots=$1; shift ;;
-  esac
-done
-[[ -n $shots ]] || { echo "usage: first_launch_walk.sh [--game BINARY] SHOTS_DIR" >&2; exit 2; }
-for tool in Xvfb xdotool import python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "first_launch_walk: $tool is not installed (tools/setup.sh installs it); skipped"
-    exit "$SKIP"
-  fi
-done
-[[ -x $game ]] || { echo "first_launch_walk: no game binary at $game" >&2; exit 2; }
-mkdir -p "$shots"
-rm -f "$shots"/[0-9][0-9]-*.png
-
+walk=first_launch_walk
+walk_usage="first_launch_walk.sh [--game BINARY] SHOTS_DIR"
 # Every step waits this long at most; the whole walk takes about a minute.
 STEP_TIMEOUT=15
 # Whatever happens to this script, the game and the server end by themselves after this.
@@ -56,172 +35,14 @@ CANVAS_SCALE=0.75
 VOLUME_STEP=0.05
 SLIDER_KNOB=34
 
-work=$(mktemp -d)
-data="$work/data"
-out="$work/game.out"
-err="$work/game.err"
-xvfb_pid=""
-game_pid=""
-step="starting"
-
-finish() {
-  if [[ -n $game_pid ]]; then
-    kill "$game_pid" 2>/dev/null || true
-    for ((n = 0; n < 50; n++)); do
-      kill -0 "$game_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    pkill -KILL -P "$game_pid" 2>/dev/null || true
-    wait "$game_pid" 2>/dev/null || true
-  fi
-  if [[ -n $xvfb_pid ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap finish EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-  echo "first_launch_walk: FAILED at \"$step\": $*"
-  if [[ -s $out ]]; then
-    echo "---- the game's standard output"
-    cat "$out"
-    echo "---- the game's standard error"
-    cat "$err"
-  fi
-  exit 1
-}
-
-# shellcheck source=tools/xvfb_display.sh
-source "$(dirname "$0")/xvfb_display.sh"
+# shellcheck source=tools/ui_walk.sh
+source "$(dirname "$0")/ui_walk.sh"
+read_walk_options "$@"
+require_tools Xvfb xdotool import python3
+ready_walk
 open_xvfb_display
-
-# A fresh data directory is a first launch; the interface speaks English for the texts below.
-mkdir -m 700 "$data"
-LC_ALL=en_US.UTF-8 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null LP_NUM_THREADS=2 \
-  timeout -k 5 "$LIFETIME" "$game" --data-dir="$data" --service-url= --content-url= --ui-log \
-    --size="$WINDOW" --fuel="$FUEL" >"$out" 2>"$err" &
-game_pid=$!
-window=$(timeout "$STEP_TIMEOUT" xdotool search --sync --onlyvisible --name '^Tarvenza$' \
-           2>/dev/null | head -n1) || true
-[[ -n $window ]] || fail "no window appeared within $STEP_TIMEOUT s"
-# Without a window manager, keys reach the window only once it has the focus.
-xdotool windowfocus --sync "$window"
-
-# Where the game's output has been read up to: each wait looks only at what came after.
-mark=0
-# Waits for a line after the mark matching the extended regular expression $1; moves the mark
-# past it.
-await_line() {
-  local pattern=$1 found n
-  for ((n = 0; n < STEP_TIMEOUT * 10; n++)); do
-    found=$(tail -n +"$((mark + 1))" "$out" | grep -n -m1 -E "$pattern" || true)
-    if [[ -n $found ]]; then
-      mark=$((mark + ${found%%:*}))
-      return 0
-    fi
-    kill -0 "$game_pid" 2>/dev/null || fail "the game quit while we waited for /$pattern/"
-    sleep 0.1
-  done
-  fail "no line /$pattern/ within $STEP_TIMEOUT s"
-}
-
-# Waits for a settled listing of the controls (see --ui-log) after the mark in which a control
-# matches $1 and, when $2 is given, none matches $2; moves the mark past it. Each control of
-# it is kept in `controls`, one "NAME|TEXT LEFT TOP W H X Y" line each (X Y its centre, all in
-# window points).
-controls=""
-await_controls() {
-  local want=$1 unwanted=${2:-} found n
-  for ((n = 0; n < STEP_TIMEOUT * 10; n++)); do
-    found=$(tail -n +"$((mark + 1))" "$out" | awk -v want="$want" -v unwanted="$unwanted" '
-      /^UI buttons [0-9]+$/ { left = $3; start = NR; has = 0; bad = 0; list = ""; next }
-      left > 0 && /^UI button / {
-        left--
-        text = $0; sub(/^UI button [-0-9]+ [-0-9]+ [-0-9]+ [-0-9]+ [^ ]+ ?/, "", text)
-        list = list sprintf("%s|%s %d %d %d %d %d %d\n", $7, text, $3, $4, $5, $6,
-                            $3 + $5 / 2, $4 + $6 / 2)
-        if ($7 "|" text ~ want) has = 1
-        if (unwanted != "" && $7 "|" text ~ unwanted) bad = 1
-        if (left == 0 && has && !bad) { printf "%d\n%s", NR, list; exit }
-      }')
-    if [[ -n $found ]]; then
-      mark=$((mark + $(head -n1 <<<"$found")))
-      controls=$(tail -n +2 <<<"$found")
-      return 0
-    fi
-    kill -0 "$game_pid" 2>/dev/null || fail "the game quit while we waited for a control /$want/"
-    sleep 0.1
-  done
-  fail "no control /$want/${unwanted:+ without /$unwanted/} showed within $STEP_TIMEOUT s"
-}
-
-# Clicks the middle of the control of the last listing matching $1 ("NAME|TEXT").
-click() {
-  local at
-  at=$(grep -m1 -E "$1" <<<"$controls" | awk '{ print $(NF - 1), $NF }') || true
-  [[ -n $at ]] || fail "no control /$1/ to click among: $controls"
-  # shellcheck disable=SC2086 # the two numbers of the point
-  xdotool mousemove --window "$window" $at click 1
-}
-
-shots_taken=0
-shot() {
-  shots_taken=$((shots_taken + 1))
-  import -window "$window" "$(printf '%s/%02d-%s.png' "$shots" "$shots_taken" "$1")"
-}
-
-# The value at a path of keys in one of the game's files, as JSON ("null" when missing): the
-# profile's settings (TOML) or a JSON file.
-saved() {
-  python3 - "$data/$1" "${@:2}" <<'EOF'
-import json, sys, tomllib
-path = sys.argv[1]
-with open(path, "rb") as f:
-    value = tomllib.load(f).get("settings") if path.endswith(".cfg") else json.load(f)
-for key in sys.argv[2:]:
-    value = value.get(key) if isinstance(value, dict) else None
-print(json.dumps(value))
-EOF
-}
-expect_saved() {
-  local want=$1 got
-  got=$(saved "${@:2}")
-  [[ $got == "$want" ]] || fail "${*:2} is saved as $got, not $want"
-}
-
-# Waits until the saved value (as `saved` reads it) is $1.
-await_saved() {
-  local want=$1 n
-  for ((n = 0; n < STEP_TIMEOUT * 10; n++)); do
-    [[ $(saved "${@:2}") == "$want" ]] && return 0
-    sleep 0.1
-  done
-  fail "${*:2} is saved as $(saved "${@:2}"), not $want, after $STEP_TIMEOUT s"
-}
-
-# Presses the control matching $1 that starts a race, holds the gas until the dry tank ends
-# it, and waits for the results, the run counted; `track` is the map it raced. $2 names the
-# pictures.
-race_to_results() {
-  local runs_before
-  runs_before=$(saved stats.json runs)
-  click "$1"
-  # The race has no controls for the keys until its results: its listing is empty.
-  await_line '^UI buttons 0$'
-  xdotool keydown --window "$window" Right
-  await_line '^RACE started [a-z0-9_]+$'
-  track=$(sed -n "${mark}p" "$out" | sed -E 's/^RACE started //')
-  sleep 0.5
-  shot "$2"
-  await_line '^RACE results fuel'
-  xdotool keyup --window "$window" Right
-  await_controls '\|Garage$'
-  expect_saved "$((runs_before + 1))" stats.json runs
-  shot "$2_results"
-}
+# A fresh data directory is a first launch.
+start_game --service-url= --content-url=
 
 # How many career tracks the saved stars open: those whose unlock_stars the total reaches. A
 # fresh data directory has only the core pack, whose other maps the tracks screen does not list.
@@ -301,15 +122,7 @@ slide() {
 
 # ---- The intro, clicked away --------------------------------------------------------------
 step="the intro"
-await_controls '^Intro\|'
-shot intro
-# The first click ends the studio's splash, the next the opening. The clicks go to a corner,
-# where the consent screen that follows has nothing to press.
-for ((n = 0; n < STEP_TIMEOUT; n++)); do
-  xdotool mousemove --window "$window" 12 "$((${WINDOW#*x} - 12))" click 1
-  sleep 0.7
-  grep -q -E '^UI button .* Continue$' <(tail -n +"$((mark + 1))" "$out") && break
-done
+pass_intro
 
 # ---- The consent: refused without the terms, then accepted ----------------------------
 step="the consent"
@@ -332,15 +145,8 @@ expect_saved true tarvenza.cfg consent terms
 shot gender
 
 # ---- The creator: a girl named, saved ----------------------------------------------------
-click '\|Girl '
 step="the creator"
-await_controls '^NameField\|' '\|(Boy|Girl)$'
-click '^NameField\|'
-xdotool key --window "$window" --repeat 24 --delay 10 BackSpace
-xdotool type --window "$window" --delay 40 "$NAME"
-sleep 0.4
-shot named
-click '^Save\|'
+create_girl "$NAME"
 step="the account offer after the creator"
 await_controls '\|Play as a guest$' '^Save\|'
 shot account_offer

@@ -7,10 +7,22 @@
 #include "platform/input/input.h"
 #include "ui/kit/button.h"
 #include "ui/kit/control_tree.h"
+#include "ui/kit/draw_context.h"
 #include "ui/kit/label.h"
 #include "ui/kit/scene.h"
 
 namespace tarvenza {
+
+namespace {
+
+// Where a control lies at rest: its own beat or press (a scale or turn about its pivot) left
+// out, so a banner that pulses forever still settles; what its parents do is kept.
+Rect resting_bounds(const Control& c) {
+    const Control* parent = c.parent();
+    return parent ? DrawContext{parent->global_transform()}.bounds(c.rect()) : c.rect();
+}
+
+}  // namespace
 
 void UiLog::after_frame(const Scene& scene, const Input& input) {
     read(scene.input_tree(), input);
@@ -27,7 +39,7 @@ void UiLog::read(const ControlTree* tree, const Input& input) {
     if (!tree) return;
     for (const Control* c : tree->focusables()) {
         if (!c->visible_in_tree()) continue;
-        const Rect r = c->global_bounds();
+        const Rect r = resting_bounds(*c);
         const Vec2 from = input.to_window({r.x, r.y});
         const Vec2 to = input.to_window({r.x + r.w, r.y + r.h});
         now_.push_back({.x = static_cast<int>(std::lround(from.x)),

@@ -280,6 +280,7 @@ void RaceScene::post_score(const RunStats& run) {
     submit_score_(race_->map_id(), run, race_->run_tape(),
                   [this, alive = lifetime_.ref()](const Json& ranks) {
                       if (!alive.alive()) return;
+                      race_line("ranks " + ranks.dump());
                       ranks_ = ranks;
                       if (results_) results_->show_rank(*ranks_);
                   });

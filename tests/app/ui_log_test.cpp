@@ -75,6 +75,24 @@ TEST_F(UiLogTest, PrintsSettledControlsOnceInWindowPoints) {
               "UI button 300 100 100 40 - Menu\n");
 }
 
+TEST_F(UiLogTest, PrintsAControlThatBeatsInPlaceAtItsBox) {
+    // A banner that pulses forever, inside a panel its screen slid in and then left at rest.
+    auto& panel = scene_.tree.root().add(std::make_unique<Control>());
+    panel.set_rect({200.0, 100.0, 800.0, 400.0});
+    panel.set_scale(1.5);
+    Button& banner = add_button(panel, "New", {100.0, 40.0, 200.0, 60.0});
+    banner.center_pivot();
+
+    std::string printed;
+    for (int i = 0; i < 3 * UiLog::STEADY_FRAMES; ++i) {
+        banner.set_scale(1.0 + 0.05 * (i % 8) / 8.0);
+        printed += frames(1);
+    }
+    EXPECT_EQ(printed,
+              "UI buttons 1\n"
+              "UI button 175 80 150 45 - New\n");
+}
+
 TEST_F(UiLogTest, ListsOnlyWhatFocusCanReach) {
     add_button(scene_.tree.root(), "Under", {0.0, 0.0, 100.0, 40.0});
     Button& hidden = add_button(scene_.tree.root(), "Hidden", {0.0, 100.0, 100.0, 40.0});

@@ -133,6 +133,8 @@ private:
 CharacterCreator::CharacterCreator(const UIContext& ui, CreatorOptions options)
     : ui_(ui), options_(std::move(options)), draft_(ui.game, ui.content), portraits_(ui.content) {
     set_fills_parent(true);
+    // Over whatever the front end lays on its root meanwhile, an update banner among them.
+    set_on_top(true);
     set_mouse_filter(MouseFilter::Stop);
     // Keys and the gamepad stay on the creator, never on the screen it covers.
     set_modal(true);

@@ -340,6 +340,8 @@ Intro::Intro(const UIContext& ui) : Intro(ui, StudioArt{}) {}
 
 Intro::Intro(const UIContext& ui, StudioArt art) : ui_(ui), art_(std::move(art)) {
     set_fills_parent(true);
+    // Over whatever the front end lays on its root meanwhile, an update banner among them.
+    set_on_top(true);
     set_mouse_filter(MouseFilter::Stop);
     set_focusable(true);
 }

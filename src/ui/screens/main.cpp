@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <map>
 
 #include "content/content.h"
 #include "core/game.h"
@@ -13,6 +15,7 @@
 #include "ui/kit/margin.h"
 #include "ui/kit/picture.h"
 #include "ui/kit/progress_bar.h"
+#include "ui/kit/scroll_box.h"
 #include "ui/kit/ui.h"
 #include "ui/kit/ui_fx.h"
 #include "ui/overlays/account_screen.h"
@@ -35,6 +38,35 @@
 #include "ui/screens/update_banner.h"
 
 namespace tarvenza {
+
+namespace {
+
+// How far the scroll boxes of a screen are scrolled, by the box's name, in tree order.
+using ScrollOffsets = std::map<std::string, std::deque<double>, std::less<>>;
+
+void read_offsets(const Control& c, ScrollOffsets& out) {
+    for (const auto& child : c.children()) {
+        if (const auto* box = dynamic_cast<const ScrollBox*>(child.get()))
+            out[box->name()].push_back(box->offset());
+        read_offsets(*child, out);
+    }
+}
+
+// Scrolls each box as far as the box of the same name and place was.
+void restore_offsets(Control& c, ScrollOffsets& offsets) {
+    for (const auto& child : c.children()) {
+        if (auto* box = dynamic_cast<ScrollBox*>(child.get())) {
+            const auto found = offsets.find(box->name());
+            if (found != offsets.end() && !found->second.empty()) {
+                box->set_offset(found->second.front());
+                found->second.pop_front();
+            }
+        }
+        restore_offsets(*child, offsets);
+    }
+}
+
+}  // namespace
 
 Main::Main(const UIContext& ui, ControlTree& tree, FrontEndLinks links)
     : ui_(ui), tree_(tree), links_(std::move(links)), portraits_(ui.content) {
@@ -108,6 +140,14 @@ void Main::show_screen(std::string_view name) {
 
 std::string_view Main::parent_screen(std::string_view name) {
     return name == FRIENDS ? RANKING : MENU;
+}
+
+void Main::rebuild() {
+    // A card the player scrolled to, whose button rebuilt the screen, stays in view.
+    ScrollOffsets offsets;
+    read_offsets(*area_, offsets);
+    show_screen(std::string(current_screen_));
+    restore_offsets(*area_, offsets);
 }
 
 void Main::build_screen(std::string_view name) {

@@ -121,8 +121,9 @@ public:
     // Builds the screen of that name (the menu for a name it does not know) in place of the
     // one shown; `current_screen` keeps the name exactly as given.
     void show_screen(std::string_view name);
-    // Builds the shown screen again from the state of Game and Content.
-    void rebuild() { show_screen(std::string(current_screen_)); }
+    // Builds the shown screen again from the state of Game and Content, its scroll boxes
+    // where the player had scrolled them.
+    void rebuild();
     // Switches the game's language ("" for the device's) and says everything shown in it.
     void change_language(std::string_view code);
     const std::string& current_screen() const { return current_screen_; }

@@ -120,6 +120,31 @@ TEST_F(MainOnline, AReleaseFoundBeforeTheMenusOpenedShowsTheBannerAtOnce) {
     EXPECT_EQ(banners(), 1u);
 }
 
+// A release found while the first run's full-window overlays are up lies under them: where
+// its button is, the overlay takes the click.
+TEST_F(MainOnline, TheBannerLiesUnderTheIntro) {
+    start();
+    ASSERT_NE(main().find(Main::INTRO), nullptr);
+    release_found(RELEASE);
+    ASSERT_EQ(banners(), 1u);
+    click_on(button("BTN_DOWNLOAD"));
+    EXPECT_TRUE(opened.empty()) << "the banner's button was pressed through the intro";
+}
+
+TEST_F(MainOnline, TheBannerLiesUnderTheCreator) {
+    open();
+    game().settings()["consent"] = {{"terms", true}, {"version", Game::LEGAL_VERSION}};
+    game().settings().erase("character");
+    game().settings()["onboarded"] = false;
+    main().onboarding();
+    run(0.1);
+    ASSERT_NE(main().find(Main::CREATOR), nullptr);
+    release_found(RELEASE);
+    ASSERT_EQ(banners(), 1u);
+    click_on(button("BTN_DOWNLOAD"));
+    EXPECT_TRUE(opened.empty()) << "the banner's button was pressed through the creator";
+}
+
 TEST_F(MainOnline, OnlyAFreshStartAsksForTheShopsSwitchesAgain) {
     open("menu");
     EXPECT_EQ(sent_to("/shop/config"), 0u) << "back from a race";

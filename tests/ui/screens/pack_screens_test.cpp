@@ -282,6 +282,33 @@ TEST_F(PackScreens, TheProgressFollowsTheDownload) {
     EXPECT_EQ(control_of("slow"), nullptr) << "an installed pack is no longer offered";
 }
 
+// The download's button rebuilds the screen: the cards stay where the player scrolled them,
+// so the progress shows where the button was.
+TEST_F(PackScreens, TheCardsStayScrolledWhereTheDownloadStarted) {
+    const Json entry = served("far", "map");
+    http.files[jget(entry, "url", "")].piece =
+        static_cast<std::size_t>(ManifestEntry::size(entry) / 4 + 1);
+    offer({entry});
+    open("maps");
+    tree.update(CANVAS);
+    auto* strip = main().find_as<ScrollBox>(TracksScreen::CARDS);
+    ASSERT_NE(strip, nullptr);
+    strip->set_offset(strip->max_offset());
+    const double scrolled = strip->offset();
+    ASSERT_GT(scrolled, 0.0) << "the pack's card lies beyond the window";
+
+    press(button_of("far"));
+    ASSERT_TRUE(packs.is_downloading("far"));
+    tree.update(CANVAS);
+    strip = main().find_as<ScrollBox>(TracksScreen::CARDS);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_DOUBLE_EQ(strip->offset(), scrolled);
+    const Rect view = strip->global_bounds();
+    const Rect progress = control_of("far")->global_bounds();
+    EXPECT_GE(progress.x, view.x);
+    EXPECT_LE(progress.x + progress.w, view.x + view.w);
+}
+
 TEST_F(PackScreens, TheGarageOffersCarPacksBesideTheCars) {
     offer({named(served("trucks", "car"), "Big Trucks"), served("hills", "map")});
     open("garage");
