@@ -90,8 +90,7 @@ void pay(const ServiceContext& ctx, const Request& req, Response& res) {
     const auto order =
         read_order(store.take_ticket(token_digest(*order_token), ORDER_PURPOSE, ctx.now()));
     if (!order) return reply_notice(res, 410, "This order is already paid or has expired.");
-    const std::string item[] = {order->sku};
-    if (!store.add_items(order->player, item))
+    if (!store.add_items(order->player, ctx.config().items_of(order->sku)))
         return reply_notice(res, 500, "The service could not complete the purchase.");
     reply_page(res, 200, TITLE,
                "<p id=\"done\">Bought " + html_escaped(order->sku) +

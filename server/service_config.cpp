@@ -23,7 +23,27 @@ std::vector<StarThresholds> star_table(const Json& stars) {
     return out;
 }
 
+// Product codes and item keys pass the same rule as every id the service keeps.
+std::map<std::string, std::vector<std::string>, std::less<>> product_table(const Json& products) {
+    std::map<std::string, std::vector<std::string>, std::less<>> out;
+    if (!products.is_object()) return out;
+    for (const auto& [sku, items] : products.items()) {
+        if (!valid_id_text(sku) || !items.is_array()) continue;
+        std::vector<std::string> keys;
+        for (const Json& item : items)
+            if (item.is_string() && valid_id_text(item.get<std::string>()))
+                keys.push_back(item.get<std::string>());
+        if (!keys.empty() && keys.size() == items.size()) out.emplace(sku, std::move(keys));
+    }
+    return out;
+}
+
 }  // namespace
+
+std::vector<std::string> ServiceConfig::items_of(const std::string& sku) const {
+    const auto it = products.find(sku);
+    return it == products.end() ? std::vector<std::string>{sku} : it->second;
+}
 
 ServiceConfig ServiceConfig::load(const std::filesystem::path& data_dir) {
     ServiceConfig config;
@@ -41,6 +61,7 @@ ServiceConfig ServiceConfig::load(const std::filesystem::path& data_dir) {
     config.mail = jget(file, "mail", false);
     config.public_url = jget(file, "public_url", config.public_url);
     config.stars = star_table(jobject(file, "stars"));
+    config.products = product_table(jobject(file, "products"));
     return config;
 }
 

@@ -52,7 +52,7 @@ source "$(dirname "$0")/ui_walk.sh"
 server="$here/build/tarvenza-server"
 walk_options=(server)
 read_walk_options "$@"
-require_tools Xvfb xdotool import python3 curl
+require_tools Xvfb xdotool xwininfo import python3 curl chromium
 if [[ ! -x $server ]]; then
   echo "$walk: no service binary at $server (the tarvenza-server target builds it); skipped"
   exit "$SKIP"
@@ -209,7 +209,24 @@ scroll_into_view() {
   in_view "$1" || fail "no control /$1/ came into view: $controls"
 }
 
+# The shop takes payments through the service's checkout page, at the address it is reached,
+# and sells the catalogue's paid hats under their product codes.
+python3 - "$here/content/core/character.json" "$base" >"$service/service.json" <<'EOF'
+import json, sys
+catalogue, base = sys.argv[1:]
+hats = json.load(open(catalogue))["hat"]
+products = {h["price"]["paid"]: [f"hat:{h['id']}"] for h in hats if "paid" in h.get("price", {})}
+print(json.dumps({"shop": {"payments": True}, "public_url": base, "products": products}))
+EOF
+
 # ---- The game, pointed at the service ---------------------------------------------------------
+# The system's browser opener is a stand-in that writes down each address the game opens.
+opened="$work/opened"
+: >"$opened"
+mkdir -p "$work/bin"
+printf '#!/bin/sh\necho "$1" >>"%s"\n' "$opened" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
 open_xvfb_display
 start_game --service-url="$base" --ca-file="$authority" \
   --content-url="$base/content/manifest.json"
@@ -317,12 +334,43 @@ await_line '^NET POST /api/v1/friends/leaderboard 200$'
 sleep 0.5
 shot ranking_track_friends
 
-# The rival added as a friend by the code the service gave it ($rival_code), on the friends
-# screen the boards lead to: the next step.
-add_rival_as_friend() {
-  :
-}
-add_rival_as_friend
+# ---- A friend: the rival's code typed on the friends screen, the request accepted there -----
+step="the friends screen"
+await_controls '\|Manage friends$'
+asked=$mark
+click '\|Manage friends '
+await_controls '^CodeField\|'
+await_line_since "$asked" '^NET POST /api/v1/friends/list 200$'
+sleep 0.5
+shot friends
+step="the rival's code"
+type_into '^CodeField\|' "$rival_code"
+sleep 0.3
+# The code's own Add: no search has been made, so no player found offers another.
+click '\|Add '
+await_line '^NET POST /api/v1/friends/request 200$'
+await_line '^NET POST /api/v1/friends/list 200$'
+sleep 0.5
+shot friend_requested
+# The rival, on its own device, finds the request and accepts it.
+step="the rival accepting"
+api friends/list <<<"{\"token\": \"$rival_token\"}"
+player_pid=$(python3 -c 'import json, sys
+print(next(p["pid"] for p in json.load(sys.stdin)["incoming"] if p["name"] == sys.argv[1]))' \
+               "$NICK" <<<"$reply") || fail "the rival got no request from $NICK: $reply"
+api friends/respond <<<"{\"token\": \"$rival_token\", \"pid\": \"$player_pid\", \"accept\": true}"
+api friends/list <<<"{\"token\": \"$rival_token\"}"
+python3 -c 'import json, sys
+sys.exit(not any(p["name"] == sys.argv[1] for p in json.load(sys.stdin)["friends"]))' \
+  "$NICK" <<<"$reply" || fail "the rival and $NICK are not friends: $reply"
+# Back on the boards the two share the friends board.
+step="the friends board with the rival"
+asked=$mark
+click '^Back\|'
+await_controls '\|Manage friends$' '^CodeField\|'
+await_line_since "$asked" '^NET POST /api/v1/friends/leaderboard 200$'
+sleep 0.5
+shot ranking_friends_with_rival
 click '^Back\|'
 await_controls '\|Tracks$' '^Back\|'
 
@@ -359,12 +407,39 @@ shot pack_installed
 click '^Back\|'
 await_controls '\|Tracks$' '^Back\|'
 
-# A paid hat bought in the creator through the checkout page (the service's service.json
-# switching on shop.payments, with public_url at $base), its button pressed in headless
-# Chromium, the item arriving when the window has the focus again: the next step.
-buy_paid_hat() {
-  :
-}
-buy_paid_hat
+# ---- A paid hat: the creator's buy bar, the checkout paid in a browser, the hat then owned --
+step="the creator's hats"
+click '\|Driver '
+await_controls '^hat:crown\|'
+click '^hat:crown\|'
+await_controls '\|Buy '
+sleep 0.3
+shot creator_paid_hat
+step="the checkout"
+opened_before=$(wc -l <"$opened")
+click '\|Buy '
+for ((n = 0; n < STEP_TIMEOUT * 10; n++)); do
+  (($(wc -l <"$opened") > opened_before)) && break
+  sleep 0.1
+done
+checkout=$(tail -n1 "$opened")
+[[ $checkout == "$base/api/v1/shop/pay?order="* ]] || fail "the game opened \"$checkout\", no checkout"
+sleep 0.3
+shot checkout_opened
+# The player pays in the browser, away from the game's window.
+xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ { print $4 }')"
+page=$(timeout 60 python3 "$here/tests/server/press_button.py" "$checkout" '#confirm') ||
+  fail "the checkout page could not be paid in Chromium: $page"
+[[ $page == *'id="done"'* ]] || fail "the checkout page answered: $page"
+step="the hat arriving with the window's focus"
+asked=$mark
+xdotool windowfocus "$window"
+await_line_since "$asked" '^NET GET /api/v1/account/items 200$'
+await_controls '^Save\|' '\|Buy '
+sleep 0.3
+shot creator_hat_owned
+click '^Save\|'
+await_controls '\|Leaderboards$' '^Save\|'
+expect_saved '"crown"' tarvenza.cfg character hat
 
 echo "$walk: the online walk by mouse passed ($shots_taken pictures in $shots)"

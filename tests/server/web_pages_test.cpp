@@ -201,6 +201,31 @@ TEST_F(WebPagesTest, CheckoutPageGrantsTheItemOnce) {
     EXPECT_EQ(service_.get(path).status, 404);
 }
 
+// The game sells its items under product codes; what a code grants is the operator's table.
+TEST_F(WebPagesTest, CheckoutGrantsTheItemsOfItsProduct) {
+    ASSERT_TRUE(write_file_atomic(
+        service_.data_dir() / "service.json",
+        R"({"public_url": ")" + service_.base_url() + R"(", "shop": {"payments": true},
+            "products": {"tarvenza.item.crown": ["hat:crown"],
+                         "tarvenza.item.set": ["hat:crown", "shirt:7"],
+                         "tarvenza.item.bad": ["hat:crown", 5]}})"));
+    const struct {
+        const char* sku;
+        Json items;
+    } cases[] = {
+        {"tarvenza.item.crown", {"hat:crown"}},
+        {"tarvenza.item.set", {"hat:crown", "shirt:7"}},
+        {"tarvenza.item.bad", {"tarvenza.item.bad"}},  // a broken entry lists no product
+        {"pack:alps", {"pack:alps"}},
+    };
+    for (const auto& c : cases) {
+        const std::string token = service_.sign_up("Buyer" + std::to_string(&c - cases))["token"];
+        const Answer page = service_.get(checkout_path(token, c.sku));
+        ASSERT_EQ(pay(form_token(page)).status, 200) << c.sku;
+        EXPECT_EQ(items(token), c.items) << c.sku;
+    }
+}
+
 TEST_F(WebPagesTest, CheckoutAsksForASessionAnItemAndPaymentsOn) {
     const std::string token = service_.sign_up("Ana")["token"];
     const Answer no_session =
