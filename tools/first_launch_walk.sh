@@ -150,6 +150,7 @@ create_girl "$NAME"
 step="the account offer after the creator"
 await_controls '\|Play as a guest$' '^Save\|'
 shot account_offer
+scroll_into_view '\|Play as a guest( |$)'
 click '\|Play as a guest '
 step="the menu after the account offer"
 await_controls '\|Play$' '^(NameField|Save)\|'

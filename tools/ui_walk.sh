@@ -175,6 +175,25 @@ click() {
   xdotool mousemove --window "$window" $at click 1
 }
 
+# Whether the centre of the control of the last listing matching $1 lies in the window.
+in_view() {
+  grep -m1 -E "$1" <<<"$controls" |
+    awk -v size="$WINDOW" '{ split(size, s, "x"); ok = $(NF - 1) > 0 && $(NF - 1) < s[1] &&
+                             $NF > 0 && $NF < s[2] } END { exit !ok }'
+}
+# Turns the mouse wheel over the middle of the window until the control matching $1 is in
+# view, each turn waiting for the controls to settle where it left them.
+scroll_into_view() {
+  local turns
+  for ((turns = 0; turns < 8; turns++)); do
+    in_view "$1" && return 0
+    xdotool mousemove --window "$window" "$((${WINDOW%x*} / 2))" "$((${WINDOW#*x} / 2))" \
+      click --repeat 3 --delay 50 5
+    await_controls "$1"
+  done
+  in_view "$1" || fail "no control /$1/ came into view: $controls"
+}
+
 # Clicks the text field matching $1, empties it (of up to 24 characters) and types $2.
 type_into() {
   click "$1"

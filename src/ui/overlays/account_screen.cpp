@@ -273,8 +273,8 @@ void AccountScreen::add_wrapped(BoxContainer& column, std::string_view text, dou
     column.add(std::move(label));
 }
 
+// Always offered: pressing it asks the service afresh, and says so when sign-in is off.
 void AccountScreen::add_google(BoxContainer& column) {
-    if (!online_.shop().google_enabled()) return;
     auto button = UI::button(ui_, "BTN_GOOGLE", [this] { google_pressed(); },
                              {.size = GO_SIZE, .icon = "ic_google"});
     button->set_styles(google_look(button->styles()));

@@ -426,8 +426,8 @@ TEST_F(AccountScreenTest, GoogleOffOffersTheEmailForm) {
     EXPECT_EQ(screen.find(AccountScreen::DIALOG), nullptr);
     EXPECT_EQ(tree.focused(), &field(screen, AccountScreen::EMAIL));
     EXPECT_TRUE(opened.empty());
-    // Without the switch there is no Google button at all.
-    EXPECT_EQ(button(screen, tr("BTN_GOOGLE")), nullptr);
+    // The switch may be on again by the next press: the button stays.
+    EXPECT_NE(button(screen, tr("BTN_GOOGLE")), nullptr);
 }
 
 TEST_F(AccountScreenTest, AReplyAfterClosingChangesTheProfileButNotTheScreen) {
