@@ -437,7 +437,7 @@ std::optional<Standing> PostgresStore::placing(std::string_view map, std::string
 }
 
 std::optional<std::vector<BoardRow>> PostgresStore::rows(const char* sql, std::string_view key,
-                                                         const Scope& scope, int limit) {
+                                                         const BoardScope& scope, int limit) {
     const auto result =
         db_->run(sql, {pg_param(key), pg_text_or_null(scope.country), pg_param(std::int64_t{limit}),
                        pg_text_or_null(scope.circle)});
@@ -448,7 +448,7 @@ std::optional<std::vector<BoardRow>> PostgresStore::rows(const char* sql, std::s
 }
 
 std::optional<BoardRow> PostgresStore::row_of(const char* sql, std::string_view key,
-                                              const Scope& scope, std::string_view player_id) {
+                                              const BoardScope& scope, std::string_view player_id) {
     const auto result = db_->run(sql, {pg_param(key), pg_text_or_null(scope.country),
                                        pg_param(player_id), pg_text_or_null(scope.circle)});
     if (result.rows() == 0) return std::nullopt;
@@ -461,40 +461,26 @@ std::optional<Board> PostgresStore::ranked_board(const BoardQueries& sql, std::s
     std::lock_guard lock(mutex_);
     // One snapshot for the lists and the player's ranks.
     PgDb::Transaction tx(*db_, PgDb::Transaction::Kind::Read);
-    Board board;
-    auto world = rows(sql.rows, key, {}, limit);
-    if (!tx.started() || !world) return std::nullopt;
-    board.world = std::move(*world);
-    if (!country.empty()) {
-        auto local = rows(sql.rows, key, {.country = country, .circle = {}}, limit);
-        if (!local) return std::nullopt;
-        board.country = std::move(*local);
-    }
-    if (!player_id.empty()) {
-        if (const auto me = row_of(sql.row_of, key, {}, player_id))
-            board.me = {.world_rank = me->rank, .stars = me->stars, .dist = me->dist};
-        if (board.me.world_rank > 0 && !country.empty()) {
-            const auto local =
-                row_of(sql.row_of, key, {.country = country, .circle = {}}, player_id);
-            board.me.country_rank = local ? local->rank : 0;
-        }
-    }
-    tx.commit();
+    if (!tx.started()) return std::nullopt;
+    auto board = build_board(
+        [&](const BoardScope& scope) { return rows(sql.rows, key, scope, limit); },
+        [&](const BoardScope& scope) { return row_of(sql.row_of, key, scope, player_id); }, country,
+        player_id);
+    if (board) tx.commit();
     return board;
 }
 
 std::optional<FriendsBoard> PostgresStore::friends_board(std::string_view player_id,
                                                          std::string_view map, int limit) {
     const BoardQueries& sql = map.empty() ? OVERALL_QUERIES : MAP_QUERIES;
-    const Scope circle{.country = {}, .circle = player_id};
     std::lock_guard lock(mutex_);
     PgDb::Transaction tx(*db_, PgDb::Transaction::Kind::Read);
-    auto friends = rows(sql.rows, map, circle, limit);
-    if (!tx.started() || !friends) return std::nullopt;
-    FriendsBoard board{.friends = std::move(*friends), .me = {}};
-    if (const auto me = row_of(sql.row_of, map, circle, player_id))
-        board.me = {.friends_rank = me->rank, .stars = me->stars, .dist = me->dist};
-    tx.commit();
+    if (!tx.started()) return std::nullopt;
+    auto board = build_friends_board(
+        [&](const BoardScope& scope) { return rows(sql.rows, map, scope, limit); },
+        [&](const BoardScope& scope) { return row_of(sql.row_of, map, scope, player_id); },
+        player_id);
+    if (board) tx.commit();
     return board;
 }
 

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "server/board_builder.h"
 #include "server/pg_db.h"
 #include "server/store.h"
 
@@ -94,13 +95,9 @@ private:
     static const BoardQueries OVERALL_QUERIES;
     // Who a board holds: a country's players ("" for all) among a player's friends ("" for
     // all).
-    struct Scope {
-        std::string_view country;
-        std::string_view circle;
-    };
     std::optional<std::vector<BoardRow>> rows(const char* sql, std::string_view key,
-                                              const Scope& scope, int limit);
-    std::optional<BoardRow> row_of(const char* sql, std::string_view key, const Scope& scope,
+                                              const BoardScope& scope, int limit);
+    std::optional<BoardRow> row_of(const char* sql, std::string_view key, const BoardScope& scope,
                                    std::string_view player_id);
     std::optional<Board> ranked_board(const BoardQueries& sql, std::string_view key,
                                       std::string_view country, std::string_view player_id,

@@ -456,14 +456,15 @@ std::optional<Standing> SqliteStore::placing(std::string_view map, std::string_v
     return Standing{.world_rank = *world, .country_rank = *local, .dist = dist};
 }
 
-void SqliteStore::bind_scope(SqliteDb::Statement& query, std::string_view key, const Scope& scope) {
+void SqliteStore::bind_scope(SqliteDb::Statement& query, std::string_view key,
+                             const BoardScope& scope) {
     query.bind(1, key);
     bind_text_or_null(query, 2, scope.country);
     bind_text_or_null(query, 4, scope.circle);
 }
 
 std::optional<std::vector<BoardRow>> SqliteStore::rows(const char* sql, std::string_view key,
-                                                       const Scope& scope, int limit) {
+                                                       const BoardScope& scope, int limit) {
     auto& query = db_->prepare(sql);
     bind_scope(query, key, scope);
     query.bind(3, limit);
@@ -474,7 +475,7 @@ std::optional<std::vector<BoardRow>> SqliteStore::rows(const char* sql, std::str
 }
 
 std::optional<BoardRow> SqliteStore::row_of(const char* sql, std::string_view key,
-                                            const Scope& scope, std::string_view player_id) {
+                                            const BoardScope& scope, std::string_view player_id) {
     auto& query = db_->prepare(sql);
     bind_scope(query, key, scope);
     query.bind(3, player_id);
@@ -490,40 +491,26 @@ std::optional<Board> SqliteStore::ranked_board(const BoardQueries& sql, std::str
     std::lock_guard lock(mutex_);
     // One snapshot for the lists and the player's ranks.
     SqliteDb::Transaction tx(*db_, SqliteDb::Transaction::Kind::Read);
-    Board board;
-    auto world = rows(sql.rows, key, {}, limit);
-    if (!tx.started() || !world) return std::nullopt;
-    board.world = std::move(*world);
-    if (!country.empty()) {
-        auto local = rows(sql.rows, key, {.country = country, .circle = {}}, limit);
-        if (!local) return std::nullopt;
-        board.country = std::move(*local);
-    }
-    if (!player_id.empty()) {
-        if (const auto me = row_of(sql.row_of, key, {}, player_id))
-            board.me = {.world_rank = me->rank, .stars = me->stars, .dist = me->dist};
-        if (board.me.world_rank > 0 && !country.empty()) {
-            const auto local =
-                row_of(sql.row_of, key, {.country = country, .circle = {}}, player_id);
-            board.me.country_rank = local ? local->rank : 0;
-        }
-    }
-    tx.commit();
+    if (!tx.started()) return std::nullopt;
+    auto board = build_board(
+        [&](const BoardScope& scope) { return rows(sql.rows, key, scope, limit); },
+        [&](const BoardScope& scope) { return row_of(sql.row_of, key, scope, player_id); }, country,
+        player_id);
+    if (board) tx.commit();
     return board;
 }
 
 std::optional<FriendsBoard> SqliteStore::friends_board(std::string_view player_id,
                                                        std::string_view map, int limit) {
     const BoardQueries& sql = map.empty() ? OVERALL_QUERIES : MAP_QUERIES;
-    const Scope circle{.country = {}, .circle = player_id};
     std::lock_guard lock(mutex_);
     SqliteDb::Transaction tx(*db_, SqliteDb::Transaction::Kind::Read);
-    auto friends = rows(sql.rows, map, circle, limit);
-    if (!tx.started() || !friends) return std::nullopt;
-    FriendsBoard board{.friends = std::move(*friends), .me = {}};
-    if (const auto me = row_of(sql.row_of, map, circle, player_id))
-        board.me = {.friends_rank = me->rank, .stars = me->stars, .dist = me->dist};
-    tx.commit();
+    if (!tx.started()) return std::nullopt;
+    auto board = build_friends_board(
+        [&](const BoardScope& scope) { return rows(sql.rows, map, scope, limit); },
+        [&](const BoardScope& scope) { return row_of(sql.row_of, map, scope, player_id); },
+        player_id);
+    if (board) tx.commit();
     return board;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "server/board_builder.h"
 #include "server/sqlite_db.h"
 #include "server/store.h"
 
@@ -93,14 +94,11 @@ private:
     static const BoardQueries OVERALL_QUERIES;
     // Who a board holds: a country's players ("" for all) among a player's friends ("" for
     // all).
-    struct Scope {
-        std::string_view country;
-        std::string_view circle;
-    };
-    static void bind_scope(SqliteDb::Statement& query, std::string_view key, const Scope& scope);
+    static void bind_scope(SqliteDb::Statement& query, std::string_view key,
+                           const BoardScope& scope);
     std::optional<std::vector<BoardRow>> rows(const char* sql, std::string_view key,
-                                              const Scope& scope, int limit);
-    std::optional<BoardRow> row_of(const char* sql, std::string_view key, const Scope& scope,
+                                              const BoardScope& scope, int limit);
+    std::optional<BoardRow> row_of(const char* sql, std::string_view key, const BoardScope& scope,
                                    std::string_view player_id);
     std::optional<Board> ranked_board(const BoardQueries& sql, std::string_view key,
                                       std::string_view country, std::string_view player_id,
