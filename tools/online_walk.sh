@@ -154,15 +154,12 @@ pack_entry=$(python3 "$here/tools/pack_tool/pack_tool.py" "$pack_source" "$servi
                --url="https://127.0.0.1:$relay_port/content") || fail "the pack tool failed"
 pack_file="$PACK_ID-1.pck"
 pack_size=$(field size <<<"$pack_entry")
-# The manifest names the pack for its card, in the languages of the pack's own record, and
-# says which versions of the game may use it.
+# The manifest names the pack for its card, in the languages of the pack's own record.
 python3 - "$pack_source/pack.json" "$service/content/manifest.json" "$pack_entry" <<'EOF'
 import json, sys
 record_file, manifest_file, entry = sys.argv[1:]
 entry = json.loads(entry)
 entry["name"] = json.load(open(record_file))["name"]
-# The oldest application that takes packs at all.
-entry["min_version_code"] = 5
 json.dump({"packs": [entry]}, open(manifest_file, "w"), indent=1)
 EOF
 printf '{"version_code": %d, "version_name": "%s", "url": "%s/download"}\n' \

@@ -427,8 +427,7 @@ bool Race::save_ghost(bool finished, double dist) {
     rec.paint = setup_.paint;
     rec.finished = finished;
     rec.dist = dist;
-    // The tape replays a run from its start line only; a continue's respawn is not on it.
-    if (!continued_) rec.inputs = inputs_;
+    if (auto tape = run_tape()) rec.inputs = std::move(tape->pedals);
     if (!setup_.ghosts.save(key, rec)) return false;
     rec.inputs.clear();
     saved_ghost_ = std::move(rec);
